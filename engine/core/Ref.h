@@ -88,7 +88,7 @@ template <class T, class... Args>
 T* createAuto(Args&&... args) {
     T* object = new T();
     if (!object->init(std::forward<Args>(args)...)) {
-        delete object;
+        object->release();
         return nullptr;
     }
     object->autorelease();
