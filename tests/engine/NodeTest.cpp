@@ -167,13 +167,13 @@ TEST(Node, RemovalWithCleanupEndsActionsAndSchedules) {
 
 TEST(Node, NodeAddedBeforeSceneRunsStartsWhenItEnters) {
     Harness h;
-    auto* scene = Scene::create();
+    RefPtr<Scene> scene(Scene::create());  // held across frames: the pool drops the creator's reference
     auto* n = Node::create();
     n->runAction(MoveBy::create(1.0f, {60, 0}));
     scene->addChild(n);
     h.stepFrames(5);  // no scene runs yet: nothing moves
     EXPECT_FLOAT_EQ(n->getPositionX(), 0);
-    Director::instance().runScene(scene);
+    Director::instance().runScene(scene.get());
     h.stepFrames(60);
     EXPECT_FLOAT_EQ(n->getPositionX(), 60);
 }
