@@ -20,7 +20,6 @@ public:
 
     /// Base initialisation only; the creators set the kind.
     bool init() override;
-    ~Bubble() override;
 
     /// The kind.
     virtual BUBBLE_TYPE getBType() const { return bType; }
@@ -60,4 +59,7 @@ public:
     bool isColor = false;
     ArtSprite* shieldSprite = nullptr;
     ArtSprite* arrowSprite = nullptr;
+
+protected:
+    ~Bubble() override;
 };

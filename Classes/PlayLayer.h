@@ -40,7 +40,6 @@ public:
     bool init() override;
     /// Fills the field from the current level's file.
     void initBoard();
-    ~PlayLayer() override;
 
     /// Per-frame handler: the flight, then the bar scroll.
     void update(float dt) override;
@@ -145,6 +144,9 @@ public:
     ArtLabel* levelLabel = nullptr;
     ArtLabel* candyTotalLabel = nullptr;
     ArtSprite* pauseButton = nullptr;
+
+protected:
+    ~PlayLayer() override;
 
 private:
     void startSequence(bool isNew, int level);
