@@ -93,7 +93,7 @@ TEST(BubbleManager, FarAwayAndNotANumberPositionsStayDefined) {
 
 namespace {
 
-using orbveil_test::BareField;
+using BoardSearch = orbveil_test::BareField;
 using Cells = std::vector<std::pair<int, int>>;
 
 Cells cellsOf(const std::vector<RowCol>& list) {
@@ -129,7 +129,7 @@ TEST(BubbleManagerSearch, NeighbourOrderAtTheEdges) {
         EXPECT_EQ(cellsOf(BubbleManager::getAround(RowCol(c.row, c.col))), c.expected) << c.row << "," << c.col;
 }
 
-TEST_F(BareField, HexDiscVisitsItsRowThenUpThenDown) {
+TEST_F(BoardSearch, HexDiscVisitsItsRowThenUpThenDown) {
     struct Case {
         int row, col, n, highest, lowest;
         Cells expected;
@@ -154,7 +154,7 @@ TEST_F(BareField, HexDiscVisitsItsRowThenUpThenDown) {
     }
 }
 
-TEST_F(BareField, ClusterListsCellsInFoundOrderAndGathersStonesAndLeafOnce) {
+TEST_F(BoardSearch, ClusterListsCellsInFoundOrderAndGathersStonesAndLeafOnce) {
     putRow(0, "333S4");
     putRow(1, "3Lx");
     putRow(2, "..3");  // touches only the leaf and the broken stone: not part of the cluster
@@ -166,7 +166,7 @@ TEST_F(BareField, ClusterListsCellsInFoundOrderAndGathersStonesAndLeafOnce) {
     EXPECT_EQ(cellsOf(layer->nearLeaf), (Cells{{1, 1}}));  // touched by three cluster cells, listed once
 }
 
-TEST_F(BareField, ClusterFromABubbleOfAnotherKindIsThatCellAlone) {
+TEST_F(BoardSearch, ClusterFromABubbleOfAnotherKindIsThatCellAlone) {
     putRow(0, "3L3");
     putRow(1, "S3");
     layer->nearLeaf.emplace_back(9, 9);  // left over from an earlier search
@@ -175,7 +175,7 @@ TEST_F(BareField, ClusterFromABubbleOfAnotherKindIsThatCellAlone) {
     EXPECT_TRUE(layer->nearLeaf.empty());
 }
 
-TEST_F(BareField, ClusterSpreadsWaveByWave) {
+TEST_F(BoardSearch, ClusterSpreadsWaveByWave) {
     // A chain down and right; each wave appends its finds in neighbour order.
     putRow(0, "22");
     putRow(1, "22");
@@ -184,7 +184,7 @@ TEST_F(BareField, ClusterSpreadsWaveByWave) {
     EXPECT_EQ(cellsOf(cluster), (Cells{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 1}, {2, 2}}));
 }
 
-TEST_F(BareField, SameTypeListsLowestRowFirstAndGathersNeighbours) {
+TEST_F(BoardSearch, SameTypeListsLowestRowFirstAndGathersNeighbours) {
     putRow(0, "5.5");
     putRow(1, "L..5");
     putRow(3, "5S");
@@ -194,7 +194,7 @@ TEST_F(BareField, SameTypeListsLowestRowFirstAndGathersNeighbours) {
     EXPECT_EQ(cellsOf(layer->nearLeaf), (Cells{{1, 0}}));
 }
 
-TEST_F(BareField, EverythingLinkedToTheTopStays) {
+TEST_F(BoardSearch, EverythingLinkedToTheTopStays) {
     putRow(0, "1.2");
     putRow(1, "1.3");
     putRow(2, "..4");
@@ -206,7 +206,7 @@ TEST_F(BareField, EverythingLinkedToTheTopStays) {
         for (int c = 0; c < MAX_COLS; ++c) EXPECT_EQ(layer->unlinkedMarks[r][c], layer->board[r][c] == nullptr);
 }
 
-TEST_F(BareField, GroupHeldOnlyByAStoneStaysUntilTheStoneGoes) {
+TEST_F(BoardSearch, GroupHeldOnlyByAStoneStaysUntilTheStoneGoes) {
     putRow(0, "1");
     putRow(5, "...2S2");
     putRow(6, "...22");
@@ -228,7 +228,7 @@ TEST_F(BareField, GroupHeldOnlyByAStoneStaysUntilTheStoneGoes) {
     EXPECT_EQ(occupied(), (Cells{{0, 0}}));
 }
 
-TEST_F(BareField, MarkingEndsWithBothFrontiersEmpty) {
+TEST_F(BoardSearch, MarkingEndsWithBothFrontiersEmpty) {
     putRow(0, "11");
     putRow(1, "1");
     putRow(4, "3");
@@ -242,7 +242,7 @@ TEST_F(BareField, MarkingEndsWithBothFrontiersEmpty) {
         }
 }
 
-TEST_F(BareField, AddAroundReachesOnlyUnmarkedOccupiedNeighbours) {
+TEST_F(BoardSearch, AddAroundReachesOnlyUnmarkedOccupiedNeighbours) {
     putRow(2, "1.1");
     putRow(3, "11");
     for (auto& row : layer->unlinkedMarks) std::fill(std::begin(row), std::end(row), true);
@@ -254,7 +254,7 @@ TEST_F(BareField, AddAroundReachesOnlyUnmarkedOccupiedNeighbours) {
     EXPECT_EQ(BubbleManager::addAroundBubble(2, 1), 0);
 }
 
-TEST_F(BareField, FallAllClearsTheFieldAndCountsEveryFall) {
+TEST_F(BoardSearch, FallAllClearsTheFieldAndCountsEveryFall) {
     putRow(2, "1");
     putRow(4, "2.3");
     Bubble* low = layer->board[4][2];
@@ -267,7 +267,7 @@ TEST_F(BareField, FallAllClearsTheFieldAndCountsEveryFall) {
     EXPECT_EQ(high->getParent(), layer->bar);
 }
 
-TEST_F(BareField, OnlyStonesAndRubberLeaveNoCannonColour) {
+TEST_F(BoardSearch, OnlyStonesAndRubberLeaveNoCannonColour) {
     putRow(0, "SRsx");
     putRow(1, "RL");
     EXPECT_TRUE(BubbleManager::getCandidateBubbleType().empty());
@@ -276,7 +276,7 @@ TEST_F(BareField, OnlyStonesAndRubberLeaveNoCannonColour) {
     EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
-TEST_F(BareField, CannonColoursPreferTheRowsInView) {
+TEST_F(BoardSearch, CannonColoursPreferTheRowsInView) {
     putRow(0, "1");
     putRow(1, ".4");
     putRow(5, "6.2");
@@ -289,14 +289,14 @@ TEST_F(BareField, CannonColoursPreferTheRowsInView) {
     EXPECT_EQ(BubbleManager::getCandidateBubbleType(), (std::set<BUBBLE_TYPE>{B_1, B_4}));
 }
 
-TEST_F(BareField, RandomKindIsAMemberOfTheSet) {
+TEST_F(BoardSearch, RandomKindIsAMemberOfTheSet) {
     const std::set<BUBBLE_TYPE> kinds{B_2, B_5, B_7};
     std::set<BUBBLE_TYPE> drawn;
     for (int i = 0; i < 200; ++i) drawn.insert(BubbleManager::getRandomBubbleType(kinds));
     EXPECT_EQ(drawn, kinds);
 }
 
-TEST_F(BareField, FreeCellIsTheFirstEmptyNeighbourOfABubbleInView) {
+TEST_F(BoardSearch, FreeCellIsTheFirstEmptyNeighbourOfABubbleInView) {
     EXPECT_TRUE(BubbleManager::getRandomLinkedRowCol().invalid);
     putRow(0, ".....3");
     // Whatever column the draw starts at, the walk wraps to column 5 and takes its first free neighbour.
@@ -307,7 +307,7 @@ TEST_F(BareField, FreeCellIsTheFirstEmptyNeighbourOfABubbleInView) {
     }
 }
 
-TEST_F(BareField, SkullSpawnFillsFiveFreeCellsAndLowersTheField) {
+TEST_F(BoardSearch, SkullSpawnFillsFiveFreeCellsAndLowersTheField) {
     putRow(0, "1111111111");
     const size_t before = occupied().size();
     BubbleManager::generateBubble(RowCol(0, 3), B_1);
@@ -320,7 +320,7 @@ TEST_F(BareField, SkullSpawnFillsFiveFreeCellsAndLowersTheField) {
     }
 }
 
-TEST_F(BareField, SkullSpawnWithNoFreeCellAddsNothing) {
+TEST_F(BoardSearch, SkullSpawnWithNoFreeCellAddsNothing) {
     BubbleManager::generateBubble(RowCol(0, 0), B_1);
     EXPECT_TRUE(occupied().empty());
     // Only row 0 in view, and every neighbour of its bubbles taken.
