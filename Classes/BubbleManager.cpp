@@ -49,13 +49,37 @@ constexpr int kNeighbour[2][6][2] = {
     {{0, -1}, {0, 1}, {-1, 0}, {1, 1}, {-1, 1}, {1, 0}},
 };
 
-// Calls fn(row, col) for each neighbour of (row, col) inside the field, in the fixed order.
+// Every cell's neighbours inside the field, in the fixed order, as flat cell indices (row * 11 + col); built once,
+// so the searches do no bounds arithmetic per step.
+struct NeighbourTable {
+    uint16_t cell[MAX_ROWS * MAX_COLS][6];
+    uint8_t count[MAX_ROWS * MAX_COLS];
+    NeighbourTable() {
+        for (int row = 0; row < MAX_ROWS; ++row)
+            for (int col = 0; col < MAX_COLS; ++col) {
+                const int i = row * MAX_COLS + col;
+                count[i] = 0;
+                for (const auto& o : kNeighbour[row & 1]) {
+                    const int r = row + o[0], c = col + o[1];
+                    if (inField(r, c)) cell[i][count[i]++] = static_cast<uint16_t>(r * MAX_COLS + c);
+                }
+            }
+    }
+};
+const NeighbourTable& neighbours() {
+    static const NeighbourTable table;
+    return table;
+}
+
+// Calls fn(row, col) for each neighbour of (row, col) inside the field, in the fixed order; (row, col) must lie
+// inside the field.
 template <class F>
 inline void forEachNeighbour(int row, int col, F&& fn) {
-    const auto& offsets = kNeighbour[row & 1];
-    for (const auto& o : offsets) {
-        const int r = row + o[0], c = col + o[1];
-        if (inField(r, c)) fn(r, c);
+    const NeighbourTable& t = neighbours();
+    const int i = row * MAX_COLS + col;
+    for (int k = 0; k < t.count[i]; ++k) {
+        const int n = t.cell[i][k];
+        fn(n / MAX_COLS, n % MAX_COLS);
     }
 }
 
@@ -130,27 +154,38 @@ std::vector<RowCol> BubbleManager::getLinkedSameTypeBubble(const RowCol& start, 
     if (!pl) return result;
     fillMarks(pl->unlinkedMarks, true);
     clearSideLists(pl);
-    result.push_back(RowCol(start.row, start.col));
-    if (!inField(start.row, start.col)) return result;
-    pl->unlinkedMarks[start.row][start.col] = false;
+    if (!inField(start.row, start.col)) {
+        result.push_back(RowCol(start.row, start.col));
+        return result;
+    }
+    Bubble* const* cells = &pl->board[0][0];
+    bool* unvisited = &pl->unlinkedMarks[0][0];
+    const NeighbourTable& t = neighbours();
     // Expanding the list in order, each cell once, visits the cells exactly as repeated passes over a copy of
     // the list would: cells of earlier passes can add nothing new.
-    for (size_t i = 0; i < result.size(); ++i) {
-        const RowCol x = result[i];
-        const Bubble* bx = pl->board[x.row][x.col];
-        if (!bx || bx->bType != kind) continue;
-        forEachNeighbour(x.row, x.col, [&](int r, int c) {
-            if (!pl->unlinkedMarks[r][c]) return;
-            const Bubble* by = pl->board[r][c];
-            if (!by) return;
+    uint16_t found[MAX_ROWS * MAX_COLS];
+    int count = 0;
+    const int first = start.row * MAX_COLS + start.col;
+    found[count++] = static_cast<uint16_t>(first);
+    unvisited[first] = false;
+    for (int i = 0; i < count; ++i) {
+        const int x = found[i];
+        if (i == 0 && (!cells[x] || cells[x]->bType != kind)) break;  // later cells are all of `kind`
+        for (int k = 0; k < t.count[x]; ++k) {
+            const int y = t.cell[x][k];
+            if (!unvisited[y]) continue;
+            const Bubble* by = cells[y];
+            if (!by) continue;
             if (by->bType == kind) {
-                result.emplace_back(r, c);
-                pl->unlinkedMarks[r][c] = false;
-            } else if (fileSideCell(pl, by->bType, r, c)) {
-                pl->unlinkedMarks[r][c] = false;
+                found[count++] = static_cast<uint16_t>(y);
+                unvisited[y] = false;
+            } else if (fileSideCell(pl, by->bType, y / MAX_COLS, y % MAX_COLS)) {
+                unvisited[y] = false;
             }
-        });
+        }
     }
+    result.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) result.emplace_back(found[i] / MAX_COLS, found[i] % MAX_COLS);
     return result;
 }
 
@@ -214,14 +249,18 @@ void BubbleManager::signLinkedBubble() {
         const RowCol rc = stone->getRowCol();
         seed(rc.row, rc.col);
     }
+    Bubble* const* cells = &pl->board[0][0];
+    bool* unlinked = &pl->unlinkedMarks[0][0];
+    const NeighbourTable& t = neighbours();
     while (head < tail) {
         const int cell = queue[head++];
-        forEachNeighbour(cell / MAX_COLS, cell % MAX_COLS, [&](int r, int c) {
-            if (pl->board[r][c] && pl->unlinkedMarks[r][c]) {
-                pl->unlinkedMarks[r][c] = false;
-                queue[tail++] = static_cast<uint16_t>(r * MAX_COLS + c);
+        for (int k = 0; k < t.count[cell]; ++k) {
+            const int n = t.cell[cell][k];
+            if (cells[n] && unlinked[n]) {
+                unlinked[n] = false;
+                queue[tail++] = static_cast<uint16_t>(n);
             }
-        });
+        }
     }
 }
 
