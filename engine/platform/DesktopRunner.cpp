@@ -30,16 +30,37 @@ DesktopRunner::~DesktopRunner() { shutdown(); }
 
 bool DesktopRunner::startVideo() {
     if (videoStarted_) return true;
+    // Every hint is set and the event queue is up before the sound device opens on its own thread,
+    // so the two threads never touch the same part of SDL.
     // One touch, from either source: SDL must not turn mouse into fingers or fingers into mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logLine("Desktop: cannot start the video system: %s", SDL_GetError());
         return false;
     }
     videoStarted_ = true;
     return true;
+}
+
+void DesktopRunner::installOpenedAudio() {
+    if (!openedAudio_) return;  // no device: the silent recorder stays (SdlAudio::open logged why)
+    // What the game asked of the player while the device was opening: its preloads, volumes and music.
+    std::unique_ptr<AudioBackend> early = Audio::instance().setBackend(std::move(openedAudio_));
+    AudioBackend& real = Audio::instance().backend();
+    if (auto* rec = dynamic_cast<SilentAudio*>(early.get())) {
+        real.setEffectsVolume(rec->getEffectsVolume());
+        real.setBackgroundMusicVolume(rec->getBackgroundMusicVolume());
+        for (const PreloadRecord& p : rec->preloads())
+            p.kind == SoundKind::Effect ? real.preloadEffect(p.file) : real.preloadBackgroundMusic(p.file);
+        if (rec->isBackgroundMusicPlaying()) {
+            bool loop = true;
+            for (const PlayRecord& r : rec->plays())
+                if (r.kind == SoundKind::Music) loop = r.loop;
+            real.playBackgroundMusic(rec->musicFile(), loop);
+        }
+    }
 }
 
 void DesktopRunner::applySurfaceAttributes(const DrawingSurfaceAttributes& a) {
@@ -187,12 +208,22 @@ int DesktopRunner::run(Application& app) {
     Director& d = Director::instance();
     int exitCode = 0;
 
+    auto phaseStart = clock::now();
+    auto phase = [&](const char* name) {
+        auto now = clock::now();
+        if (options_.reportStartup)
+            std::fprintf(stderr, "orbveil: start-up step %-8s %6.1f ms\n", name, std::chrono::duration<double, std::milli>(now - phaseStart).count());
+        phaseStart = now;
+    };
     if (options_.headless) {
         Audio::instance().setBackend(std::make_unique<SilentAudio>());
     } else {
-        std::unique_ptr<AudioBackend> sdl = SdlAudio::open();  // logs its one line when there is no device
-        Audio::instance().setBackend(sdl ? std::move(sdl) : std::make_unique<SilentAudio>());
+        // Opening the sound device can take a tenth of a second (a sound server starting up): it runs beside
+        // the window's creation and the game's launch, and joins before the first frame.
+        Audio::instance().setBackend(std::make_unique<SilentAudio>());
         if (!startVideo()) return 1;
+        audioOpening_ = std::thread([this] { openedAudio_ = SdlAudio::open(); });
+        phase("video");
     }
 
     app.setViewHost(this);
@@ -208,6 +239,12 @@ int DesktopRunner::run(Application& app) {
         app.setViewHost(nullptr);
         shutdown();
         return 1;
+    }
+    phase("launch");
+    if (audioOpening_.joinable()) {
+        audioOpening_.join();
+        installOpenedAudio();
+        phase("audio");
     }
 
     bool scripted = !options_.scriptPath.empty();
@@ -248,6 +285,7 @@ int DesktopRunner::run(Application& app) {
         lastFrame_ = now;
         d.mainLoop(dt);
         if (startupMs_ < 0) {
+            phase("frame");
             int64_t launch = options_.launchRealtimeNs;
             startupMs_ = launch > 0 ? static_cast<double>(realtimeNs() - launch) / 1e6 : 0.0;
             if (options_.reportStartup) std::fprintf(stderr, "orbveil: first frame presented %.1f ms after launch\n", startupMs_);
@@ -265,6 +303,8 @@ int DesktopRunner::run(Application& app) {
 }
 
 void DesktopRunner::shutdown() {
+    if (audioOpening_.joinable()) audioOpening_.join();
+    openedAudio_.reset();
     Director& d = Director::instance();
     if (renderer_) {
         // Scenes may hold what the renderer made; they go first.
@@ -277,7 +317,10 @@ void DesktopRunner::shutdown() {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (!options_.headless) Audio::instance().setBackend(nullptr);  // closes the device
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
     videoStarted_ = false;
 }
 

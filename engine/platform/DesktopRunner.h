@@ -2,6 +2,7 @@
 #pragma once
 // The desktop runner: the window (or headless surface), audio, input and the paced frame loop around an Application.
 
+#include "audio/Audio.h"
 #include "platform/Application.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SdlInput.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -57,6 +59,7 @@ private:
     void pollEvents(Application& app);
     void pace();
     void shutdown();
+    void installOpenedAudio();
 
     RunOptions options_;
     ScriptRunner script_;
@@ -64,6 +67,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::thread audioOpening_;
+    std::unique_ptr<AudioBackend> openedAudio_;  // set by audioOpening_, read after it is joined
     Size framePixels_;
     bool videoStarted_ = false;
     bool vsync_ = false;
