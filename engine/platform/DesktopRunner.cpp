@@ -222,7 +222,10 @@ int DesktopRunner::run(Application& app) {
         // the window's creation and the game's launch, and joins before the first frame.
         Audio::instance().setBackend(std::make_unique<SilentAudio>());
         if (!startVideo()) return 1;
-        audioOpening_ = std::thread([this] { openedAudio_ = SdlAudio::open(); });
+        audioOpening_ = std::thread([this] {
+            openedAudio_ = SdlAudio::open();
+            SDL_TLSCleanup();  // SDL keeps an error buffer per thread; this one is not SDL's own
+        });
         phase("video");
     }
 
@@ -317,10 +320,7 @@ void DesktopRunner::shutdown() {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (!options_.headless) Audio::instance().setBackend(nullptr);  // closes the device
-    if (videoStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_QuitSubSystem(SDL_INIT_EVENTS);
-    }
+    if (videoStarted_) SDL_Quit();  // the window run owns SDL; this also ends its helpers (D-Bus and the like)
     videoStarted_ = false;
 }
 
