@@ -76,3 +76,23 @@ inline bool near(Color4B a, Color4B b, int tolerance = 8) {
 }
 
 }  // namespace ov::test
+
+#include "harness/Harness.h"
+#include "render/sdl/HeadlessRenderer.h"
+
+namespace ov::test {
+
+/// Runs `scene` for `frames` frames drawn into `r` (the scene is started on the first call).
+inline void drawFrames(Harness& h, HeadlessRenderer& r, int frames = 1) {
+    Director::instance().setRenderer(&r);
+    h.stepFrames(frames);
+    Director::instance().setRenderer(nullptr);
+}
+
+/// Colour of the design point (x, y) in the offscreen picture.
+inline Color4B at(const HeadlessRenderer& r, float x, float y) {
+    Vec2 p = r.designToPixel({x, y});
+    return r.pixelAt(int(p.x), int(p.y));
+}
+
+}  // namespace ov::test
