@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
+#include "scene/Transition.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +45,14 @@ std::string toastName(int slot) {
     char name[32];
     std::snprintf(name, sizeof name, "toast_%d", slot);
     return name;
+}
+
+// The scene that is (or, during a transition, is becoming) the screen. What is put on a transition scene goes
+// with it when it ends, exit timer included.
+ov::Scene* screenScene() {
+    ov::Scene* scene = ov::Director::instance().getRunningScene();
+    if (auto* transition = dynamic_cast<ov::TransitionScene*>(scene)) return transition->getInScene();
+    return scene;
 }
 
 // Stands in for "no object" as the owner of the shell's named timers.
@@ -112,7 +121,7 @@ void Tool::skipLoadingScence(const std::function<void()>& step) {
 void Tool::showExitLayer(const std::string& icon, const std::string& spinner, const std::string& text,
                          ov::Color4B color, bool fadeIn, TextureSource source) {
     ov::Director& director = ov::Director::instance();
-    ov::Scene* scene = director.getRunningScene();
+    ov::Scene* scene = screenScene();
     if (!scene) return;
     ov::Size visible = director.getVisibleSize();
     const float w = visible.width, h = visible.height;
@@ -156,7 +165,7 @@ void Tool::showExitLayer(const std::string& icon, const std::string& spinner, co
 }
 
 void Tool::ShowToast(const std::string& text, float seconds) {
-    ov::Scene* scene = ov::Director::instance().getRunningScene();
+    ov::Scene* scene = screenScene();
     if (!scene) return;
     ov::Size visible = ov::Director::instance().getVisibleSize();
     std::deque<int>& slots = slotQueue();

@@ -235,6 +235,21 @@ TEST_F(ShellTest, CppExitWhileAPopUpIsOpenStopsAllInputAtOnce) {
     EXPECT_EQ(host.count("exitApp"), 1);
 }
 
+TEST_F(ShellTest, CppExitDuringASceneTransitionStillClosesTheApplication) {
+    ov::Director::instance().runScene(ov::Scene::create());
+    h.stepFrames(1);
+    ov::Scene* next = ov::Scene::create();
+    ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, next));
+    h.stepFrames(1);
+    ASSERT_NE(runningFade(), nullptr);
+    hostCppExit();
+    h.stepSeconds(0.6f);  // the fade ends meanwhile
+    EXPECT_EQ(h.scene(), next);
+    EXPECT_EQ(host.count("exitApp"), 0);
+    h.stepSeconds(0.25f);
+    EXPECT_EQ(host.count("exitApp"), 1);
+}
+
 TEST_F(ShellTest, ExitLayerDimsTheWholeScreenAboveEverything) {
     ov::Director::instance().runScene(ov::Scene::create());
     h.stepFrames(1);
@@ -341,6 +356,18 @@ TEST_F(ShellTest, ToastRemovedByASceneChangeFreesItsSlotAtTheNextToast) {
     EXPECT_EQ(Tool::toastSlots(), (std::deque<int>{0}));
     Tool::ShowToast("fresh", 1.0f);
     EXPECT_EQ(Tool::toastSlots(), (std::deque<int>{0}));
+    EXPECT_NE(toast(0), nullptr);
+}
+
+TEST_F(ShellTest, ToastDuringASceneTransitionLandsOnTheIncomingScene) {
+    ov::Director::instance().runScene(ov::Scene::create());
+    h.stepFrames(1);
+    ov::Scene* next = ov::Scene::create();
+    ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, next));
+    h.stepFrames(1);
+    Tool::ShowToast("hello", 1.0f);
+    h.stepSeconds(0.6f);
+    ASSERT_EQ(h.scene(), next);
     EXPECT_NE(toast(0), nullptr);
 }
 
