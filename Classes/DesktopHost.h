@@ -6,6 +6,7 @@
 #include "HostBridge.h"
 
 #include <set>
+#include <vector>
 #include <string>
 
 class DesktopHost : public HostBridge {
@@ -27,6 +28,12 @@ public:
     /// Parses QA settings from JSON text; `source` names it in log lines.
     bool loadQaText(const std::string& text, const std::string& source);
     const Settings& settings() const { return settings_; }
+
+    /// Takes "--qa FILE" out of the command line (argv[0] stays) and remembers FILE for qaFile(); false with
+    /// `error` set when the flag has no value.
+    static bool takeQaFlag(std::vector<char*>& args, std::string& error);
+    /// The QA file named on the command line, or "".
+    static const std::string& qaFile();
 
     HostAnswer callStatic(const std::string& method, const std::string& signature,
                           const std::vector<HostArg>& args) override;

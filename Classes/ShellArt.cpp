@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ShellArt.h"
 
-#include "core/Log.h"
-#include "files/FileUtils.h"
 #include "render/Renderer.h"
+#include "render/Sprite.h"
+#include "render/TextLabel.h"
 
 #include <algorithm>
 
@@ -30,23 +30,15 @@ public:
 }  // namespace
 
 ov::Node* ShellArt::picture(const std::string& name, TextureSource source) {
-    ov::Node* node = ov::createAuto<ov::Node>();
-    if (source == TextureSource::LOCAL && !ov::FileUtils::instance().isFileExist(name))
-        ov::logLine("picture %s not found", name.c_str());
-    node->setAnchorPoint({0.5f, 0.5f});
-    return node;
+    return source == TextureSource::PLIST ? ov::Sprite::createWithSpriteFrameName(name) : ov::Sprite::create(name);
 }
 
 ov::Node* ShellArt::systemLabel(const std::string& text, float fontSize, ov::Color4B textColor,
                                 ov::Color4B outlineColor, float outlineWidth) {
-    (void)outlineColor;
-    ov::Node* node = ov::createAuto<ov::Node>();
-    node->setAnchorPoint({0.5f, 0.5f});
-    node->setColor(ov::Color3B(textColor.r, textColor.g, textColor.b));
-    // Until glyphs are measured, a system-font line is about half an em per character.
-    float w = static_cast<float>(text.size()) * fontSize * 0.5f + 2 * outlineWidth;
-    node->setContentSize({w, fontSize * 1.2f + 2 * outlineWidth});
-    return node;
+    ov::TextLabel* label = ov::TextLabel::createWithSystemFont(text, fontSize);
+    label->setTextColor(textColor);
+    if (outlineWidth > 0) label->enableOutline(outlineColor, static_cast<int>(outlineWidth));
+    return label;
 }
 
 ov::Node* ShellArt::colorLayer(ov::Color4B color, ov::Size size) {
@@ -54,9 +46,17 @@ ov::Node* ShellArt::colorLayer(ov::Color4B color, ov::Size size) {
 }
 
 ov::Node* ShellArt::nineSlice(const std::string& file, CapInsets insets, ov::Size size) {
-    ov::Node* node = picture(file, TextureSource::LOCAL);
     // A nine-slice picture cannot be smaller than its fixed corners.
-    node->setContentSize({std::max(size.width, insets.left + insets.right),
-                          std::max(size.height, insets.top + insets.bottom)});
-    return node;
+    size = ov::Size(std::max(size.width, insets.left + insets.right), std::max(size.height, insets.top + insets.bottom));
+    // NINE-SLICE: until the image-view widget lands, the whole picture is stretched to the box.
+    ov::Node* box = ov::createAuto<ov::Node>();
+    box->setAnchorPoint({0.5f, 0.5f});
+    box->setContentSize(size);
+    box->setCascadeOpacityEnabled(true);
+    ov::Node* picture = ov::Sprite::create(file);
+    ov::Size own = picture->getContentSize();
+    if (own.width > 0 && own.height > 0) picture->setScale(size.width / own.width, size.height / own.height);
+    picture->setPosition({size.width / 2, size.height / 2});
+    box->addChild(picture, -1);
+    return box;
 }
