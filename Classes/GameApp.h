@@ -4,6 +4,9 @@
 
 #include "platform/Application.h"
 
+#include <string>
+#include <vector>
+
 class GameApp : public ov::Application {
 public:
     GameApp();
@@ -18,6 +21,10 @@ public:
     void initDrawingSurfaceAttributes() override;
     /// The window's close button: the same exit screen as the host's cppExit, then exitApp 0.8 s later.
     void requestExit() override;
+
+    /// Takes the game's own desktop flags ("--qa FILE") out of the command line; false with `error` on a bad one.
+    /// The desktop program calls it first, which also links this application (not the engine's empty default).
+    static bool takeDesktopFlags(std::vector<char*>& args, std::string& error);
 
 private:
     bool exiting_ = false;  // a second close must not stack a second exit screen

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The desktop program: runs the game in a window, or headless for QA scripts.
 
-#include "DesktopHost.h"
+#include "GameApp.h"
 #include "GameVersion.h"
 #include "platform/DesktopProgram.h"
 
@@ -10,10 +10,10 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    // "--qa FILE" belongs to the game's desktop host; the rest is the program's.
+    // "--qa FILE" belongs to the game; the rest is the program's.
     std::vector<char*> args(argv, argv + argc);
     std::string error;
-    if (!DesktopHost::takeQaFlag(args, error)) {
+    if (!GameApp::takeDesktopFlags(args, error)) {
         std::fprintf(stderr, "orbveil: %s (see --help)\n", error.c_str());
         return 2;
     }
