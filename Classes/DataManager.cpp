@@ -34,9 +34,9 @@ bool isLevel(int level) { return level >= 0 && level < DataManager::LEVEL_COUNT;
 
 // Finds a member of the given name; nullptr when absent or when `object` is not an object.
 const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
-    if (!object.IsObject()) return nullptr;
-    auto it = object.FindMember(name);
-    return it == object.MemberEnd() ? nullptr : &it->value;
+    // HasMember rather than an iterator test: comparing the library's member iterators is ambiguous under C++20.
+    if (!object.IsObject() || !object.HasMember(name)) return nullptr;
+    return &object[name];
 }
 
 const rapidjson::Value* intMember(const rapidjson::Value& object, const char* name, int lo, int hi) {

@@ -106,7 +106,7 @@ public:
     /// Fills `doc` with the default content of document i.
     static void buildDefaultDocument(int index, rapidjson::Document& doc);
     /// Decodes a saved file's text and checks its shape; on success `doc` holds it in the saved member order.
-    /// Returns false (and leaves `doc` unspecified) for anything that is not a complete document of index i.
+    /// Returns false (`doc` is then of no use) for anything that is not a complete document of index i.
     static bool readSavedDocument(int index, const std::string& fileText, rapidjson::Document& doc, std::string* why = nullptr);
     /// Compact JSON text of a document, as it is saved before encoding.
     static std::string toCompactJson(const rapidjson::Value& value);

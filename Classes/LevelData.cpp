@@ -83,14 +83,15 @@ LevelData LevelData::parse(const std::string& text, int shift, const std::string
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (!doc.HasParseError() && doc.IsObject()) {
-        auto s = doc.FindMember("s");
-        if (s != doc.MemberEnd()) {
-            if (s->value.IsInt()) level.shots = s->value.GetInt();
+        // Looked up with HasMember: comparing the library's member iterators is ambiguous under C++20.
+        if (doc.HasMember("s")) {
+            const rapidjson::Value& s = doc["s"];
+            if (s.IsInt()) level.shots = s.GetInt();
             else badShots = true;
         }
-        auto e = doc.FindMember("e");
-        if (e != doc.MemberEnd()) {
-            if (e->value.IsString()) grid = e->value.GetString();  // stops at an escaped NUL
+        if (doc.HasMember("e")) {
+            const rapidjson::Value& e = doc["e"];
+            if (e.IsString()) grid = e.GetString();  // stops at an escaped NUL
             else {
                 badGrid = true;
                 grid.clear();
