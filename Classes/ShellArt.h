@@ -10,11 +10,6 @@
 /// Whether picture names are file names or names of frames in the loaded sprite sheets.
 enum class TextureSource { LOCAL, PLIST };
 
-/// Cap insets of a nine-slice picture: left, right, top and bottom margins in picture pixels.
-struct CapInsets {
-    float left = 0, right = 0, top = 0, bottom = 0;
-};
-
 /// Builds the shell's screen elements; every function returns an autoreleased node, never nullptr.
 class ShellArt {
 public:
@@ -26,6 +21,7 @@ public:
                                  ov::Color4B outlineColor = {0, 0, 0, 0}, float outlineWidth = 0);
     /// A solid rectangle of `size` in `color`; its opacity starts at the colour's alpha.
     static ov::Node* colorLayer(ov::Color4B color, ov::Size size);
-    /// A nine-slice image view of a picture file, stretched to `size`.
-    static ov::Node* nineSlice(const std::string& file, CapInsets insets, ov::Size size);
+    /// A nine-slice image view of a picture file stretched to `size`; `capInsets` is the centre rectangle in
+    /// picture pixels from the top left (x = left cap, y = top cap, then the centre's width and height).
+    static ov::Node* nineSlice(const std::string& file, const ov::Rect& capInsets, ov::Size size);
 };

@@ -183,7 +183,7 @@ void Tool::ShowToast(const std::string& text, float seconds) {
                                             ov::Color4B(128, 128, 128, 128), 1);
     ov::Size labelSize = label->getContentSize();
     ov::Size boxSize(labelSize.width + 100, labelSize.height + 50);
-    ov::Node* box = ShellArt::nineSlice("toast.png", CapInsets{24, 24, 16, 16}, boxSize);
+    ov::Node* box = ShellArt::nineSlice("toast.png", ov::Rect(24, 24, 16, 16), boxSize);
     boxSize = box->getContentSize();
     box->setName(toastName(slot));
     box->setCascadeOpacityEnabled(true);
