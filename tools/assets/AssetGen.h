@@ -68,10 +68,10 @@ bool bakeBitmapFont(const fs::path& ttf, const fs::path& fntPath, const std::str
 /// Writes the three particle descriptions (bubble_exp, winStar, starsLz) into dir.
 bool writeParticles(const fs::path& dir);
 
-/// Options of the sound step.
+/// What the sound step measured for one file.
 struct SoundReport {
     std::string name;
-    double peakDb = 0;
+    double peakDb = 0; // as decoded from the written file
     double loudDb = 0; // loudest 400 ms window, RMS in dBFS
     double seconds = 0;
 };

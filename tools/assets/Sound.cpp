@@ -3,7 +3,9 @@
 #include "AssetGen.h"
 
 #include <lame/lame.h>
+#include <mpg123.h>
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -308,7 +310,9 @@ bool encodeMp3(const fs::path& p, const Buf& b) {
     lame_set_mode(gf, b.stereo ? JOINT_STEREO : MONO);
     lame_set_brate(gf, b.stereo ? 160 : 128);
     lame_set_quality(gf, 2);
-    lame_set_bWriteVbrTag(gf, 0); // no info frame: nothing in the file depends on anything but the samples
+    // The info frame records the encoder delay and padding, so decoders that honour it play the
+    // exact samples back and the music loop stays seamless. It holds no time stamp.
+    lame_set_bWriteVbrTag(gf, 1);
     if (lame_init_params(gf) < 0) {
         lame_close(gf);
         return false;
@@ -328,8 +332,54 @@ bool encodeMp3(const fs::path& p, const Buf& b) {
     }
     int got = lame_encode_flush(gf, mp3.data(), int(mp3.size()));
     if (got > 0) out.insert(out.end(), mp3.begin(), mp3.begin() + got);
+    std::vector<unsigned char> tag(4096);
+    size_t tagLen = lame_get_lametag_frame(gf, tag.data(), tag.size());
+    if (tagLen > 0 && tagLen <= out.size()) std::copy(tag.begin(), tag.begin() + long(tagLen), out.begin());
     lame_close(gf);
     return writeFile(p, out);
+}
+
+// The peak of an encoded file as a player will decode it (lossy coding moves peaks); negative on failure.
+double decodedPeak(const fs::path& p) {
+    double peak = 0;
+    if (p.extension() == ".ogg") {
+        OggVorbis_File vf;
+        if (ov_fopen(p.c_str(), &vf) != 0) return -1;
+        float** buf;
+        int section;
+        long n;
+        int ch = ov_info(&vf, -1)->channels;
+        while ((n = ov_read_float(&vf, &buf, 4096, &section)) > 0)
+            for (int c = 0; c < ch; ++c)
+                for (long i = 0; i < n; ++i) peak = std::max(peak, double(std::fabs(buf[c][i])));
+        ov_clear(&vf);
+        return n < 0 ? -1 : peak;
+    }
+    if (p.extension() == ".mp3") {
+        int err = 0;
+        mpg123_handle* mh = mpg123_new(nullptr, &err);
+        if (!mh) return -1;
+        mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+        mpg123_format_none(mh);
+        mpg123_format(mh, kRate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+        if (mpg123_open(mh, p.c_str()) != MPG123_OK) {
+            mpg123_delete(mh);
+            return -1;
+        }
+        std::vector<unsigned char> buf(65536);
+        size_t done = 0;
+        int rc;
+        while ((rc = mpg123_read(mh, buf.data(), buf.size(), &done)) == MPG123_OK || rc == MPG123_NEW_FORMAT || done > 0) {
+            const float* f = reinterpret_cast<const float*>(buf.data());
+            for (size_t i = 0; i < done / sizeof(float); ++i) peak = std::max(peak, double(std::fabs(f[i])));
+            if (rc == MPG123_DONE) break;
+            done = 0;
+        }
+        mpg123_close(mh);
+        mpg123_delete(mh);
+        return rc == MPG123_DONE ? peak : -1;
+    }
+    return -1;
 }
 
 // ------------------------------------------------------------------ the cues
@@ -537,12 +587,30 @@ bool writeSounds(const fs::path& dir, std::vector<SoundReport>& report) {
         level(b, b.wrap ? -100.0 : -12.5);
         fs::path p = dir / "audio" / c.file;
         std::string ext = p.extension().string();
-        bool w = ext == ".ogg" ? encodeOgg(p, b, serial++) : ext == ".mp3" ? encodeMp3(p, b) : encodeWav(p, b);
+        int oggSerial = serial++;
+        auto encode = [&] { return ext == ".ogg" ? encodeOgg(p, b, oggSerial) : ext == ".mp3" ? encodeMp3(p, b) : encodeWav(p, b); };
+        bool w = encode();
+        // Lossy coding lifts some peaks past -1 dBFS (noisy cues the most): measure what a player
+        // will decode and correct the level until the decoded peak sits at -1 dBFS too.
+        double finalPeak = peakOf(b);
+        for (int pass = 0; w && ext != ".wav" && pass < 4; ++pass) {
+            double got = decodedPeak(p);
+            finalPeak = got;
+            if (got <= 0) {
+                std::fprintf(stderr, "assetgen: %s does not decode after encoding\n", c.file);
+                w = false;
+                break;
+            }
+            double err = dB(got) - dB(kPeak);
+            if (err <= 0.1 && err >= -0.3) break;
+            scale(b, kPeak / got);
+            w = encode();
+        }
         if (!w) {
             std::fprintf(stderr, "assetgen: encoding %s failed\n", c.file);
             ok = false;
         }
-        report.push_back({std::string("audio/") + c.file, dB(peakOf(b)), dB(loudestWindow(b)), double(b.l.size()) / kRate});
+        report.push_back({std::string("audio/") + c.file, dB(finalPeak), dB(loudestWindow(b)), double(b.l.size()) / kRate});
     }
     return ok;
 }

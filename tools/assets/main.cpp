@@ -38,23 +38,40 @@ bool readManifest(const fs::path& file, std::vector<Entry>& entries, std::map<st
         std::fprintf(stderr, "assetgen: %s is not a valid manifest\n", file.c_str());
         return false;
     }
+    if (!d["sheets"].IsObject()) {
+        std::fprintf(stderr, "assetgen: %s: \"sheets\" is not an object\n", file.c_str());
+        return false;
+    }
     for (auto& s : d["sheets"].GetObject())
         if (s.value.IsString()) sheets[s.name.GetString()] = s.value.GetString();
+    auto str = [](const rapidjson::Value& o, const char* key) {
+        return o.HasMember(key) && o[key].IsString() ? std::string(o[key].GetString()) : std::string();
+    };
+    bool ok = true;
+    size_t index = 0;
     for (auto& a : d["assets"].GetArray()) {
-        if (!a.IsObject() || !a.HasMember("name") || !a.HasMember("kind")) continue;
+        ++index;
         Entry e;
-        e.name = a["name"].GetString();
-        e.kind = a["kind"].GetString();
-        if (a.HasMember("sheet")) e.sheet = a["sheet"].GetString();
-        if (a.HasMember("source")) e.source = a["source"].GetString();
-        if (a.HasMember("src")) e.source = a["src"].GetString();
-        if (a.HasMember("size") && a["size"].IsArray() && a["size"].Size() == 2) {
-            e.w = a["size"][0].GetInt();
-            e.h = a["size"][1].GetInt();
+        if (a.IsObject()) {
+            e.name = str(a, "name");
+            e.kind = str(a, "kind");
+            e.sheet = str(a, "sheet");
+            e.source = a.HasMember("src") ? str(a, "src") : str(a, "source");
+            if (a.HasMember("size") && a["size"].IsArray() && a["size"].Size() == 2 && a["size"][0].IsInt() && a["size"][1].IsInt()) {
+                e.w = a["size"][0].GetInt();
+                e.h = a["size"][1].GetInt();
+            }
+        }
+        bool picture = e.kind == "file" || (e.kind == "frame" && e.source == "svg");
+        if (e.name.empty() || e.kind.empty() || (picture && (e.w <= 0 || e.h <= 0 || e.w > 4096 || e.h > 4096)) ||
+            (e.kind == "frame" && !sheets.count(e.sheet))) {
+            std::fprintf(stderr, "assetgen: %s: entry %zu is incomplete (name, kind, sheet or size)\n", file.c_str(), index);
+            ok = false;
+            continue;
         }
         entries.push_back(e);
     }
-    return true;
+    return ok;
 }
 
 fs::path artFile(const fs::path& root, const std::string& name) {
