@@ -154,9 +154,9 @@ TEST(Sounds, EveryCueDecodesAt44kHzWithItsPeakNearMinusOneDb) {
             EXPECT_EQ(p.channels, 1) << "effects are mono";
         }
         EXPECT_GT(p.frames(), size_t(44100 / 50)) << "shorter than 20 ms";
-        // lossy coding moves the peak a little around the -1 dBFS it was made with; never into clipping
-        EXPECT_LT(peakDb(p), -0.3);
-        EXPECT_GT(peakDb(p), -2.5);
+        // the generator levels the decoded peak of lossy files to -1 dBFS, within what the coder allows
+        EXPECT_LT(peakDb(p), -0.85);
+        EXPECT_GT(peakDb(p), -1.6);
     }
     EXPECT_EQ(count, 21);
 }

@@ -593,18 +593,35 @@ bool writeSounds(const fs::path& dir, std::vector<SoundReport>& report) {
         // Lossy coding lifts some peaks past -1 dBFS (noisy cues the most): measure what a player
         // will decode and correct the level until the decoded peak sits at -1 dBFS too.
         double finalPeak = peakOf(b);
-        for (int pass = 0; w && ext != ".wav" && pass < 4; ++pass) {
-            double got = decodedPeak(p);
-            finalPeak = got;
-            if (got <= 0) {
-                std::fprintf(stderr, "assetgen: %s does not decode after encoding\n", c.file);
-                w = false;
-                break;
+        if (w && ext != ".wav") {
+            // Lossy coding lifts some peaks past -1 dBFS (noisy cues the most), and not in
+            // proportion to the level: try gains a step apart and keep the first whose decoded
+            // peak lands at -1 dBFS (within -1.4 .. -0.9), else the closest one below -0.9.
+            const Buf original = b;
+            double first = decodedPeak(p), bestGain = 0, bestErr = 1e9, lastGain = 1;
+            double firstErr = dB(first) - dB(kPeak);
+            if (first > 0 && firstErr <= 0.1 && firstErr >= -0.4) bestGain = 1, bestErr = firstErr;
+            for (int k = 0; w && first > 0 && bestGain != 1 && k <= 30; ++k) {
+                double gain = kPeak / first * (1.0 + 0.004 * (2 - k));
+                b = original;
+                scale(b, gain);
+                w = encode();
+                lastGain = gain;
+                double got = decodedPeak(p);
+                if (got <= 0) break;
+                double err = dB(got) - dB(kPeak);
+                if (err <= 0.1 && std::fabs(err) < std::fabs(bestErr)) bestErr = err, bestGain = gain;
+                if (err <= 0.1 && err >= -0.4) break;
             }
-            double err = dB(got) - dB(kPeak);
-            if (err <= 0.1 && err >= -0.3) break;
-            scale(b, kPeak / got);
-            w = encode();
+            if (first <= 0 || bestGain == 0) {
+                std::fprintf(stderr, "assetgen: %s does not decode to a usable level after encoding\n", c.file);
+                w = false;
+            } else if (bestGain != lastGain) {
+                b = original;
+                scale(b, bestGain);
+                w = encode();
+            }
+            finalPeak = decodedPeak(p);
         }
         if (!w) {
             std::fprintf(stderr, "assetgen: encoding %s failed\n", c.file);
