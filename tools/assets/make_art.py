@@ -246,7 +246,7 @@ svg("star_bottom.png", '<rect x="1" y="1" width="178" height="26" rx="13" fill="
 svg("star_value.png", '<rect x="0" y="0" width="176" height="22" rx="11" fill="url(#v)"/><rect x="8" y="3" width="160" height="6" rx="3" fill="#ffffff" fill-opacity="0.5"/>',
     grad("v", [(0, "#fff27a"), (1, "#ff9a00")]))
 marks = "".join(f'<path d="{star_path(2 + 180 * p, 17, 13, 5.5)}" fill="#ffe040" stroke="#7a3a00" stroke-width="2" stroke-linejoin="round"/>'
-                for p in (0.5, 0.75, 0.985))
+                for p in (0.5, 0.75, 0.93))
 svg("star_frame.png", '<rect x="2" y="4" width="180" height="26" rx="13" fill="none" stroke="#ffffff" stroke-width="3"/>' + marks)
 svg("pause.png", '<circle cx="34" cy="34" r="31" fill="url(#p)" stroke="#2a0a4a" stroke-width="3"/>'
     '<rect x="22" y="20" width="9" height="28" rx="3" fill="#ffffff"/><rect x="37" y="20" width="9" height="28" rx="3" fill="#ffffff"/>',
@@ -314,7 +314,7 @@ panel("popup_bg1.png", 348, 304, 150, 150)
 panel("help.png", 658, 315, 300, 150)
 svg("win_bg.png", '<rect x="3" y="3" width="594" height="494" rx="44" fill="url(#o)" stroke="#8a4a10" stroke-width="6"/>'
     '<rect x="20" y="20" width="560" height="460" rx="30" fill="#fff3dc" stroke="#e0a860" stroke-width="3"/>'
-    '<rect x="40" y="150" width="520" height="260" rx="20" fill="#ffe2b0"/>',
+    '<rect x="40" y="62" width="520" height="270" rx="20" fill="#ffe2b0"/>',
     grad("o", [(0, "#ffcf70"), (1, "#f09a30")]))
 rays = "".join(
     f'<path d="M320,320 L{320 + 320 * math.cos(math.radians(a - 6)):.1f},{320 + 320 * math.sin(math.radians(a - 6)):.1f} '
@@ -517,11 +517,14 @@ for i, (sky, sky2, g1, g2) in enumerate(THEMES):
 
 rnd = random.Random(7)
 w, h = SIZES["bg/start_bg.jpg"]
-balls = "".join(mini_ball(round(rnd.uniform(20, 700)), round(rnd.uniform(900, 1500)), round(rnd.uniform(20, 44)),
-                          COLOURS[rnd.randint(1, 7)][1]) for _ in range(26))
+# a heap of bubbles along the bottom and a few floating up the sides, clear of the logo and the play button
+heap = [(round(rnd.uniform(10, 710)), round(rnd.uniform(1330, 1560)), round(rnd.uniform(30, 52))) for _ in range(30)]
+side = [(round(rnd.choice([rnd.uniform(20, 80), rnd.uniform(640, 700)])), round(rnd.uniform(700, 1250)), round(rnd.uniform(16, 30)))
+        for _ in range(10)]
+balls = "".join(mini_ball(x, y, r, COLOURS[rnd.randint(1, 7)][1]) for x, y, r in sorted(heap + side, key=lambda t: t[1]))
 svg("bg/start_bg.jpg", f'<rect width="{w}" height="{h}" fill="url(#s)"/>' + bokeh(rnd, w, h, 50, "#ffffff") + balls
-    + text(360, 330, "Orbveil", 130, "url(#t)", "#3a0a6a", 18)
-    + text(360, 440, "bubble shooter", 40, "#ffffff", "#3a0a6a", 7),
+    + text(360, 520, "Orbveil", 130, "url(#t)", "#3a0a6a", 18)
+    + text(360, 630, "bubble shooter", 40, "#ffffff", "#3a0a6a", 7),
     grad("s", [(0, "#5a2ab0"), (0.5, "#c070e0"), (1, "#ffb0d0")]) + grad("t", [(0, "#fff6b0"), (1, "#ff9a30")]))
 
 LAYOUTS = [
