@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 using namespace assettest;
@@ -112,4 +114,40 @@ TEST(Manifest, EveryOtherAssetExists) {
         if (a.kind == "font" || a.kind == "particle" || a.kind == "sound" || a.kind == "copy") {
             EXPECT_TRUE(fs::is_regular_file(resDir() / a.name)) << a.name;
         }
+}
+
+TEST(Manifest, MapPathRunsUnderEveryLevelButtonAndJoinsTheNextPage) {
+    std::vector<const Asset*> pages;
+    for (const Asset& a : manifest())
+        if (a.kind == "page") pages.push_back(&a);
+    ASSERT_EQ(pages.size(), 4u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const Asset& pg = *pages[i];
+        SCOPED_TRACE(pg.file);
+        ASSERT_EQ(pg.layout.size(), 15u);
+        ASSERT_EQ(pg.pathColour.size(), 7u);
+        int want[3];
+        for (int c = 0; c < 3; ++c) want[c] = std::stoi(pg.pathColour.substr(1 + 2 * size_t(c), 2), nullptr, 16);
+        int w = 0, h = 0;
+        auto px = pictureRgba(resDir() / pg.file, w, h);
+        ASSERT_FALSE(px.empty());
+        // the mean colour of a 7 x 7 patch, so JPEG noise does not decide
+        auto onPath = [&](int x, int yUp) {
+            int sum[3] = {0, 0, 0}, n = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    int xx = std::clamp(x + dx, 0, w - 1), yy = std::clamp(h - 1 - yUp + dy, 0, h - 1);
+                    for (int c = 0; c < 3; ++c) sum[c] += px[(size_t(yy) * size_t(w) + size_t(xx)) * 4 + size_t(c)];
+                    ++n;
+                }
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(sum[c] / n - want[c]) > 24) return false;
+            return true;
+        };
+        for (size_t k = 0; k < pg.layout.size(); ++k)
+            EXPECT_TRUE(onPath(pg.layout[k].first, pg.layout[k].second)) << "button " << k << " at (" << pg.layout[k].first << ", " << pg.layout[k].second << ") is off the path";
+        // the path enters at the bottom below the first button and leaves at the top where the next page's path enters
+        EXPECT_TRUE(onPath(pg.layout[0].first, 4)) << "path does not reach the bottom edge";
+        EXPECT_TRUE(onPath(pages[(i + 1) % pages.size()]->layout[0].first, h - 5)) << "path does not meet the next page";
+    }
 }

@@ -56,6 +56,10 @@ const Loaded& load() {
                 e.h = a["size"][1].GetInt();
             }
             e.music = a.HasMember("music") && a["music"].IsBool() && a["music"].GetBool();
+            e.pathColour = str("pathColour");
+            if (a.HasMember("layout") && a["layout"].IsArray())
+                for (auto& pt : a["layout"].GetArray())
+                    if (pt.IsArray() && pt.Size() == 2) e.layout.emplace_back(pt[0].GetInt(), pt[1].GetInt());
             r.assets.push_back(e);
         }
         return r;

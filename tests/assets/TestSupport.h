@@ -19,6 +19,8 @@ struct Asset {
     std::string name, kind, sheet, source, file;
     int w = 0, h = 0;
     bool music = false;
+    std::vector<std::pair<int, int>> layout; // map pages: level-button places, y up
+    std::string pathColour;                  // map pages: "#rrggbb" of the drawn path
 };
 
 /// The repository root the tests were built for.

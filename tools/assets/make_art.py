@@ -263,7 +263,8 @@ svg("lighting_0.png", f'<rect x="0" y="20" width="720" height="32" fill="url(#l)
     f'<polyline points="{pts}" fill="none" stroke="#a0c8ff" stroke-width="10" stroke-linejoin="round" stroke-opacity="0.6"/>'
     f'<polyline points="{pts}" fill="none" stroke="#ffffff" stroke-width="4" stroke-linejoin="round"/>',
     grad("l", [(0, "#6aa0ff00"), (0.5, "#c8e0ff"), (1, "#6aa0ff00")]))
-svg("combo.png", text(100, 35, "COMBO", 46, "url(#c)", "#6a0030", 8), grad("c", [(0, "#fff27a"), (1, "#ff4a8a")]))
+# the combo count follows at the picture's bottom right, so the word sits low to share its baseline
+svg("combo.png", text(100, 44, "COMBO", 46, "url(#c)", "#6a0030", 8), grad("c", [(0, "#fff27a"), (1, "#ff4a8a")]))
 svg("basket_bg.png", '<rect x="4" y="8" width="92" height="88" rx="22" fill="url(#k)" stroke="#5a2a00" stroke-width="3"/>'
     '<rect x="12" y="14" width="76" height="16" rx="8" fill="#ffffff" fill-opacity="0.45"/>',
     grad("k", [(0, "#ffe8a0"), (1, "#e09a30")]))
@@ -366,11 +367,12 @@ button("menu.png", "MENU", "blue", "", 40)
 button("restart.png", "RESTART", "orange", "", 38)
 button("resume.png", "RESUME", "green", "", 40)
 
+# children are placed y-up from the bottom left: icon (60, 60), price (500, 93), button (490, 45)
 svg("conten_bg0.png", '<rect x="2" y="2" width="596" height="166" rx="24" fill="#ffe9c4" stroke="#c08040" stroke-width="4"/>'
-    '<circle cx="60" cy="60" r="44" fill="#ffffff" stroke="#e0b070" stroke-width="3"/>'
-    '<rect x="420" y="76" width="160" height="36" rx="18" fill="#fff8e8" stroke="#e0b070" stroke-width="2"/>' + coin(440, 93, 14), COIN_DEF)
+    '<circle cx="60" cy="110" r="44" fill="#ffffff" stroke="#e0b070" stroke-width="3"/>'
+    '<rect x="420" y="59" width="160" height="36" rx="18" fill="#fff8e8" stroke="#e0b070" stroke-width="2"/>' + coin(440, 77, 14), COIN_DEF)
 svg("conten_bg1.png", '<rect x="2" y="2" width="596" height="141" rx="24" fill="#ffe9c4" stroke="#c08040" stroke-width="4"/>'
-    '<circle cx="60" cy="60" r="42" fill="#ffffff" stroke="#e0b070" stroke-width="3"/>')
+    '<circle cx="60" cy="85" r="42" fill="#ffffff" stroke="#e0b070" stroke-width="3"/>')
 svg("my_coins.png", '<rect x="30" y="22" width="280" height="56" rx="28" fill="#3a1a5a" fill-opacity="0.85" stroke="#ffd040" stroke-width="4"/>'
     + coin(50, 50, 34), COIN_DEF)
 
@@ -451,7 +453,8 @@ def hand(x, y, s=1.0):
 
 svg("tip_swap_bubble.png", '<rect x="4" y="4" width="252" height="62" rx="20" fill="#ffffff" fill-opacity="0.92" stroke="#8a3ad0" stroke-width="4"/>'
     + text(130, 35, "Tap to swap", 30, "#8a3ad0", "#ffffff", 3)
-    + '<path d="M120,72 L140,72 L140,94 L154,94 L130,118 L106,94 L120,94 Z" fill="#ff3a6a" stroke="#ffffff" stroke-width="3" stroke-linejoin="round"/>')
+    # the ready bubble is 55 right of and 100 below the tip's centre: the arrow points at it
+    + '<path d="M175,72 L195,72 L195,94 L209,94 L185,118 L161,94 L175,94 Z" fill="#ff3a6a" stroke="#ffffff" stroke-width="3" stroke-linejoin="round"/>')
 svg("tip_finger.png", '<circle cx="28" cy="14" r="12" fill="none" stroke="#ffffff" stroke-width="4" stroke-opacity="0.9"/>'
     '<circle cx="28" cy="14" r="20" fill="none" stroke="#ffffff" stroke-width="3" stroke-opacity="0.5"/>' + hand(8, 16, 1.0))
 svg("tip_long_press.png", '<rect x="4" y="4" width="352" height="102" rx="26" fill="#ffffff" fill-opacity="0.92" stroke="#2a6ae0" stroke-width="4"/>'
@@ -527,12 +530,8 @@ svg("bg/start_bg.jpg", f'<rect width="{w}" height="{h}" fill="url(#s)"/>' + boke
     + text(360, 630, "bubble shooter", 40, "#ffffff", "#3a0a6a", 7),
     grad("s", [(0, "#5a2ab0"), (0.5, "#c070e0"), (1, "#ffb0d0")]) + grad("t", [(0, "#fff6b0"), (1, "#ff9a30")]))
 
-LAYOUTS = [
-    [(206, 144), (274, 274), (414, 340), (516, 448), (404, 548), (254, 554), (86, 582), (56, 736), (192, 806), (344, 750), (540, 740), (622, 866), (492, 974), (300, 990), (182, 1130)],
-    [(148, 124), (56, 240), (152, 320), (334, 322), (482, 348), (500, 490), (336, 546), (140, 590), (56, 700), (150, 800), (348, 804), (534, 816), (606, 942), (442, 1040), (240, 1094)],
-    [(200, 156), (387, 200), (543, 266), (556, 414), (400, 474), (234, 518), (118, 620), (218, 742), (394, 764), (528, 848), (394, 932), (230, 970), (94, 1060), (206, 1186), (462, 1226)],
-    [(288, 136), (134, 200), (160, 320), (324, 352), (508, 372), (618, 470), (500, 560), (312, 612), (150, 684), (76, 844), (210, 922), (368, 908), (552, 926), (530, 1080), (420, 1200)],
-]
+PAGES = [a for a in MAN["assets"] if a["kind"] == "page"]
+LAYOUTS = [[tuple(p) for p in pg["layout"]] for pg in PAGES]
 
 
 def catmull(pts):
@@ -568,14 +567,15 @@ def decoration(theme, x, y, s, rnd):
             f'<path d="M{x - 10 * s:.1f},{y:.1f} a{10 * s:.1f},{10 * s:.1f} 0 0 1 {20 * s:.1f},0" stroke="#ffffff" stroke-width="{3 * s:.1f}" fill="none"/>')
 
 
-PATHC = [("#e8c890", "#a07a40"), ("#fff0d0", "#d0a060"), ("#d8e8ff", "#8aa0c8"), ("#fff0fa", "#d080c0")]
+PATHC = [(pg["pathColour"], pg["pathEdge"]) for pg in PAGES]
 for i, (sky, sky2, g1, g2) in enumerate(THEMES):
     w, h = SIZES[f"bg/select_{i}.jpg"]
     rnd = random.Random(200 + i)
     # the page's own coordinates have y up; SVG has y down
     pts = [(x, h - y) for x, y in LAYOUTS[i]]
     nxt = LAYOUTS[(i + 1) % 4][0]
-    pts = [(LAYOUTS[i][0][0], h + 40)] + pts + [(nxt[0], -40)]
+    # run straight out of the top where the next page's path comes in from its bottom
+    pts = [(LAYOUTS[i][0][0], h + 40)] + pts + [(nxt[0], 60), (nxt[0], -40)]
     path = catmull(pts)
     deco = ""
     for _ in range(60):
@@ -592,7 +592,7 @@ for i, (sky, sky2, g1, g2) in enumerate(THEMES):
         if ok:
             deco += decoration(i, x, y, rnd.uniform(0.8, 1.3), rnd)
     spots = "".join(f'<circle cx="{x}" cy="{y}" r="40" fill="{PATHC[i][1]}" fill-opacity="0.45"/>'
-                    f'<circle cx="{x}" cy="{y}" r="34" fill="{PATHC[i][0]}"/>' for x, y in pts[1:-1])
+                    f'<circle cx="{x}" cy="{y}" r="34" fill="{PATHC[i][0]}"/>' for x, y in pts[1:16])
     svg(f"bg/select_{i}.jpg", f'<rect width="{w}" height="{h}" fill="url(#s)"/>'
         + bokeh(rnd, w, h, 30, "#ffffff")
         + f'<path d="M0,{h * 0.35:.0f} C200,{h * 0.30:.0f} 500,{h * 0.42:.0f} 720,{h * 0.33:.0f} V{h} H0 Z" fill="{g1}" fill-opacity="0.55"/>'
