@@ -48,9 +48,16 @@ std::string gen(const fs::path& root, const std::string& args, const fs::path& l
     return cmd;
 }
 
+// Skips the calling test when the build has no generator (tools switched off).
+#define REQUIRE_GENERATOR()                                                        \
+    do {                                                                           \
+        if (generator().empty()) GTEST_SKIP() << "built without orbveil_assetgen"; \
+    } while (0)
+
 } // namespace
 
 TEST(Generator, RegeneratesTheCommittedFilesByteForByte) {
+    REQUIRE_GENERATOR();
     TempDir t;
     fs::path out = t.path / "res", contact = t.path / "contact-sheet.png";
     ASSERT_EQ(run(gen(repoRoot(), "--out '" + out.string() + "' --contact '" + contact.string() + "'", t.path / "log")), 0)
@@ -67,6 +74,7 @@ TEST(Generator, RegeneratesTheCommittedFilesByteForByte) {
 }
 
 TEST(Generator, RunTwiceGivesIdenticalSounds) {
+    REQUIRE_GENERATOR();
     TempDir a, b;
     ASSERT_EQ(run(gen(repoRoot(), "--only sounds --out '" + (a.path / "res").string() + "'", a.path / "log")), 0);
     ASSERT_EQ(run(gen(repoRoot(), "--only sounds --out '" + (b.path / "res").string() + "'", b.path / "log")), 0);
@@ -76,6 +84,7 @@ TEST(Generator, RunTwiceGivesIdenticalSounds) {
 }
 
 TEST(Generator, BadManifestFailsWithOneClearMessage) {
+    REQUIRE_GENERATOR();
     struct Case { const char* what; const char* text; const char* message; };
     const Case cases[] = {
         {"missing", "", "cannot read"},
@@ -102,6 +111,7 @@ TEST(Generator, BadManifestFailsWithOneClearMessage) {
 }
 
 TEST(Generator, MissingArtIsReportedAndTheRestIsStillWritten) {
+    REQUIRE_GENERATOR();
     TempDir t;
     fs::path root = t.path / "root";
     makeRoot(root, R"({"sheets": {}, "assets": [
@@ -122,6 +132,7 @@ TEST(Generator, MissingArtIsReportedAndTheRestIsStillWritten) {
 }
 
 TEST(Generator, MalformedSvgIsReportedNotWritten) {
+    REQUIRE_GENERATOR();
     TempDir t;
     fs::path root = t.path / "root";
     makeRoot(root, R"({"sheets": {}, "assets": [{"name": "broken.png", "kind": "file", "size": [8, 8], "source": "svg"}]})");

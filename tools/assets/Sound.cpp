@@ -219,9 +219,10 @@ bool encodeWav(const fs::path& p, const Buf& b) {
     int ch = b.stereo ? 2 : 1;
     uint32_t frames = uint32_t(b.l.size()), bytes = frames * uint32_t(ch) * 2;
     std::vector<uint8_t> d;
+    d.reserve(44 + bytes);
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(uint8_t(v >> (8 * i))); };
     auto u16 = [&](uint32_t v) { d.push_back(uint8_t(v)); d.push_back(uint8_t(v >> 8)); };
-    auto tag = [&](const char* t) { d.insert(d.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) d.push_back(uint8_t(t[i])); };
     tag("RIFF"); u32(36 + bytes); tag("WAVE");
     tag("fmt "); u32(16); u16(1); u16(uint32_t(ch)); u32(kRate); u32(uint32_t(kRate * ch * 2)); u16(uint32_t(ch * 2)); u16(16);
     tag("data"); u32(bytes);

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: MIT
+#include "scene/Director.h"
+
+#include "core/Log.h"
+#include "render/Renderer.h"
+#include "scene/Scene.h"
+#include "scene/Transition.h"
+
+#include <algorithm>
+
+namespace ov {
+
+Director& Director::instance() {
+    static Director director;
+    return director;
+}
+
+Director::Director() = default;
+
+Director::~Director() { reset(); }
+
+// Resolution
+
+void Director::setFrameSize(Size pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    frameSize_ = pixels;
+    setDesignResolution(design_);
+}
+
+void Director::setDesignResolution(Size design) {
+    if (design.width <= 0 || design.height <= 0) return;
+    design_ = design;
+    visible_ = Size(design.width, design.width * frameSize_.height / frameSize_.width);
+}
+
+Vec2 Director::frameToDesign(Vec2 pixel) const {
+    float scale = design_.width / frameSize_.width;
+    return {pixel.x * scale, (frameSize_.height - pixel.y) * scale};
+}
+
+// Scenes
+
+void Director::runScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        scene->retain();
+        stack_.push_back(scene);
+        switchPending_ = true;
+    } else {
+        pushScene(scene);
+    }
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        runScene(scene);
+        return;
+    }
+    scene->retain();
+    Scene* old = stack_.back();
+    stack_.back() = scene;
+    // The running scene stays alive through running_ until the switch; a scene that never ran just goes.
+    old->release();
+    switchPending_ = true;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    scene->retain();
+    stack_.push_back(scene);
+    switchPending_ = true;
+}
+
+void Director::popScene() {
+    if (stack_.size() <= 1) {
+        logLine("Director: the last scene cannot be popped");
+        return;
+    }
+    Scene* top = stack_.back();
+    stack_.pop_back();
+    top->release();
+    switchPending_ = true;
+}
+
+bool Director::isOnStack(const Scene* scene) const {
+    return std::find(stack_.begin(), stack_.end(), scene) != stack_.end();
+}
+
+void Director::switchScene() {
+    switchPending_ = false;
+    if (stack_.empty()) return;
+    Scene* next = stack_.back();
+    RefPtr<Scene> old = running_;
+    if (old.get() == next) return;
+    auto* transition = dynamic_cast<TransitionScene*>(next);
+    if (old && !transition) {
+        old->onExit();
+        if (!isOnStack(old.get())) old->cleanup();
+    }
+    running_ = next;
+    if (transition) {
+        eventDispatcher_.cancelAllTouches(old.get());
+        eventDispatcher_.setEnabled(false);
+        transition->begin(old.get());
+    } else {
+        next->onEnter();
+    }
+}
+
+void Director::finishTransition(Scene* transition, Scene* in) {
+    RefPtr<Scene> keep(transition);
+    auto it = std::find(stack_.begin(), stack_.end(), transition);
+    if (it == stack_.end()) return;  // replaced meanwhile
+    in->retain();
+    *it = in;
+    transition->release();
+    if (running_.get() == transition) running_ = in;
+    transition->onExit();
+    transition->cleanup();
+    eventDispatcher_.setEnabled(true);
+    // The transition goes at the end of this frame, after whatever step called us has returned.
+    transition->retain();
+    transition->autorelease();
+}
+
+// Frame loop
+
+void Director::runOnMainThread(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(task));
+}
+
+void Director::mainLoop(float dt) {
+    if (ended_) return;
+    {
+        std::vector<std::function<void()>> tasks;
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            tasks.swap(queue_);
+        }
+        for (auto& t : tasks) t();
+    }
+    if (switchPending_) switchScene();
+    scheduler_.update(dt);
+    actionManager_.update(dt);
+    if (switchPending_) switchScene();
+    drawScene();
+    pool_.drain();
+    ++frames_;
+    totalTime_ += dt;
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    renderer_->beginFrame();
+    if (running_) running_->visit(*renderer_, AffineTransform::identity());
+    renderer_->endFrame();
+}
+
+// Input
+
+void Director::handleTouch(TouchPhase phase, int id, Vec2 design) {
+    eventDispatcher_.dispatchTouch(phase, id, design, running_.get());
+}
+
+void Director::handleKey(KeyCode code, bool pressed) { eventDispatcher_.dispatchKey(code, pressed, running_.get()); }
+
+void Director::reset() {
+    eventDispatcher_.cancelAllTouches(running_.get());
+    RefPtr<Scene> running = running_;
+    running_.reset();
+    if (running) {
+        if (running->isRunning()) running->onExit();
+        running->cleanup();
+    }
+    std::vector<Scene*> stack;
+    stack.swap(stack_);
+    for (Scene* s : stack) {
+        if (s->isRunning()) s->onExit();
+        s->cleanup();
+    }
+    for (Scene* s : stack) s->release();
+    running.reset();
+    switchPending_ = false;
+    // Objects freed by the pool may autorelease others; a few rounds empty it.
+    for (int i = 0; i < 8 && pool_.size() > 0; ++i) pool_.drain();
+    actionManager_.removeAllActions();
+    scheduler_.unscheduleAll();
+    eventDispatcher_.removeAllListeners();
+    eventDispatcher_.setEnabled(true);
+    for (int i = 0; i < 8 && pool_.size() > 0; ++i) pool_.drain();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.clear();
+    }
+    animating_ = true;
+    ended_ = false;
+    frames_ = 0;
+    totalTime_ = 0;
+}
+
+}  // namespace ov

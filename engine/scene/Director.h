@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The director: owns the scene stack, the frame loop, the scheduler, actions, input and the main-thread queue.
+
+#include "actions/ActionManager.h"
+#include "core/Ref.h"
+#include "core/Types.h"
+#include "input/EventDispatcher.h"
+#include "scene/Scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace ov {
+
+class Renderer;
+class Scene;
+
+class Director {
+public:
+    /// The process-wide director.
+    static Director& instance();
+
+    // Resolution
+
+    /// Size of the drawing surface in pixels.
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return frameSize_; }
+    /// Design resolution with the fixed-width fit: the design width spans the screen,
+    /// the visible height follows the screen's aspect ratio.
+    void setDesignResolution(Size design);
+    Size getDesignResolution() const { return design_; }
+    /// Visible area in design units (720 × 720·height/width for a 720-wide design).
+    Size getVisibleSize() const { return visible_; }
+    /// Bottom left of the visible area in design units.
+    Vec2 getVisibleOrigin() const { return {}; }
+    /// Converts a point of the drawing surface (pixels, y down) into design units (y up).
+    Vec2 frameToDesign(Vec2 pixel) const;
+
+    /// Time between frames in seconds. Usually 1/60.
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // Scenes
+
+    /// Runs the first scene, or pushes `scene` over the running one when a scene already exists.
+    void runScene(Scene* scene);
+    /// Replaces the top scene at the start of the next frame; the old one is released.
+    void replaceScene(Scene* scene);
+    /// Puts a scene over the top one, which is kept beneath.
+    void pushScene(Scene* scene);
+    /// Removes the top scene; the one beneath runs again. The last scene cannot be popped.
+    void popScene();
+    /// The scene that ran in the last frame, or nullptr before the first frame.
+    Scene* getRunningScene() const { return running_.get(); }
+    /// Number of scenes on the stack.
+    size_t getSceneCount() const { return stack_.size(); }
+
+    // Frame loop
+
+    /// Runs one frame of `dt` seconds: main-thread queue, scene switch, schedules, actions, drawing, autorelease.
+    void mainLoop(float dt);
+    /// Stops the frame loop: nothing is updated or drawn until startAnimation.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    /// Asks the program to end after this frame.
+    void end() { ended_ = true; }
+    bool isEnded() const { return ended_; }
+    /// Frames run since the last reset.
+    uint64_t getFrameCount() const { return frames_; }
+    /// Seconds of game time run since the last reset.
+    double getTotalTime() const { return totalTime_; }
+
+    /// Queues a task for the main thread; safe from any thread. Tasks run at the start of the next frame.
+    void runOnMainThread(std::function<void()> task);
+
+    // Services
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+    EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
+    AutoreleasePool& releasePool() { return pool_; }
+    /// The drawing target (nullptr: frames are not drawn).
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    /// Draws the running scene into the renderer now.
+    void drawScene();
+
+    // Input (called by the backends and the test harness)
+
+    /// Delivers a touch in design units to the running scene.
+    void handleTouch(TouchPhase phase, int id, Vec2 design);
+    /// Delivers a key press or release.
+    void handleKey(KeyCode code, bool pressed);
+
+    /// Called by transitions when they end: the incoming scene takes the transition's place.
+    void finishTransition(Scene* transition, Scene* in);
+    /// True when `scene` is on the scene stack.
+    bool isOnStack(const Scene* scene) const;
+    /// Next number in the order of insertion of children.
+    uint64_t nextArrival() { return ++arrival_; }
+
+    /// Drops every scene, schedule, action, listener and queued task; back to the first-frame state.
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    void switchScene();
+
+    Size frameSize_{360, 600};
+    Size design_{720, 1280};
+    Size visible_{720, 1200};
+    double interval_ = 1.0 / 60.0;
+    bool displayStats_ = false;
+
+    std::vector<Scene*> stack_;  // retained
+    RefPtr<Scene> running_;
+    bool switchPending_ = false;
+
+    bool animating_ = true;
+    bool ended_ = false;
+    uint64_t frames_ = 0;
+    double totalTime_ = 0;
+    uint64_t arrival_ = 0;
+
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+
+    // Declared in this order so that scenes released by the pool still find the services alive.
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    EventDispatcher eventDispatcher_;
+    AutoreleasePool pool_;
+    Renderer* renderer_ = nullptr;
+};
+
+}  // namespace ov
