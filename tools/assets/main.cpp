@@ -207,3 +207,9 @@ int main(int argc, char** argv) {
     if (!ok) std::fprintf(stderr, "assetgen: FAILED (see messages above)\n");
     return ok ? 0 : 1;
 }
+
+// Sanitizer builds: the font and text libraries keep process-wide caches that they never free;
+// those are theirs, not leaks of the generator.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango\nleak:libglib\nleak:libgobject\nleak:librsvg\nleak:libcairo\nleak:libharfbuzz\nleak:libfreetype\n";
+}
