@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 using namespace assettest;
 
 TEST(Sheets, TextureExistsWithTheSizeTheSheetStates) {
@@ -76,4 +79,36 @@ TEST(Sheets, DigitSeriesHaveTenFramesOfOneSize) {
             EXPECT_EQ(it->second.w, first->second.w) << series << " digit " << d;
         }
     }
+}
+
+TEST(Sheets, SevenColourBubblesAreClearlyApart) {
+    Sheet s = readSheet(resDir() / "Plist.plist");
+    ASSERT_TRUE(s.error.empty());
+    int w = 0, h = 0;
+    auto px = pictureRgba(resDir() / s.texture, w, h);
+    ASSERT_FALSE(px.empty());
+    // mean colour of the lower-right part of the ball, away from the highlight and the symbol
+    std::vector<std::array<double, 3>> mean;
+    for (int k = 1; k <= 7; ++k) {
+        auto it = s.frames.find("bb_" + std::to_string(k) + ".png");
+        ASSERT_NE(it, s.frames.end());
+        std::array<double, 3> sum{0, 0, 0};
+        int n = 0;
+        for (int y = 0; y < it->second.h; ++y)
+            for (int x = 0; x < it->second.w; ++x) {
+                double dx = x - 30.5, dy = y - 30.5, r = std::hypot(dx, dy);
+                if (r < 17 || r > 25 || dx < 0 || dy < 0) continue;
+                const unsigned char* p = &px[(size_t(it->second.y + y) * size_t(w) + size_t(it->second.x + x)) * 4];
+                for (int c = 0; c < 3; ++c) sum[size_t(c)] += p[c];
+                ++n;
+            }
+        ASSERT_GT(n, 0);
+        for (double& v : sum) v /= n;
+        mean.push_back(sum);
+    }
+    for (size_t a = 0; a < mean.size(); ++a)
+        for (size_t b = a + 1; b < mean.size(); ++b) {
+            double d = std::hypot(mean[a][0] - mean[b][0], mean[a][1] - mean[b][1], mean[a][2] - mean[b][2]);
+            EXPECT_GT(d, 60.0) << "bb_" << a + 1 << " and bb_" << b + 1 << " look alike";
+        }
 }

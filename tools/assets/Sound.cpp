@@ -63,6 +63,7 @@ struct Voice {
     double decay = 0;             // > 0: exponential decay time constant (s); 0: sustain until the end
     double release = 0.01;        // fade at the end, so no note ends on a click
     double lp0 = 0, lp1 = 0;      // low-pass cutoff sweep in Hz (0: none)
+    int poles = 2;                // low-pass steepness: 6 dB per octave per pole, up to 4
     double hp = 0;                // high-pass cutoff in Hz (0: none)
     double pan = 0;
     double vibrato = 0;           // depth in semitones, 5.5 Hz
@@ -93,7 +94,8 @@ void render(Buf& b, const Voice& v) {
     long start = long(std::lround(v.t0 * kRate));
     long n = long(v.dur * kRate);
     Rng rng(v.seed);
-    double ph = 0, lp = 0, lp2 = 0, hpState = 0, hpPrev = 0;
+    double ph = 0, lp[4] = {0, 0, 0, 0}, hpState = 0, hpPrev = 0;
+    int poles = std::clamp(v.poles, 1, 4);
     for (long i = 0; i < n; ++i) {
         double t = double(i) / kRate, x = t / v.dur;
         double f = v.f1 > 0 ? v.f0 * std::pow(v.f1 / v.f0, x) : v.f0;
@@ -104,9 +106,10 @@ void render(Buf& b, const Voice& v) {
         if (v.lp0 > 0) {
             double c = v.lp1 > 0 ? v.lp0 * std::pow(v.lp1 / v.lp0, x) : v.lp0;
             double a = 1 - std::exp(-2 * kPi * std::min(c, 20000.0) / kRate);
-            lp += a * (s - lp);
-            lp2 += a * (lp - lp2); // two poles: a softer, darker slope
-            s = lp2;
+            for (int k = 0; k < poles; ++k) {
+                lp[k] += a * (s - lp[k]);
+                s = lp[k];
+            }
         }
         if (v.hp > 0) {
             double a = std::exp(-2 * kPi * v.hp / kRate);
@@ -191,7 +194,7 @@ void level(Buf& b, double targetDb) {
     double p = peakOf(b);
     if (p <= 0) return;
     scale(b, kPeak / p);
-    for (double drive : {1.5, 2.0, 2.6, 3.3, 4.2, 5.5}) {
+    for (double drive : {1.3, 1.6, 2.0, 2.5}) {
         if (dB(loudestWindow(b)) >= targetDb) break;
         Buf t = b;
         for (float& s : t.l) s = float(std::tanh(drive * s));
@@ -499,7 +502,8 @@ Buf cueProps() {
 
 Buf cueShoot() {
     Buf b(0.35);
-    Voice w; w.dur = 0.32; w.wave = Noise; w.amp = 1.0; w.attack = 0.03; w.decay = 0.09; w.lp0 = 700; w.lp1 = 5000; w.hp = 300; w.seed = 71; render(b, w);
+    // air rushing past: a band of noise that opens upward as the bubble leaves
+    Voice w; w.dur = 0.32; w.wave = Noise; w.amp = 1.6; w.attack = 0.05; w.decay = 0.07; w.lp0 = 500; w.lp1 = 3500; w.poles = 4; w.hp = 250; w.seed = 71; render(b, w);
     Voice t; t.dur = 0.08; t.f0 = 300; t.f1 = 150; t.amp = 0.4; t.decay = 0.03; render(b, t);
     return b;
 }
@@ -585,7 +589,7 @@ bool writeSounds(const fs::path& dir, std::vector<SoundReport>& report) {
     int serial = 0x0b5e0001;
     for (const Cue& c : cues) {
         Buf b = c.make();
-        level(b, b.wrap ? -100.0 : -12.5);
+        level(b, b.wrap ? -100.0 : -13.0);
         fs::path p = dir / "audio" / c.file;
         std::string ext = p.extension().string();
         int oggSerial = serial++;
