@@ -369,9 +369,11 @@ button("resume.png", "RESUME", "green", "", 40)
 
 # children are placed y-up from the bottom left: icon (60, 60), price (500, 93), button (490, 45)
 svg("conten_bg0.png", '<rect x="2" y="2" width="596" height="166" rx="24" fill="#ffe9c4" stroke="#c08040" stroke-width="4"/>'
+    '<path d="M4,26 Q4,4 26,4 H574 Q596,4 596,26 V50 H4 Z" fill="#f6c27a"/>'
     '<circle cx="60" cy="110" r="44" fill="#ffffff" stroke="#e0b070" stroke-width="3"/>'
     '<rect x="420" y="59" width="160" height="36" rx="18" fill="#fff8e8" stroke="#e0b070" stroke-width="2"/>' + coin(440, 77, 14), COIN_DEF)
 svg("conten_bg1.png", '<rect x="2" y="2" width="596" height="141" rx="24" fill="#ffe9c4" stroke="#c08040" stroke-width="4"/>'
+    '<path d="M4,26 Q4,4 26,4 H574 Q596,4 596,26 V34 H4 Z" fill="#f6c27a"/>'
     '<circle cx="60" cy="85" r="42" fill="#ffffff" stroke="#e0b070" stroke-width="3"/>')
 svg("my_coins.png", '<rect x="30" y="22" width="280" height="56" rx="28" fill="#3a1a5a" fill-opacity="0.85" stroke="#ffd040" stroke-width="4"/>'
     + coin(50, 50, 34), COIN_DEF)

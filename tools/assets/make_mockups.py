@@ -160,3 +160,25 @@ page("title", [N("bg/start_bg.jpg", 360, H / 2), N("gift.png", W - gw, H - gh, k
                N("goldgift.png", 640, H - 70, s=0.8, kids=[N("starsLz.png", 113, 113), N("starsLz.png", 60, 136), N("starsLz.png", -2, 60)]),
                N("loading.png", 360, H * 0.22)])
 print("wrote docs/art/mockups/*.png")
+
+# help sheet: five rows on the 658 x 900 panel
+HELP = [("Bubble", "bb_2.png", "Match 3 or more same color"), ("Leaf", "bb_leaf.png", "Change into color bubble when"),
+        ("Gray stone", "bb_rubber.png", "Cannot be destroyed by color"), ("Skull", "poison.png", "Generating 5 color bubbles"),
+        ("Yellow Stone", "bb_stone_1.png", "Impaired when bubbles")]
+helpp = N("help.png", 360, H / 2, size=(658, 900), kids=[
+    N("red_title.png", 329, 900, kids=[N("Help2.png", rt[0] / 2, rt[1] / 2, s=1.3)]), N("close.png", 658 - 36, 900 - 36)] + [
+    N("conten_bg1.png", 330, 740 - 150 * i, kids=[label(n, 280, 135, 0.5, 0.8), N(p, 60, 60), label(d, 130, 60, 0, 0.6)])
+    for i, (n, p, d) in enumerate(HELP)])
+page("help", [N("bg/start_bg.jpg", 360, H / 2), helpp])
+
+# collection tip and the pointer tips over the play screen
+tip = N("popup_bg1.png", 360, H / 2, size=(650, 550), kids=[
+    N("red_title.png", 325, 550, kids=[N("Tip.png", rt[0] / 2, rt[1] / 2, s=1.3)]), N("close.png", 650 - 36, 550 - 36),
+    label("Complete condition", 325, 400), N("candy.png", 245, 280), N("candy.png", 325, 280), N("candy.png", 405, 280),
+    label("To complete by collecting", 325, 175, 0.5, 0.8), label("all cherry.", 325, 140, 0.5, 0.8)])
+cell = (2 * 2 * 30.5 + 30.5 + 30.5, H - 90 - (2 * 5 * 30.5 * 0.8660252948527859 + 30.5))
+page("collection_tip", [N("bg/bg_0.jpg", 360, H / 2), bar, title, cannon, tip])
+page("pointer_tips", [N("bg/bg_0.jpg", 360, H / 2), bar, title, cannon,
+              N("tip_swap_bubble.png", 360 - 55, H * 0.5 - 427 + AD + 100),
+              N("tip_finger.png", 610, H / 2 - 100), N("tip_long_press.png", 410, H / 2),
+              N("tip_yellow_stone.png", cell[0] + 183, cell[1] - 91.5)])
