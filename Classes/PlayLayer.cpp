@@ -29,8 +29,6 @@ constexpr int kStartPollTag = 111;
 // Scroll speeds in units per frame.
 constexpr float kScrollSpeed = 6.0f;
 constexpr float kFastScrollSpeed = 30.0f;
-// The pause button's touch reach around its centre until buttons come with the shared widgets.
-constexpr float kPauseReach = 40.0f;
 
 std::string format(const char* fmt, int value) {
     char buf[32];
@@ -119,26 +117,26 @@ bool PlayLayer::init() {
         titleBar->addChild(s);
     };
     framed("candy.png", 480);
-    levelLabel = ArtLabel::create(format("%d", level + 1), "ui_font.fnt");
+    levelLabel = ov::BitmapLabel::create(format("%d", level + 1), "ui_font.fnt");
     levelLabel->setAnchorPoint({0.5f, 0.5f});
     levelLabel->setScale(1);
     levelLabel->setPosition(45, 40);
     titleBar->addChild(levelLabel);
     framed("star_bottom.png", 200);
-    starBar = ArtLoadingBar::create("star_value.png");
+    starBar = ov::LoadingBar::create("star_value.png");
     starBar->setPosition(202, 40);
     starBar->setPercent(0);
     titleBar->addChild(starBar);
     framed("star_frame.png", 200);
     updateScoreValue(0);
-    pauseButton = ArtSprite::createWithSpriteFrameName("pause.png");
+    pauseButton = ov::Button::create("pause.png");
     pauseButton->setPosition(674.5f, 40);
     titleBar->addChild(pauseButton);
-    candyLabel = ArtLabel::create("0", "ui_font.fnt");
+    candyLabel = ov::BitmapLabel::create("0", "ui_font.fnt");
     candyLabel->setAnchorPoint({1.0f, 0.5f});
     candyLabel->setPosition(580, 40);
     titleBar->addChild(candyLabel);
-    candyTotalLabel = ArtLabel::create("0", "ui_font.fnt");
+    candyTotalLabel = ov::BitmapLabel::create("0", "ui_font.fnt");
     candyTotalLabel->setAnchorPoint({0.0f, 0.5f});
     candyTotalLabel->setPosition(580, 40);
     titleBar->addChild(candyTotalLabel);
@@ -147,33 +145,14 @@ bool PlayLayer::init() {
     schedule([this](float dt) { increamentScore(dt); }, "increamentScore", 0);
 
     // 10. Every touch event on the pause button pauses the level; a release on it opens the dialog.
-    {
-        auto* listener = ov::TouchListener::create();
-        listener->setSwallowTouches(true);
-        auto inside = [this](ov::Touch* t) {
-            const ov::Vec2 p = pauseButton->getParent()->convertToNodeSpace(t->getLocation());
-            return p.distance(pauseButton->getPosition()) <= kPauseReach;
-        };
-        auto pauseLevel = [this] {
-            CallBack::getInstance()->clickPause();
-            pause();
-        };
-        listener->onTouchBegan = [inside, pauseLevel](ov::Touch* t, ov::Event*) {
-            if (!inside(t)) return false;
-            pauseLevel();
-            return true;
-        };
-        listener->onTouchMoved = [pauseLevel](ov::Touch*, ov::Event*) { pauseLevel(); };
-        listener->onTouchEnded = [inside, pauseLevel](ov::Touch* t, ov::Event*) {
-            pauseLevel();
-            if (inside(t)) {
-                SoundManager::playClick();
-                PopManager::pauseGame();
-            }
-        };
-        listener->onTouchCancelled = [pauseLevel](ov::Touch*, ov::Event*) { pauseLevel(); };
-        ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, pauseButton);
-    }
+    pauseButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent event) {
+        CallBack::getInstance()->clickPause();
+        pause();
+        if (event == ov::ButtonEvent::Ended) {
+            SoundManager::playClick();
+            PopManager::pauseGame();
+        }
+    });
 
     // 11.
     for (auto& row : board) std::fill(std::begin(row), std::end(row), nullptr);
@@ -415,7 +394,7 @@ void PlayLayer::updateScoreValue(int n) {
         scoreLabel->setString(format("%d", n));
         return;
     }
-    scoreLabel = ArtLabel::create(format("%d", n), "ui_font.fnt");
+    scoreLabel = ov::BitmapLabel::create(format("%d", n), "ui_font.fnt");
     scoreLabel->setScale(1);
     scoreLabel->setAnchorPoint({0.0f, 0.5f});
     scoreLabel->setPosition(320, 40);
@@ -428,7 +407,7 @@ void PlayLayer::updateBulletNumber(int n) {
         bulletLabel->setColor({255, 255, 255});
     } else if (cannon && cannon->getWaiter()) {
         ArtSprite* waiter = cannon->getWaiter();
-        bulletLabel = ArtLabel::create(format("%d", n), "ui_font.fnt");
+        bulletLabel = ov::BitmapLabel::create(format("%d", n), "ui_font.fnt");
         bulletLabel->setScale(0.7f);
         bulletLabel->setAnchorPoint({0.5f, 0.5f});
         bulletLabel->setPosition(waiter->getContentSize().width * 0.5f, waiter->getContentSize().height * 0.25f);

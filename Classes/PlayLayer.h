@@ -9,6 +9,9 @@
 #include "RowCol.h"
 
 #include "core/Ref.h"
+#include "render/BitmapLabel.h"
+#include "ui/LoadingBar.h"
+#include "ui/Button.h"
 #include "scene/Scene.h"
 
 #include <map>
@@ -111,12 +114,12 @@ public:
     std::string scoreText = "MA==";  // the score is kept only as encoded text
     int32_t shownScore = 0;
     bool isSwapTouch = false;
-    ArtLabel* scoreLabel = nullptr;
+    ov::BitmapLabel* scoreLabel = nullptr;
     int32_t bonusShotCount = 0;
     Cannon* cannon = nullptr;
-    ArtLoadingBar* starBar = nullptr;
+    ov::LoadingBar* starBar = nullptr;
     int32_t fallingCount = 0;
-    ArtLabel* bulletLabel = nullptr;
+    ov::BitmapLabel* bulletLabel = nullptr;
     ArtSprite* titleBar = nullptr;
     int32_t bulletNumber = 0;
     int32_t initialBulletNumber = 0;
@@ -126,7 +129,7 @@ public:
     bool isSkullActive = true;
     int32_t comboCount = 0;
     bool isFastScroll = false;
-    ArtLabel* candyLabel = nullptr;
+    ov::BitmapLabel* candyLabel = nullptr;
     ov::Size visibleSize;
     int32_t bubbleCount = 0;
     int32_t fullScore = 0;
@@ -141,9 +144,9 @@ public:
 
     // ---- Not shared: the head-up display's pieces the dump and tests look at ----
     ArtSprite* background = nullptr;
-    ArtLabel* levelLabel = nullptr;
-    ArtLabel* candyTotalLabel = nullptr;
-    ArtSprite* pauseButton = nullptr;
+    ov::BitmapLabel* levelLabel = nullptr;
+    ov::BitmapLabel* candyTotalLabel = nullptr;
+    ov::Button* pauseButton = nullptr;
 
 protected:
     ~PlayLayer() override;
