@@ -2,8 +2,14 @@
 #include "BubbleManager.h"
 
 #include "Bubble.h"
+#include "CallBack.h"
+#include "Cannon.h"
+#include "EffectManager.h"
 #include "GameRandom.h"
 #include "PlayLayer.h"
+#include "SoundManager.h"
+
+#include "actions/Action.h"
 
 #include <algorithm>
 #include <climits>
@@ -344,4 +350,153 @@ void BubbleManager::generateBubble(const RowCol& from, BUBBLE_TYPE kind) {
         if (best.invalid || cell.row > best.row) best = cell;
     }
     if (!best.invalid) pl->adjustAddBubble(best);
+}
+
+// ---- Special effects -----------------------------------------------------------------------------------------
+
+namespace {
+
+// A picture that flashes on the field and goes: grows (or stretches) to `scale`, fades, removes itself.
+void flash(PlayLayer* pl, const char* frame, ov::Vec2 at, ov::Vec2 anchor, float fromX, float fromY, float toScale,
+           float grow, float fade) {
+    ArtSprite* s = ArtSprite::createWithSpriteFrameName(frame);
+    s->setAnchorPoint(anchor);
+    s->setScale(fromX, fromY);
+    s->setPosition(at);
+    pl->bar->addChild(s);
+    s->runAction(ov::Sequence::create(ov::ScaleTo::create(grow, toScale), ov::FadeOut::create(fade), ov::RemoveSelf::create()));
+}
+
+}  // namespace
+
+bool BubbleManager::removeBubble(const RowCol& cell, float delay, bool withSound) {
+    PlayLayer* pl = playLayer;
+    if (!pl || !inField(cell.row, cell.col)) return false;
+    Bubble* b = pl->board[cell.row][cell.col];
+    if (!b) return false;
+    ov::RefPtr<Bubble> keep(b);
+    if (isStoneType(b->getBType())) {
+        auto& stones = pl->stoneBubbles;
+        stones.erase(std::remove_if(stones.begin(), stones.end(), [b](const ov::RefPtr<Bubble>& s) { return s.get() == b; }),
+                     stones.end());
+    }
+    b->explodeBubble(delay, withSound);
+    pl->board[cell.row][cell.col] = nullptr;
+    return true;
+}
+
+bool BubbleManager::explodeBubbleList(std::vector<RowCol> cells, BUBBLE_TYPE kind) {
+    PlayLayer* pl = playLayer;
+    if (!pl) return false;
+    int k = 0;
+    for (const RowCol& c : cells)
+        if (inField(c.row, c.col) && pl->board[c.row][c.col]) {
+            k += 1;
+            removeBubble(c, k * 0.02f, true);
+        }
+    auto each = [pl](const std::vector<RowCol>& list, auto&& fn) {
+        for (const RowCol& c : list)
+            if (inField(c.row, c.col) && pl->board[c.row][c.col]) fn(c, pl->board[c.row][c.col]);
+    };
+    // Copies: a stone removed below must not change the list being walked.
+    const std::vector<RowCol> s1 = pl->nearStone1, s2 = pl->nearStone2, s3 = pl->nearStone3, leaves = pl->nearLeaf;
+    each(s1, [](const RowCol&, Bubble* b) { b->changeTo(B_STONE_2); });
+    each(s2, [](const RowCol&, Bubble* b) { b->changeTo(B_STONE_3); });
+    each(s3, [](const RowCol& c, Bubble*) { removeBubble(c, 0.2f, false); });
+    each(leaves, [kind](const RowCol&, Bubble* b) { b->changeTo(kind); });
+    return k > 0;
+}
+
+bool BubbleManager::bombBubble(const RowCol& cell) {
+    PlayLayer* pl = playLayer;
+    if (!pl || !pl->bar) return false;
+    pl->isSkullActive = false;
+    SoundManager::playBomb();
+    flash(pl, "bomb_effect_1.png", getPostionByRowCol(cell), {0.5f, 0.5f}, 0.3f, 0.3f, 1.3f, 0.2f, 0.3f);
+    bool removed = false;
+    for (const RowCol& c : getAllAround(cell, 2)) removed |= removeBubble(c, 0.1f, false);
+    return removed;
+}
+
+bool BubbleManager::explodeSameColBubble(const RowCol& cell) {
+    PlayLayer* pl = playLayer;
+    if (!pl || !pl->bar) return false;
+    pl->isSkullActive = false;
+    SoundManager::playFire();
+    const ov::Vec2 at = pl->shootingBubble ? pl->shootingBubble->getPosition() : getPostionByRowCol(cell);
+    flash(pl, "fire_effect_4.png", at, {0.5f, 0.0f}, 1.0f, 1.0f, 4.0f, 0.2f, 0.2f);
+    const int R = cell.row, C = cell.col;
+    if (R < pl->highestRow) return false;
+    bool removed = false;
+    for (int r = R; r >= pl->highestRow && r >= 0; --r) {
+        const bool rEven = r % 2 == 0;
+        if (R % 2 != 0 && rEven && C <= 9) {
+            removed |= removeBubble(RowCol(r, C + 1), 0.1f, false);
+            removed |= removeBubble(RowCol(r, C), 0.1f, false);
+        } else if (R % 2 == 0 && !rEven && C >= 1) {
+            removed |= removeBubble(RowCol(r, C - 1), 0.1f, false);
+            removed |= removeBubble(RowCol(r, C), 0.1f, false);
+        } else {
+            removed |= removeBubble(RowCol(r, C), 0.1f, false);
+        }
+    }
+    return removed;
+}
+
+bool BubbleManager::explodeSameRowBubble(const RowCol& cell) {
+    PlayLayer* pl = playLayer;
+    if (!pl || !pl->bar) return false;
+    pl->isSkullActive = false;
+    SoundManager::playLighting();
+    flash(pl, "lighting_0.png", {360.0f, getPostionByRowCol(cell).y}, {0.5f, 0.5f}, 1.0f, 0.5f, 1.0f, 0.2f, 0.2f);
+    bool removed = false;
+    for (int col = 0; col < MAX_COLS; ++col) removed |= removeBubble(RowCol(cell.row, col), 0.1f, false);
+    return removed;
+}
+
+void BubbleManager::shootAllBulletList() {
+    PlayLayer* pl = playLayer;
+    if (!pl || !pl->bar) return;
+    const int n = pl->bulletNumber;
+    pl->bonusShotCount = n;
+    if (n <= 0) {
+        pl->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([] {
+            if (playLayer) playLayer->showGameOver(GS_WON);
+        })));
+        return;
+    }
+    for (int i = n; i >= 1; --i)
+        pl->bar->runAction(ov::Sequence::create(ov::DelayTime::create((n - i) * 0.2f),
+                                                ov::CallFunc::create([i] { shootOneBullet(i); })));
+}
+
+void BubbleManager::shootOneBullet(int n) {
+    PlayLayer* pl = playLayer;
+    if (!pl || !pl->bar) return;
+    Bubble* b = Bubble::createRandom();
+    const float H = pl->visibleSize.height;
+    const ov::Vec2 start = pl->bar->convertToNodeSpace({360.0f, H * 0.5f - 427.0f + CallBack::_adHight});
+    b->setPosition(start);
+    pl->bar->addChild(b);
+    const float s = GameRandom::unit() > 0.5f ? -30.5f : 30.5f;
+    const float xEnd = start.x + s * (GameRandom::unit() * 8.0f + 2.0f);
+    ov::BezierConfig arc{{start.x, start.y + 732.0f}, {xEnd, start.y + 732.0f}, {xEnd, start.y}};
+    pl->updateBulletNumber(n - 1);
+    b->runAction(ov::Sequence::create(
+        ov::DelayTime::create(0.1f), ov::CallFunc::create([] {
+            if (playLayer && playLayer->cannon) playLayer->cannon->showShootAction();
+            SoundManager::playShoot();
+        }),
+        ov::MoveBy::create(0.05f, {0.0f, 122.0f}), ov::BezierTo::create(1.2f, arc), ov::CallFunc::create([b] {
+            ov::RefPtr<Bubble> keep(b);
+            EffectManager::showScoreEffect(b->getPosition(), 60);
+            b->showExplodeEffect();
+            SoundManager::playEliminate();
+            if (!playLayer) return;
+            playLayer->bonusShotCount -= 1;
+            if (playLayer->bonusShotCount == 0)
+                playLayer->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([] {
+                    if (playLayer) playLayer->showGameOver(GS_WON);
+                })));
+        })));
 }

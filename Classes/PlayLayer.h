@@ -56,10 +56,30 @@ public:
     /// Screen height of the centre of row r.
     float rowScreenY(int row) const;
 
-    /// Touch handlers of the aim (the shot itself comes with the shooting work).
+    /// A touch begins: speeds up the opening scroll, starts a swap or an aim; false refuses the touch.
     bool onTouchBegan(ov::Touch* touch, ov::Event* event);
+    /// The aim follows the finger.
     void onTouchMoved(ov::Touch* touch, ov::Event* event);
+    /// Release: ends the fast scroll, swaps the cannon's bubbles or fires along the computed path.
     void onTouchEnded(ov::Touch* touch, ov::Event* event);
+    /// Recomputes pathPoints for a touch at `location` (screen space).
+    void calculatePath(const ov::Vec2& location);
+    /// Shows the path with the dots and turns the barrel.
+    void drawPath();
+    /// The touch lies at least 91.5 units above the cannon centre (both in the field's space).
+    bool isValidTouch(const ov::Vec2& touch, const ov::Vec2& origin) const;
+    /// Whether a bubble at `to` meets the ceiling or a bubble; a bubble hit goes to collisionRowCol.
+    bool isCollsion(const ov::Vec2& from, const ov::Vec2& to, const ov::Vec2& direction);
+    /// Wall handling of one step: puts `to` on the wall line and flips the direction's x; false when no wall.
+    bool adjustCollisionWithBorder(ov::Vec2& direction, ov::Vec2& from, ov::Vec2& to);
+    /// The cannon centre in the field's space.
+    ov::Vec2 cannonOrigin() const;
+    /// Resolves the shot at the last path point: landing, bursts, drops, win, loss, scroll and reload.
+    void handleCollison();
+    /// The bump of the landed bubble and its neighbours; lowestRow follows the landing.
+    void adjustCollison();
+    /// After a win, every frame: starts the bonus shots once nothing falls any more.
+    void tryShootAllBall(float dt);
     /// Any key released: the pause dialog while the back key is enabled.
     void onKeyReleased(ov::KeyCode code, ov::Event* event);
 
@@ -156,6 +176,8 @@ private:
     void pollStep();
     void showPreLevelOffer();
     void scrollStep();
+    void flightStep();
+    void breakTransparent(const RowCol& cell, float delay);
 };
 
 /// The running level, or nullptr when no play screen exists.
