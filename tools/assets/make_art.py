@@ -246,7 +246,7 @@ svg("star_bottom.png", '<rect x="1" y="1" width="178" height="26" rx="13" fill="
 svg("star_value.png", '<rect x="0" y="0" width="176" height="22" rx="11" fill="url(#v)"/><rect x="8" y="3" width="160" height="6" rx="3" fill="#ffffff" fill-opacity="0.5"/>',
     grad("v", [(0, "#fff27a"), (1, "#ff9a00")]))
 marks = "".join(f'<path d="{star_path(2 + 180 * p, 17, 13, 5.5)}" fill="#ffe040" stroke="#7a3a00" stroke-width="2" stroke-linejoin="round"/>'
-                for p in (0.5, 0.75, 0.93))
+                for p in (0.08, 0.5, 0.75))  # a win earns one star, 50 % two, 75 % three
 svg("star_frame.png", '<rect x="2" y="4" width="180" height="26" rx="13" fill="none" stroke="#ffffff" stroke-width="3"/>' + marks)
 svg("pause.png", '<circle cx="34" cy="34" r="31" fill="url(#p)" stroke="#2a0a4a" stroke-width="3"/>'
     '<rect x="22" y="20" width="9" height="28" rx="3" fill="#ffffff"/><rect x="37" y="20" width="9" height="28" rx="3" fill="#ffffff"/>',
