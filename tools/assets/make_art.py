@@ -513,13 +513,6 @@ def hills(w, h, c1, c2, y0):
             f'<path d="M0,{y0 + 120} C{w * 0.3},{y0 + 40} {w * 0.7},{y0 + 180} {w},{y0 + 90} V{h} H0 Z" fill="{c2}"/>')
 
 
-for i, (sky, sky2, g1, g2) in enumerate(THEMES):
-    rnd = random.Random(100 + i)
-    w, h = SIZES[f"bg/bg_{i}.jpg"]
-    svg(f"bg/bg_{i}.jpg", f'<rect width="{w}" height="{h}" fill="url(#s)"/>' + bokeh(rnd, w, h, 40, "#ffffff")
-        + hills(w, h, g1, g2, h - 260) + f'<rect width="{w}" height="{h}" fill="#000000" fill-opacity="0.12"/>',
-        grad("s", [(0, sky), (1, sky2)]))
-
 rnd = random.Random(7)
 w, h = SIZES["bg/start_bg.jpg"]
 # a heap of bubbles along the bottom and a few floating up the sides, clear of the logo and the play button
@@ -568,6 +561,15 @@ def decoration(theme, x, y, s, rnd):
             f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{18 * s:.1f}" fill="{c}" stroke="#ffffff" stroke-width="{4 * s:.1f}"/>'
             f'<path d="M{x - 10 * s:.1f},{y:.1f} a{10 * s:.1f},{10 * s:.1f} 0 0 1 {20 * s:.1f},0" stroke="#ffffff" stroke-width="{3 * s:.1f}" fill="none"/>')
 
+
+# play backgrounds: the theme of the map pages, its scenery along the bottom below the cannon
+for i, (sky, sky2, g1, g2) in enumerate(THEMES):
+    rnd = random.Random(100 + i)
+    w, h = SIZES[f"bg/bg_{i}.jpg"]
+    scenery = "".join(decoration(i, rnd.uniform(20, 700), rnd.uniform(h - 230, h - 60), rnd.uniform(1.0, 1.6), rnd) for _ in range(9))
+    svg(f"bg/bg_{i}.jpg", f'<rect width="{w}" height="{h}" fill="url(#s)"/>' + bokeh(rnd, w, h, 40, "#ffffff")
+        + hills(w, h, g1, g2, h - 260) + scenery + f'<rect width="{w}" height="{h}" fill="#000000" fill-opacity="0.12"/>',
+        grad("s", [(0, sky), (1, sky2)]))
 
 PATHC = [(pg["pathColour"], pg["pathEdge"]) for pg in PAGES]
 for i, (sky, sky2, g1, g2) in enumerate(THEMES):
