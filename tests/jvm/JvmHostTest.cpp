@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// Under AddressSanitizer: the JVM uses SIGSEGV for its own checks, and the leak check cannot walk its threads.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1"; }
+
 namespace {
 
 using CreateJavaVm = jint (*)(JavaVM**, void**, void*);
