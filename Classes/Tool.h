@@ -76,6 +76,6 @@ public:
     /// The toast slots that may still be on screen, front first.
     static std::deque<int> toastSlots();
 
-    /// Scheduler target of the shell's named timers ("delyshowAd", "loadingadcheck").
+    /// Scheduler target of the shell's named timers ("delyshowAd", "loadingadcheck", "exitLayer").
     static const void* scheduleTarget();
 };

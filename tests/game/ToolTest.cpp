@@ -250,6 +250,19 @@ TEST_F(ShellTest, CppExitDuringASceneTransitionStillClosesTheApplication) {
     EXPECT_EQ(host.count("exitApp"), 1);
 }
 
+TEST_F(ShellTest, CppExitOnTheLoadingScreenClosesEvenWhenTheTitleIsPushedOverIt) {
+    Tool::loadingMsTime = 200;
+    startLoading();
+    h.stepFrames(1);
+    hostCppExit();
+    h.stepFrames(1);
+    h.stepSeconds(0.5f);  // the title fades in over the loading scene, which stops beneath it
+    ASSERT_NE(runningLayer<StartScene>(), nullptr);
+    EXPECT_EQ(host.count("exitApp"), 0);
+    h.stepSeconds(0.35f);
+    EXPECT_EQ(host.count("exitApp"), 1);
+}
+
 TEST_F(ShellTest, ExitLayerDimsTheWholeScreenAboveEverything) {
     ov::Director::instance().runScene(ov::Scene::create());
     h.stepFrames(1);
