@@ -193,7 +193,9 @@ void Tool::ShowToast(const std::string& text, float seconds) {
     box->setOpacity(0);
     scene->addChild(box, 65535);
     // Each toast frees its own slot: with toasts of different lengths the front slot may still be showing.
-    box->runAction(ov::Sequence::create(ov::FadeIn::create(0.3f), ov::DelayTime::create(seconds),
+    // A negative or not-a-number time shows the toast only for its fades.
+    float shown = seconds > 0 ? seconds : 0;
+    box->runAction(ov::Sequence::create(ov::FadeIn::create(0.3f), ov::DelayTime::create(shown),
                                         ov::FadeOut::create(0.3f),
                                         ov::CallFunc::create([slot] {
                                             std::deque<int>& q = slotQueue();

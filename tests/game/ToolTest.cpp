@@ -5,6 +5,7 @@
 #include "input/Events.h"
 
 #include <functional>
+#include <limits>
 #include <thread>
 
 using orbveil_test::ShellTest;
@@ -382,6 +383,17 @@ TEST_F(ShellTest, ToastDuringASceneTransitionLandsOnTheIncomingScene) {
     h.stepSeconds(0.6f);
     ASSERT_EQ(h.scene(), next);
     EXPECT_NE(toast(0), nullptr);
+}
+
+TEST_F(ShellTest, ToastWithABadTimeShowsOnlyForItsFades) {
+    ov::Director::instance().runScene(ov::Scene::create());
+    h.stepFrames(1);
+    for (float seconds : {-3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        Tool::ShowToast("odd", seconds);
+        h.stepSeconds(0.7f);
+        EXPECT_EQ(toast(0), nullptr) << seconds;
+        EXPECT_TRUE(Tool::toastSlots().empty());
+    }
 }
 
 TEST_F(ShellTest, ToastWithoutARunningSceneDoesNothing) {
