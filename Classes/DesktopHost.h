@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The host of the desktop program: no advertisements, banners, gift wall or rating page; a QA file can change
-// its answers so that every host path can be played.
+// The desktop program's host: no advertisements, banners, gift wall or rating page; a QA file changes its answers.
 
 #include "HostBridge.h"
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The one door between the game and its host: static host methods called by name and JNI signature, and the
-// three entry points through which the host calls back into the game.
+// The one door between game and host: host methods by name and JNI signature, and the host's three entry points.
 
 #include <string>
 #include <variant>

@@ -132,14 +132,14 @@ void Tool::showExitLayer(const std::string& icon, const std::string& spinner, co
     ov::Node* layer = ShellArt::colorLayer(color, visible);
     layer->setGlobalZOrder(10000);
     scene->addChild(layer);
-    std::vector<ov::FiniteTimeAction*> steps;
     if (fadeIn) {
         layer->setOpacity(0);
-        steps.push_back(ov::FadeTo::create(0.3f, color.a));
+        layer->runAction(ov::FadeTo::create(0.3f, color.a));
     }
-    steps.push_back(ov::DelayTime::create(0.8f));
-    steps.push_back(ov::CallFunc::create([] { Tool::exitGame(); }));
-    layer->runAction(ov::Sequence::create(steps));
+    // The close request is timed by the engine, not by the layer: a scene pushed over this one meanwhile (the
+    // title over the loading screen) would pause the layer's actions and the application would never close.
+    director.getScheduler().schedule([](float) { Tool::exitGame(); }, scheduleTarget(), "exitLayer", 0, 0,
+                                     fadeIn ? 0.3f + 0.8f : 0.8f, false);
 
     float spinnerHeight = 0;
     if (!spinner.empty()) {
@@ -193,7 +193,9 @@ void Tool::ShowToast(const std::string& text, float seconds) {
     box->setOpacity(0);
     scene->addChild(box, 65535);
     // Each toast frees its own slot: with toasts of different lengths the front slot may still be showing.
-    box->runAction(ov::Sequence::create(ov::FadeIn::create(0.3f), ov::DelayTime::create(seconds),
+    // A negative or not-a-number time shows the toast only for its fades.
+    float shown = seconds > 0 ? seconds : 0;
+    box->runAction(ov::Sequence::create(ov::FadeIn::create(0.3f), ov::DelayTime::create(shown),
                                         ov::FadeOut::create(0.3f),
                                         ov::CallFunc::create([slot] {
                                             std::deque<int>& q = slotQueue();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The game's side of the host bridge: calls to the host activity, the guarded end of loading, the exit screen
-// and toasts.
+// The game's side of the host bridge: host calls, the guarded end of loading, the exit screen and toasts.
 
 #include "ShellArt.h"
 
@@ -76,6 +75,6 @@ public:
     /// The toast slots that may still be on screen, front first.
     static std::deque<int> toastSlots();
 
-    /// Scheduler target of the shell's named timers ("delyshowAd", "loadingadcheck").
+    /// Scheduler target of the shell's named timers ("delyshowAd", "loadingadcheck", "exitLayer").
     static const void* scheduleTarget();
 };

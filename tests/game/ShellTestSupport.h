@@ -11,6 +11,7 @@
 #include "Tool.h"
 
 #include "harness/Harness.h"
+#include "render/TextLabel.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
@@ -33,6 +34,7 @@ protected:
         Tool::loadingOver = 0;
         Tool::loadingMsTime = 2000;
         DataManager::resetForTests();
+        ov::TextLabel::purgeFonts();  // open fonts would outlive the test as leaks
     }
 
     /// Builds the loading scene and hands it to the engine as the first scene, as the start-up does.

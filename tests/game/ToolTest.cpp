@@ -5,6 +5,7 @@
 #include "input/Events.h"
 
 #include <functional>
+#include <limits>
 #include <thread>
 
 using orbveil_test::ShellTest;
@@ -250,6 +251,19 @@ TEST_F(ShellTest, CppExitDuringASceneTransitionStillClosesTheApplication) {
     EXPECT_EQ(host.count("exitApp"), 1);
 }
 
+TEST_F(ShellTest, CppExitOnTheLoadingScreenClosesEvenWhenTheTitleIsPushedOverIt) {
+    Tool::loadingMsTime = 200;
+    startLoading();
+    h.stepFrames(1);
+    hostCppExit();
+    h.stepFrames(1);
+    h.stepSeconds(0.5f);  // the title fades in over the loading scene, which stops beneath it
+    ASSERT_NE(runningLayer<StartScene>(), nullptr);
+    EXPECT_EQ(host.count("exitApp"), 0);
+    h.stepSeconds(0.35f);
+    EXPECT_EQ(host.count("exitApp"), 1);
+}
+
 TEST_F(ShellTest, ExitLayerDimsTheWholeScreenAboveEverything) {
     ov::Director::instance().runScene(ov::Scene::create());
     h.stepFrames(1);
@@ -369,6 +383,17 @@ TEST_F(ShellTest, ToastDuringASceneTransitionLandsOnTheIncomingScene) {
     h.stepSeconds(0.6f);
     ASSERT_EQ(h.scene(), next);
     EXPECT_NE(toast(0), nullptr);
+}
+
+TEST_F(ShellTest, ToastWithABadTimeShowsOnlyForItsFades) {
+    ov::Director::instance().runScene(ov::Scene::create());
+    h.stepFrames(1);
+    for (float seconds : {-3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        Tool::ShowToast("odd", seconds);
+        h.stepSeconds(0.7f);
+        EXPECT_EQ(toast(0), nullptr) << seconds;
+        EXPECT_TRUE(Tool::toastSlots().empty());
+    }
 }
 
 TEST_F(ShellTest, ToastWithoutARunningSceneDoesNothing) {

@@ -246,7 +246,7 @@ svg("star_bottom.png", '<rect x="1" y="1" width="178" height="26" rx="13" fill="
 svg("star_value.png", '<rect x="0" y="0" width="176" height="22" rx="11" fill="url(#v)"/><rect x="8" y="3" width="160" height="6" rx="3" fill="#ffffff" fill-opacity="0.5"/>',
     grad("v", [(0, "#fff27a"), (1, "#ff9a00")]))
 marks = "".join(f'<path d="{star_path(2 + 180 * p, 17, 13, 5.5)}" fill="#ffe040" stroke="#7a3a00" stroke-width="2" stroke-linejoin="round"/>'
-                for p in (0.5, 0.75, 0.93))
+                for p in (0.08, 0.5, 0.75))  # a win earns one star, 50 % two, 75 % three
 svg("star_frame.png", '<rect x="2" y="4" width="180" height="26" rx="13" fill="none" stroke="#ffffff" stroke-width="3"/>' + marks)
 svg("pause.png", '<circle cx="34" cy="34" r="31" fill="url(#p)" stroke="#2a0a4a" stroke-width="3"/>'
     '<rect x="22" y="20" width="9" height="28" rx="3" fill="#ffffff"/><rect x="37" y="20" width="9" height="28" rx="3" fill="#ffffff"/>',
@@ -513,13 +513,6 @@ def hills(w, h, c1, c2, y0):
             f'<path d="M0,{y0 + 120} C{w * 0.3},{y0 + 40} {w * 0.7},{y0 + 180} {w},{y0 + 90} V{h} H0 Z" fill="{c2}"/>')
 
 
-for i, (sky, sky2, g1, g2) in enumerate(THEMES):
-    rnd = random.Random(100 + i)
-    w, h = SIZES[f"bg/bg_{i}.jpg"]
-    svg(f"bg/bg_{i}.jpg", f'<rect width="{w}" height="{h}" fill="url(#s)"/>' + bokeh(rnd, w, h, 40, "#ffffff")
-        + hills(w, h, g1, g2, h - 260) + f'<rect width="{w}" height="{h}" fill="#000000" fill-opacity="0.12"/>',
-        grad("s", [(0, sky), (1, sky2)]))
-
 rnd = random.Random(7)
 w, h = SIZES["bg/start_bg.jpg"]
 # a heap of bubbles along the bottom and a few floating up the sides, clear of the logo and the play button
@@ -568,6 +561,15 @@ def decoration(theme, x, y, s, rnd):
             f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{18 * s:.1f}" fill="{c}" stroke="#ffffff" stroke-width="{4 * s:.1f}"/>'
             f'<path d="M{x - 10 * s:.1f},{y:.1f} a{10 * s:.1f},{10 * s:.1f} 0 0 1 {20 * s:.1f},0" stroke="#ffffff" stroke-width="{3 * s:.1f}" fill="none"/>')
 
+
+# play backgrounds: the theme of the map pages, its scenery along the bottom below the cannon
+for i, (sky, sky2, g1, g2) in enumerate(THEMES):
+    rnd = random.Random(100 + i)
+    w, h = SIZES[f"bg/bg_{i}.jpg"]
+    scenery = "".join(decoration(i, rnd.uniform(20, 700), rnd.uniform(h - 230, h - 60), rnd.uniform(1.0, 1.6), rnd) for _ in range(9))
+    svg(f"bg/bg_{i}.jpg", f'<rect width="{w}" height="{h}" fill="url(#s)"/>' + bokeh(rnd, w, h, 40, "#ffffff")
+        + hills(w, h, g1, g2, h - 260) + scenery + f'<rect width="{w}" height="{h}" fill="#000000" fill-opacity="0.12"/>',
+        grad("s", [(0, sky), (1, sky2)]))
 
 PATHC = [(pg["pathColour"], pg["pathEdge"]) for pg in PAGES]
 for i, (sky, sky2, g1, g2) in enumerate(THEMES):

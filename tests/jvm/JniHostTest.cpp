@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// Under AddressSanitizer: the JVM uses SIGSEGV for its own checks, and the leak check cannot walk its threads.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1"; }
+
 namespace {
 
 using CreateJavaVm = jint (*)(JavaVM**, void**, void*);
@@ -280,8 +283,9 @@ TEST_F(JvmTest, NativeEntryOnAJavaThreadRunsOnTheMainThreadAtTheNextFrame) {
 TEST(JniNames, EntryPointsAreExportedUnderTheHostClassName) {
     void* self = ::dlopen(ORBVEIL_JNI_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(self, nullptr);
-    std::string prefix = "Java_" + std::string(ORBVEIL_HOST_CLASS);
-    for (char& c : prefix) c = c == '/' ? '_' : c;
+    // JNI's mangling: '_' becomes "_1", then each '/' becomes '_'.
+    std::string prefix = "Java_";
+    for (const char* c = ORBVEIL_HOST_CLASS; *c; ++c) prefix += *c == '_' ? "_1" : *c == '/' ? "_" : std::string(1, *c);
     for (const char* m : {"cppExit", "skipLoading", "callcppSeeOverRewardsVideo"})
         EXPECT_NE(::dlsym(self, (prefix + "_" + m).c_str()), nullptr) << m;
     ::dlclose(self);
