@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Score and combo effects (interim: adds the points without the floating digits until the effects owner lands).
+
+#include "core/Types.h"
+
+/// Static effect operations.
+class EffectManager {
+public:
+    /// Shows `score` at `position` (in the field's space) and adds it to the running level's score.
+    static void showScoreEffect(const ov::Vec2& position, int score);
+};
