@@ -185,7 +185,8 @@ TEST_F(ShotOnPlayScreen, ThirdMatchInARowShowsTheCombo) {
     shoot(pl, 360, 900);
     EXPECT_EQ(pl->comboCount, 3);
     EXPECT_EQ(orbveil_test::cueCount("combo"), 1);
-    EXPECT_EQ(pl->getScore(), 100);  // the banner's bonus; the bursts score when they go off
+    harness.stepSeconds(1.5f);  // the banner adds its bonus when it ends
+    EXPECT_EQ(pl->getScore(), 3 * 10 + 100);
 }
 
 TEST_F(ShotOnPlayScreen, BombShotBurstsItselfAndItsSurroundings) {
