@@ -4,6 +4,7 @@
 #include "BubbleManager.h"
 #include "CallBack.h"
 #include "EffectManager.h"
+#include "GameOver.h"
 #include "Cannon.h"
 #include "DataManager.h"
 #include "LevelData.h"
@@ -329,7 +330,8 @@ void PlayLayer::scrollStep() {
     barDistance = 0;
     highestRow = getHighestRowByLowest(lowestRow);
     isBarMoving = false;
-    gameState = GS_READY;
+    // A level that ended while the bar was still moving stays ended: the end of a scroll never reopens it.
+    if (gameState != GS_WON && gameState != GS_FAILED) gameState = GS_READY;
 }
 
 void PlayLayer::update(float dt) {
@@ -774,8 +776,8 @@ void PlayLayer::updateCandyNumber() {
 
 void PlayLayer::showGameOver(GameState state) {
     gameState = state;
-    runAction(ov::Sequence::create(ov::DelayTime::create(0.6f), ov::CallFunc::create([state] {
-        ov::logLine("PlayLayer: level ended in state %d; the result screen is not built yet", static_cast<int>(state));
+    runAction(ov::Sequence::create(ov::DelayTime::create(0.6f), ov::CallFunc::create([this] {
+        if (GameOver* result = GameOver::create(); result && getParent()) getParent()->addChild(result);
     })));
 }
 

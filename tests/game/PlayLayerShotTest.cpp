@@ -5,6 +5,7 @@
 #include "PlayTestSupport.h"
 
 #include "Cannon.h"
+#include "GameOver.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,31 @@ TEST_F(ShotOnPlayScreen, LevelWithoutCandiesIsWonByTheFirstShot) {
     EXPECT_EQ(pl->bulletLabel->getString(), "0");
     EXPECT_EQ(pl->bonusShotCount, 0);
     EXPECT_EQ(pl->getScore(), 3 * 20 + 11 * 60);
+    // The result panel follows 0.6 s after the last bonus shot's level end.
+    auto* result = harness.findFirst<GameOver>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isWon());
+}
+
+TEST_F(ShotOnPlayScreen, LandingInRow90LosesAfterTheReload) {
+    std::vector<std::string> rows(90, ".....1");
+    rows[0] = "C....1";
+    PlayLayer* pl = ready(rows, B_2);
+    pl->moveBarToRightPostion();
+    harness.stepSeconds(15.0f);
+    ASSERT_FALSE(pl->isBarMoving);
+    shoot(pl, 360, 900);
+    EXPECT_EQ(pl->lowestRow, 90);
+    EXPECT_EQ(pl->gameState, GS_READY);  // the reload and the scroll still run
+    harness.stepSeconds(0.5f);
+    EXPECT_TRUE(pl->cannon->hasReady());
+    EXPECT_EQ(pl->gameState, GS_READY);
+    harness.stepSeconds(0.5f);
+    EXPECT_EQ(pl->gameState, GS_FAILED);
+    harness.stepSeconds(0.7f);
+    auto* result = harness.findFirst<GameOver>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->isWon());
 }
 
 TEST_F(ShotOnPlayScreen, TouchDuringTheOpeningScrollFiresNothing) {

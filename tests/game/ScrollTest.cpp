@@ -120,6 +120,18 @@ TEST_F(ScrollOnField, TenUnitsTakeTwoFrames) {
     EXPECT_FLOAT_EQ(layer->bar->getPositionY(), y0 + 10);
 }
 
+TEST_F(ScrollOnField, EndOfAScrollNeverReopensAnEndedLevel) {
+    for (int32_t ended : {GS_FAILED, GS_WON}) {
+        layer->gameState = ended;
+        layer->isBarMoving = true;
+        layer->barDistance = 4;
+        layer->barDirection = -1;
+        layer->update(1 / 60.0f);
+        EXPECT_FALSE(layer->isBarMoving);
+        EXPECT_EQ(layer->gameState, ended);
+    }
+}
+
 TEST_F(ScrollOnField, HighestRowAtRestIsZero) {
     for (int row : {0, 1, 10, 40, 99}) EXPECT_EQ(layer->getHighestRowByLowest(row), 0) << row;
     // Lifted by three rows, row 3 sits where row 0 rested.
