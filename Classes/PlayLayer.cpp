@@ -149,6 +149,11 @@ bool PlayLayer::init() {
     // 10. Every touch event on the pause button pauses the level; a release on it opens the dialog.
     pauseButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent event) {
         CallBack::getInstance()->clickPause();
+        if (event == ov::ButtonEvent::Cancelled) {
+            // Slid off the button: no dialog opens, so nothing would ever resume a level paused here.
+            resume();
+            return;
+        }
         pause();
         if (event == ov::ButtonEvent::Ended) {
             SoundManager::playClick();

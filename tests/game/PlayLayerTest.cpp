@@ -4,6 +4,8 @@
 #include "PlayTestSupport.h"
 
 #include "Cannon.h"
+#include "HostBridge.h"
+#include "RecordingHost.h"
 #include "ShoppingLayer.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +201,32 @@ TEST_F(PlayScreen, BackKeyOpensThePauseDialogWhileEnabled) {
     EXPECT_TRUE(pl->isBackKeyEnabled);
     harness.keyPress(ov::KeyCode::Back);
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "PopManager: pause dialog not built yet"), 1);
+}
+
+TEST_F(PlayScreen, PauseButtonPausesTheLevelUntilTheDialogOrASlideOff) {
+    RecordingHost host;  // the pause button asks the host for an advertisement
+    HostBridge::install(&host);
+    PlayLayer* pl = start(kShortLevel);
+    harness.stepSeconds(1.0f);
+    ASSERT_GT(pl->pauseButton->getContentSize().width, 0) << "pause.png from the shared sheets";
+    const ov::Vec2 button = pl->pauseButton->getParent()->convertToWorldSpace(pl->pauseButton->getPosition());
+    const int before = orbveil_test::cueCount("click");
+    harness.touchDown(button.x, button.y);
+    const float y = pl->bar->getPositionY();
+    pl->isBarMoving = true;  // a scroll would move the bar on the next frame if the level ran
+    pl->barDistance = 12;
+    pl->barDirection = 1;
+    harness.stepFrames(1);
+    EXPECT_FLOAT_EQ(pl->bar->getPositionY(), y);  // paused
+    harness.touchMove(button.x + 300, button.y - 300);
+    harness.touchUp(button.x + 300, button.y - 300);  // slid off: no dialog, the level runs again
+    EXPECT_EQ(orbveil_test::cueCount("click"), before);
+    harness.stepFrames(1);
+    EXPECT_FLOAT_EQ(pl->bar->getPositionY(), y + 6);
+    harness.tap(button.x, button.y);  // a real press: click cue and the pause dialog
+    EXPECT_EQ(orbveil_test::cueCount("click"), before + 1);
+    EXPECT_EQ(host.count("showAdvertise"), 5);  // every event of both touches: 3 + 2
+    HostBridge::install(nullptr);
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ protected:
     PlayScreen() {
         ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/tests/data/levels/");
         ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
+        DataManager::getInstance()->loadResource();  // the shared sprite sheets, as the start-up loads them
         SoundManager::playedCues().clear();
         PopManager::tipingCnt = 0;
         CallBack::_adHight = 0;
