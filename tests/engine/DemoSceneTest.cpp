@@ -38,7 +38,8 @@ class DemoScene : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::instance().runScene(createDemoScene());
-        drawFrames(h, r, 60);
+        h.stepFrames(59);  // a second of animation; only the last frame needs drawing
+        drawFrames(h, r, 1);
     }
     Harness h;
     HeadlessRenderer r{{720, 1280}};
