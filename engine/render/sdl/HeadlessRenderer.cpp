@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "render/sdl/HeadlessRenderer.h"
+#include "render/HeadlessRenderer.h"
 
 #include "core/Log.h"
 
