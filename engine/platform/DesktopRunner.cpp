@@ -89,7 +89,12 @@ bool DesktopRunner::createWindowView(const std::string& title, int width, int he
     if (options_.headless) {
         framePixels_ = Size(static_cast<float>(w), static_cast<float>(h));
         d.setFrameSize(framePixels_);
-        renderer_ = std::make_unique<OffscreenRenderer>(framePixels_);
+        auto offscreen = std::make_unique<OffscreenRenderer>(framePixels_);
+        if (!offscreen->isValid()) {
+            logLine("Desktop: cannot create the offscreen surface of %d x %d", w, h);
+            return false;
+        }
+        renderer_ = std::move(offscreen);
         d.setRenderer(renderer_.get());
         return true;
     }
@@ -131,6 +136,7 @@ bool DesktopRunner::saveScreenshot(const std::string& path) {
     // A window's back buffer is gone after it is presented: draw the scene once more offscreen.
     Size size = framePixels_.width > 0 ? framePixels_ : d.getFrameSize();
     OffscreenRenderer offscreen(size);
+    if (!offscreen.isValid()) return false;
     Renderer* previous = d.getRenderer();
     d.setRenderer(&offscreen);
     d.drawScene();

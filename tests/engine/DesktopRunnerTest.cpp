@@ -3,17 +3,39 @@
 
 #include "files/FileUtils.h"
 #include "harness/Harness.h"
+#include "render/Renderer.h"
 #include "scene/Scene.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 using namespace ov;
 
 namespace {
+
+Color4B pixelAt(SDL_Surface* png, int x, int y) {
+    Uint8 r = 0, g = 0, b = 0;
+    Uint32 v = 0;
+    SDL_LockSurface(png);
+    std::memcpy(&v, static_cast<Uint8*>(png->pixels) + y * png->pitch + x * png->format->BytesPerPixel,
+                png->format->BytesPerPixel);
+    SDL_UnlockSurface(png);
+    SDL_GetRGB(v, png->format, &r, &g, &b);
+    return Color4B(r, g, b, 255);
+}
+
+// Fills its content rectangle with one colour.
+class Block : public Node {
+public:
+    void draw(Renderer& r, const AffineTransform& toWorld) override {
+        r.drawSolidRect(toWorld, Rect({0, 0}, getContentSize()), Color4B(200, 30, 40, 255), 0);
+    }
+};
 
 // Counts frames and what reaches the scene; the view is made at `view` unless it is empty.
 class ProbeApp : public Application {
@@ -34,6 +56,9 @@ public:
         hostCalls().add("cppExit", [] { Director::instance().end(); });
         Director::instance().setDesignResolution({720, 1280});
         Scene* scene = Scene::create();
+        auto* block = createAuto<Block>();
+        block->setContentSize({360, 640});  // the left half of the design width
+        scene->addChild(block);
         scene->schedule([this](float dt) {
             dts.push_back(dt);
             frameSeen = Director::instance().getFrameSize();
@@ -102,6 +127,9 @@ TEST_F(DesktopRunnerTest, ScreenshotAtExitHasTheFrameSize) {
     ASSERT_NE(png, nullptr) << IMG_GetError();
     EXPECT_EQ(png->w, 360);
     EXPECT_EQ(png->h, 600);
+    EXPECT_EQ(pixelAt(png, 90, 500), Color4B(200, 30, 40, 255));  // the block: left half, bottom 640 units
+    EXPECT_EQ(pixelAt(png, 270, 500), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(pixelAt(png, 90, 100), Color4B(0, 0, 0, 255));
     SDL_FreeSurface(png);
 }
 
@@ -150,6 +178,28 @@ TEST_F(DesktopRunnerTest, GameEndingStopsTheRun) {
     DesktopRunner runner(o);
     EXPECT_EQ(runner.run(app), 0);
     EXPECT_EQ(app.dts.size(), 2u);
+}
+
+// Needs a display (run the tests under xvfb-run to include it); skipped without one.
+TEST_F(DesktopRunnerTest, WindowRunShowsTheSceneAndItsScreenshot) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    ProbeApp app;
+    RunOptions o;
+    o.frames = 3;
+    o.screenshot = file("window.png");
+    o.scriptPath = file("win.txt", "wait 2\nkey return\n");
+    DesktopRunner runner(o);
+    ASSERT_EQ(runner.run(app), 0);
+    EXPECT_EQ(app.dts.size(), 2u);
+    EXPECT_EQ(app.events, std::vector<std::string>{"key 10"});
+    EXPECT_GE(runner.startupMs(), 0.0);
+    SDL_Surface* png = IMG_Load(o.screenshot.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    ASSERT_GE(png->w, 360);  // a high-DPI screen gives more pixels
+    EXPECT_EQ(pixelAt(png, png->w / 4, png->h * 5 / 6), Color4B(200, 30, 40, 255));
+    EXPECT_EQ(pixelAt(png, png->w * 3 / 4, png->h * 5 / 6), Color4B(0, 0, 0, 255));
+    SDL_FreeSurface(png);
 }
 
 }  // namespace
