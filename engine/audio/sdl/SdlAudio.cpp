@@ -29,7 +29,9 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logLine("Audio: cannot open the audio device (%s); sound is off", Mix_GetError());
         Mix_Quit();
-        if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio subsystem stays up until SDL_Quit: shutting it here waits for its device-watch
+        // thread (up to a tenth of a second), which would hold up the first frame.
+        (void)started;
         return nullptr;
     }
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
