@@ -72,6 +72,7 @@ private:
     Size framePixels_;
     bool videoStarted_ = false;
     bool vsync_ = false;
+    int displayHz_ = 0;  // the window's display refresh rate; 0 when unknown
     bool background_ = false;
     double startupMs_ = -1;
     std::chrono::steady_clock::time_point nextFrame_{};
