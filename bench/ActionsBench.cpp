@@ -22,11 +22,14 @@ void BM_Frame2000NodesRepeatingSequence(benchmark::State& state) {
     }
     ov::Director::instance().runScene(scene);
     h.stepFrames(1);
-    for (auto _ : state) h.stepFrames(600);
-    state.counters["frame_us"] =
-        benchmark::Counter(600.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // One iteration is one frame; each repetition steps 600 of them.
+    for (auto _ : state) h.stepFrames(1);
 }
-BENCHMARK(BM_Frame2000NodesRepeatingSequence)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame2000NodesRepeatingSequence)
+    ->Iterations(600)
+    ->Repetitions(10)
+    ->Unit(benchmark::kMicrosecond)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The player's progress store (fifteen JSON documents saved as "season%d.b"), level-file access and art preloading.
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <string>
+
+/// Process-wide store of coins, levels, stars, scores, props, switches and the daily gift time.
+class DataManager {
+public:
+    /// Levels of the game, numbered 0 to 209.
+    static constexpr int LEVEL_COUNT = 210;
+    /// Levels on one page (a "big level").
+    static constexpr int LEVELS_PER_PAGE = 15;
+    /// Number of level pages; also the index of the general document.
+    static constexpr int PAGE_COUNT = 14;
+    /// Number of saved documents: the pages plus the general one.
+    static constexpr int DOCUMENT_COUNT = PAGE_COUNT + 1;
+    /// Props the general document keeps a stock of.
+    static constexpr int PROP_COUNT = 12;
+    /// Highest coin balance that is stored.
+    static constexpr int MAX_COINS = 99999;
+
+    /// The single instance, created (and its saved progress read) on first use.
+    static DataManager* getInstance();
+    /// Drops the instance without saving, so the next getInstance reads the files again (tests only).
+    static void resetForTests();
+
+    ~DataManager();
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+
+    /// Stars earned on a level (0 = not passed yet).
+    int getStarByLevel(int level);
+    /// Sets the stars of a level and marks its page dirty.
+    void setStarByLevel(int level, int stars);
+    /// Best score on a level.
+    int getScoreByLevel(int level);
+    /// Sets the best score of a level and marks its page dirty.
+    void setScoreByLevel(int level, int score);
+
+    /// Coin balance (decoded from the stored text; text that is not a number gives 0).
+    int getMyCoins();
+    /// Stores min(coins, 99999); a negative balance is kept as it is.
+    void setMyCoins(int coins);
+    /// Adds delta (may be negative) to the balance, capped like setMyCoins.
+    void addCoins(int delta);
+
+    /// The level being played or played next (0-based), cached after the first read.
+    int getCurrentLevel();
+    /// Sets the current level, its cache and the selected page.
+    void setCurrentLevel(int level);
+    /// Highest level unlocked (0-based).
+    int getBestLevel();
+    /// Sets the highest level unlocked, unconditionally.
+    void setBestLevel(int level);
+    /// Time of the last daily gift, in seconds since 1970-01-01 UTC.
+    int64_t getLastGetCoinsTime();
+    /// Sets the time of the last daily gift (64-bit, so it stays right after January 2038).
+    void setLastGetCoinsTime(int64_t seconds);
+    /// Daily gift counter (kept, not used by any screen).
+    int getTodyGetCoinsCount();
+    /// Sets the daily gift counter.
+    void setTodyGetCoinsCount(int count);
+    /// Sound effects switch.
+    bool getSound();
+    /// Sets the sound effects switch.
+    void setSound(bool on);
+    /// Background music switch.
+    bool getMusic();
+    /// Sets the background music switch.
+    void setMusic(bool on);
+    /// Stock of a prop, by prop type 0 to 11.
+    int getPropNumberByType(int type);
+    /// Sets the stock of a prop.
+    void setPropNumberByType(int type, int count);
+
+    /// Number of level pages (14).
+    int getBigLevelNumber() const { return bigLevelNumber_; }
+    /// Page of the current level (reads the current level first if needed).
+    int getSelectedBigLevel();
+    /// Sets the selected page (memory only).
+    void setSelectedBigLevel(int page) { selectedBigLevel_ = page; }
+
+    /// Reads all fifteen saved files (defaults for missing ones, ".bad" copies of unreadable ones).
+    void loadData();
+    /// Writes every changed document; one that fails to write stays marked for the next save.
+    void saveData();
+    /// True when document i (0 to 14) has changes not yet written.
+    bool isDirty(int index) const { return index >= 0 && index < DOCUMENT_COUNT && dirty_[index]; }
+
+    /// Decoded text of the current level's file "levelsout/%d.b" (writable directory first); "" when missing.
+    std::string getCurrentLevelData();
+    /// Encodes a level text and writes it as "%d.b" (level + 1) in the writable directory.
+    void saveLevelData(int level, const char* text);
+
+    /// Registers the shared art with the engine's caches, once per process.
+    void loadResource();
+    /// True once loadResource has run.
+    bool isResourceLoaded() const { return resourcesLoaded_; }
+
+    /// File name of saved document i: "season%d.b".
+    static std::string seasonFileName(int index);
+    /// Fills `doc` with the default content of document i.
+    static void buildDefaultDocument(int index, rapidjson::Document& doc);
+    /// Decodes a saved file's text and checks its shape; on success `doc` holds it in the saved member order.
+    /// Returns false (`doc` is then of no use) for anything that is not a complete document of index i.
+    static bool readSavedDocument(int index, const std::string& fileText, rapidjson::Document& doc, std::string* why = nullptr);
+    /// Compact JSON text of a document, as it is saved before encoding.
+    static std::string toCompactJson(const rapidjson::Value& value);
+    /// Puts the writable directory in front of the search paths (once) and forgets resolved names.
+    static void putWritablePathFirst();
+
+private:
+    DataManager();
+    rapidjson::Value* levelEntry(int level);
+    rapidjson::Value& general() { return documents_[bigLevelNumber_]; }
+    void markGeneralDirty() { dirty_[bigLevelNumber_] = true; }
+
+    rapidjson::Document documents_[DOCUMENT_COUNT];
+    bool dirty_[DOCUMENT_COUNT] = {};
+    int currentLevel_ = -1;      // cache of "current_level"; -1 = not read yet
+    int selectedBigLevel_ = -1;  // page of the current level
+    int bigLevelNumber_ = PAGE_COUNT;
+    bool resourcesLoaded_ = false;
+
+    static DataManager* instance_;
+};

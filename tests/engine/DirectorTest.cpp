@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "scene/Director.h"
+
+#include "harness/Harness.h"
+#include "scene/Scene.h"
+#include "scene/Transition.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace ov;
+
+namespace {
+struct TrackedScene : Scene {
+    static inline int alive = 0;
+    TrackedScene() { ++alive; }
+    ~TrackedScene() override { --alive; }
+    int enters = 0, exits = 0;
+    void onEnter() override { Scene::onEnter(); ++enters; }
+    void onExit() override { Scene::onExit(); ++exits; }
+};
+}  // namespace
+
+TEST(Director, FixedWidthVisibleSizeFollowsTheScreen) {
+    Harness h({360, 600});
+    EXPECT_FLOAT_EQ(Director::instance().getVisibleSize().width, 720);
+    EXPECT_FLOAT_EQ(Director::instance().getVisibleSize().height, 1200);
+    Director::instance().setFrameSize({1080, 2340});
+    EXPECT_FLOAT_EQ(Director::instance().getVisibleSize().height, 1560);
+}
+
+TEST(Director, FirstSceneRunsAtTheNextFrame) {
+    Harness h;
+    auto* s = createAuto<TrackedScene>();
+    Director::instance().runScene(s);
+    EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
+    h.stepFrames(1);
+    EXPECT_EQ(Director::instance().getRunningScene(), s);
+    EXPECT_EQ(s->enters, 1);
+}
+
+TEST(Director, ReplaceFreesTheOldScene) {
+    Harness h;
+    Director::instance().runScene(createAuto<TrackedScene>());
+    h.stepFrames(1);
+    Director::instance().replaceScene(createAuto<TrackedScene>());
+    h.stepFrames(2);
+    EXPECT_EQ(TrackedScene::alive, 1);
+    EXPECT_EQ(Director::instance().getSceneCount(), 1u);
+}
+
+TEST(Director, FadeTransitionEndsWithOnlyTheNewSceneAndFreesTheOld) {
+    Harness h;
+    auto* first = createAuto<TrackedScene>();
+    Director::instance().runScene(first);
+    h.stepFrames(1);
+    auto* second = createAuto<TrackedScene>();
+    Director::instance().replaceScene(TransitionFade::create(0.5f, second));
+    h.stepFrames(1);
+    auto* t = dynamic_cast<TransitionFade*>(Director::instance().getRunningScene());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(second->enters, 1);
+    EXPECT_FALSE(Director::instance().getEventDispatcher().isEnabled());
+    h.stepFrames(15);
+    EXPECT_GT(t->coverOpacity(), 200);
+    h.stepFrames(20);
+    EXPECT_EQ(Director::instance().getRunningScene(), second);
+    EXPECT_TRUE(Director::instance().getEventDispatcher().isEnabled());
+    EXPECT_EQ(second->enters, 1);
+    EXPECT_EQ(TrackedScene::alive, 1);
+}
+
+TEST(Director, RunSceneOverARunningScenePushesAndKeepsItBeneath) {
+    Harness h;
+    auto* loading = createAuto<TrackedScene>();
+    Director::instance().runScene(loading);
+    h.stepFrames(1);
+    auto* title = createAuto<TrackedScene>();
+    Director::instance().runScene(TransitionFade::create(0.3f, title));
+    h.stepSeconds(0.5f);
+    EXPECT_EQ(Director::instance().getRunningScene(), title);
+    EXPECT_EQ(Director::instance().getSceneCount(), 2u);
+    EXPECT_EQ(loading->exits, 1);
+    EXPECT_EQ(TrackedScene::alive, 2);
+}
+
+TEST(Director, SlideInFromTheLeftMovesTheNewSceneIn) {
+    Harness h;
+    Director::instance().runScene(createAuto<TrackedScene>());
+    h.stepFrames(1);
+    auto* next = createAuto<TrackedScene>();
+    Director::instance().replaceScene(TransitionSlideInLeft::create(0.2f, next));
+    h.stepFrames(7);
+    EXPECT_LT(next->getPositionX(), 0);
+    EXPECT_GT(next->getPositionX(), -720);
+    h.stepFrames(10);
+    EXPECT_EQ(Director::instance().getRunningScene(), next);
+    EXPECT_FLOAT_EQ(next->getPositionX(), 0);
+    EXPECT_EQ(TrackedScene::alive, 1);
+}
+
+TEST(Director, MainThreadQueueRunsTasksFromOtherThreadsAtTheStartOfTheFrame) {
+    Harness h;
+    std::thread::id ran;
+    std::thread other([&] { Director::instance().runOnMainThread([&] { ran = std::this_thread::get_id(); }); });
+    other.join();
+    EXPECT_EQ(ran, std::thread::id());
+    h.stepFrames(1);
+    EXPECT_EQ(ran, std::this_thread::get_id());
+}
+
+TEST(Director, StoppedLoopRunsNoFramesUntilRestarted) {
+    Harness h;
+    auto* s = Scene::create();
+    Director::instance().runScene(s);
+    int ticks = 0;
+    s->schedule([&](float) { ++ticks; }, "t");
+    h.stepFrames(2);
+    Director::instance().stopAnimation();
+    h.stepFrames(5);
+    Director::instance().startAnimation();
+    h.stepFrames(1);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(Director, ObjectsAutoreleasedDuringAFrameGoAtItsEnd) {
+    Harness h;
+    TrackedScene::alive = 0;
+    createAuto<TrackedScene>();
+    EXPECT_EQ(TrackedScene::alive, 1);
+    h.stepFrames(1);
+    EXPECT_EQ(TrackedScene::alive, 0);
+}

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "files/FileUtils.h"
+
+#include "harness/Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace ov;
+
+namespace {
+void put(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+}  // namespace
+
+TEST(FileUtils, DirectoryPutInFrontWinsAndThePurgedCacheSeesIt) {
+    Harness h;
+    FileUtils& f = FileUtils::instance();
+    std::string res = h.writableDir() + "res/";
+    put(res + "levelsout/1.b", "packaged");
+    f.addSearchPath(res);
+    EXPECT_EQ(f.readString("levelsout/1.b"), "packaged");
+    std::string own = h.writableDir() + "own/";
+    put(own + "levelsout/1.b", "edited");
+    f.addSearchPath(own, true);
+    EXPECT_EQ(f.searchPaths().front(), own);
+    EXPECT_EQ(f.readString("levelsout/1.b"), "edited");
+}
+
+TEST(FileUtils, CachedLookupNeedsAPurgeToSeeANewFile) {
+    Harness h;
+    FileUtils& f = FileUtils::instance();
+    std::string a = h.writableDir() + "a/", b = h.writableDir() + "b/";
+    put(b + "x.txt", "from b");
+    f.setSearchPaths({a, b});
+    EXPECT_EQ(f.readString("x.txt"), "from b");
+    put(a + "x.txt", "from a");
+    EXPECT_EQ(f.readString("x.txt"), "from b");
+    f.purgeCache();
+    EXPECT_EQ(f.readString("x.txt"), "from a");
+}
+
+TEST(FileUtils, MissingFileReadsAsEmpty) {
+    Harness h;
+    std::string out = "x";
+    EXPECT_EQ(FileUtils::instance().readString("no/such/file"), "");
+    EXPECT_FALSE(FileUtils::instance().readFile("no/such/file", out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(FileUtils, WritableDirectoryIsCreatedOnFirstUse) {
+    Harness h;
+    std::string dir = h.writableDir() + "deep/er/";
+    FileUtils::instance().setWritablePath(dir);
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    EXPECT_EQ(FileUtils::instance().writablePath(), dir);
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+}
+
+TEST(FileUtils, FailedAtomicWriteLeavesTheOldFileWhole) {
+    Harness h;
+    FileUtils& f = FileUtils::instance();
+    std::string path = h.writableDir() + "save.b";
+    ASSERT_TRUE(f.writeStringAtomically(path, "old progress"));
+    f.setWriteFilter([](const std::string&) { return false; });
+    EXPECT_FALSE(f.writeStringAtomically(path, "new"));
+    f.setWriteFilter(nullptr);
+    EXPECT_EQ(f.readString(path), "old progress");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    // A write into a directory that does not exist fails and says so.
+    EXPECT_FALSE(f.writeStringAtomically(h.writableDir() + "missing/dir/save.b", "x"));
+}

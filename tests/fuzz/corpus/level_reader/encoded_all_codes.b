@@ -1,0 +1,1 @@
+wyMzwjNywSNiwSN6wjNswCOwwDOswCMwxDMsECMwIDMsMlMuQCMxESfy=ieyJyIyoCNywSZyIiIyEyMywCLyASMzwFLuAzMswzLsAzMsxTOswjNiwQM=

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: MIT
+// orbveil-data: the game's codec on the command line, and readable views of level files and saved progress.
+
+#include "DataManager.h"
+#include "LevelData.h"
+#include "StringUtil.h"
+
+#include "core/Log.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsage =
+    "Usage: orbveil-data COMMAND [ARGS]\n"
+    "\n"
+    "Commands:\n"
+    "  decode [FILE]          decode FILE (or standard input, also with FILE \"-\") with the game's codec\n"
+    "                         and write the decoded bytes to standard output\n"
+    "  encode [FILE]          encode FILE (or standard input) with the game's codec; the output has no\n"
+    "                         line break, so it can be redirected straight into a level or save file\n"
+    "  level N [--res DIR]    print level N (as the player counts, 1 to 210) from DIR/levelsout/N.b\n"
+    "                         (DIR defaults to ./res) as a grid, with its shot count\n"
+    "  save DIR               print the saved progress in DIR (the files season0.b to season14.b) as JSON:\n"
+    "                         each file's state, the general document and every level with stars or a score\n"
+    "  --help                 show this text\n"
+    "\n"
+    "Level grid: one line per row (odd rows shifted half a bubble right), one token per cell:\n"
+    "  ..  empty      c1-c7 colour      C1-C7 colour with a candy      K1-K7 colour with a skull\n"
+    "  TR transparent  RU rubber  S1 S2 S3 stone (intact, cracked, broken)  LI lightning  LF leaf\n"
+    "  SU super  BO bomb  FI fire  CO colourful  CA candy bubble\n"
+    "Colours are shown as the file stores them; the game rotates them by a random shift on every load.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the input cannot be read or is malformed, 2 on wrong usage.\n";
+
+int usageError(const std::string& message) {
+    std::cerr << "orbveil-data: " << message << "\n(see orbveil-data --help)\n";
+    return 2;
+}
+
+int failure(const std::string& message) {
+    std::cerr << "orbveil-data: " << message << "\n";
+    return 1;
+}
+
+bool readWhole(const std::string& path, std::string& out, std::string& error) {
+    if (path.empty() || path == "-") {
+        out.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        if (std::cin.bad()) {
+            error = "cannot read standard input";
+            return false;
+        }
+        return true;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": no such file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open: " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+int runDecode(const std::string& file) {
+    std::string text, error;
+    if (!readWhole(file, text, error)) return failure(error);
+    const std::string name = file.empty() || file == "-" ? "standard input" : file;
+    if (text.empty()) return failure(name + ": empty, nothing to decode");
+    const std::string bytes = StringUtil::decodeData(text);
+    if (bytes.empty()) {
+        std::string hint;
+        if (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')
+            hint = " (it ends with a line break or space; the game's files have none)";
+        return failure(name + ": not in the game's encoding" + hint);
+    }
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return std::cout.good() ? 0 : failure("cannot write standard output");
+}
+
+int runEncode(const std::string& file) {
+    std::string text, error;
+    if (!readWhole(file, text, error)) return failure(error);
+    const std::string name = file.empty() || file == "-" ? "standard input" : file;
+    if (text.find('\0') != std::string::npos)
+        return failure(name + ": holds a NUL byte; the game's codec encodes texts only");
+    const std::string encoded = StringUtil::encodeData(text.c_str());
+    std::cout << encoded;
+    return std::cout.good() ? 0 : failure("cannot write standard output");
+}
+
+std::string tokenFor(int code) {
+    static const char* const specials[] = {"TR", "RU", "S1", "LI", "LF", "SU", "BO", "FI", "CO", "S2", "S3", "CA"};
+    if (code <= 0 || code > LevelData::MAX_CODE) return "..";
+    if (code <= 7) return "c" + std::to_string(code);
+    if (code <= 14) return "C" + std::to_string(code - 7);
+    if (code <= 21) return "K" + std::to_string(code - 14);
+    return specials[code - 22];
+}
+
+bool parseLevelNumber(const std::string& text, int& n) {
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE || v < 1 || v > INT_MAX - 1) return false;
+    n = static_cast<int>(v);
+    return true;
+}
+
+int runLevel(int n, const std::string& resDir) {
+    const std::string name = LevelData::fileNameForLevel(n - 1);
+    const std::string path = (std::filesystem::path(resDir) / name).string();
+    std::string content, error;
+    if (!readWhole(path, content, error)) return failure(error);
+    if (content.empty()) return failure(path + ": empty file");
+    const std::string text = StringUtil::decodeData(content);
+    if (text.empty()) return failure(path + ": not in the game's encoding");
+
+    std::vector<std::string> problems;
+    ov::LogSink previous = ov::setLogSink([&](const std::string& line) { problems.push_back(line); });
+    const LevelData level = LevelData::parse(text, 0, path);
+    ov::setLogSink(previous);
+
+    int bubbles = 0;
+    for (const auto& row : level.cells)
+        for (const LevelCell& c : row) bubbles += c.isBubble();
+    std::cout << "level " << n << " (" << path << "): ";
+    if (level.shots) std::cout << *level.shots << " shots";
+    else std::cout << "no shot count";
+    std::cout << ", " << bubbles << " bubbles, " << (level.lowestRow + 1) << " rows\n";
+    for (int r = 0; r <= level.lowestRow; ++r) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%3d ", r);
+        std::cout << label << (r % 2 ? "  " : "");
+        for (int k = 0; k < MAX_COLS; ++k) std::cout << (k ? "  " : "") << tokenFor(level.cells[r][k].code);
+        std::cout << "\n";
+    }
+    for (const std::string& p : problems) std::cerr << "orbveil-data: " << p << "\n";
+    return problems.empty() ? 0 : 1;
+}
+
+int runSave(const std::string& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return failure(dir + ": not a directory");
+
+    rapidjson::Document out(rapidjson::kObjectType);
+    auto& a = out.GetAllocator();
+    rapidjson::Value files(rapidjson::kObjectType);
+    rapidjson::Document docs[DataManager::DOCUMENT_COUNT];
+    int found = 0, unreadable = 0;
+    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) {
+        const std::string fileName = DataManager::seasonFileName(i);
+        const std::string path = (std::filesystem::path(dir) / fileName).string();
+        std::string content, error, status;
+        if (!std::filesystem::exists(path, ec)) {
+            status = "missing (defaults shown)";
+        } else if (!readWhole(path, content, error)) {
+            status = "unreadable (" + error + ")";
+            ++unreadable;
+        } else if (content.empty()) {
+            ++found;
+            status = "empty (defaults shown)";
+        } else {
+            ++found;
+            std::string why;
+            if (DataManager::readSavedDocument(i, content, docs[i], &why)) {
+                status = "saved";
+            } else {
+                status = "unreadable (" + why + "), defaults shown";
+                std::cerr << "orbveil-data: " << path << ": " << why << "\n";
+                ++unreadable;
+            }
+        }
+        if (status != "saved") DataManager::buildDefaultDocument(i, docs[i]);
+        files.AddMember(rapidjson::Value(fileName.c_str(), a), rapidjson::Value(status.c_str(), a), a);
+    }
+    if (found == 0 && unreadable == 0) return failure(dir + ": no saved progress here (no season0.b to season14.b)");
+
+    rapidjson::Value general(docs[DataManager::PAGE_COUNT], a);
+    const rapidjson::Value& coins = general["coins"];
+    const std::string coinText = StringUtil::decodeData(std::string(coins.GetString(), coins.GetStringLength()));
+    const long long coinValue = std::strtoll(coinText.c_str(), nullptr, 10);
+    general.AddMember("coins_decoded", static_cast<int64_t>(coinValue), a);
+    rapidjson::Value levels(rapidjson::kArrayType);
+    // Only the levels with stars or a score: the other ones hold the defaults.
+    for (int l = 0; l < DataManager::LEVEL_COUNT; ++l) {
+        const rapidjson::Value& e = docs[l / DataManager::LEVELS_PER_PAGE][l % DataManager::LEVELS_PER_PAGE];
+        if (e["st"].GetInt() == 0 && e["sc"].GetInt() == 0) continue;
+        rapidjson::Value entry(rapidjson::kObjectType);
+        entry.AddMember("level", l + 1, a);
+        entry.AddMember("st", e["st"].GetInt(), a);
+        entry.AddMember("sc", e["sc"].GetInt(), a);
+        levels.PushBack(entry, a);
+    }
+    out.AddMember("files", files, a);
+    out.AddMember("general", general, a);
+    out.AddMember("levels_played", levels, a);
+
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+    out.Accept(writer);
+    std::cout << buffer.GetString() << "\n";
+    return unreadable ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    std::string resDir = "res";
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--res") {
+            if (i + 1 >= argc) return usageError("--res needs a directory");
+            resDir = argv[++i];
+        } else if (arg.rfind("--res=", 0) == 0) {
+            resDir = arg.substr(6);
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            return usageError("unknown option " + arg);
+        } else {
+            args.push_back(arg);
+        }
+    }
+    if (args.empty()) return usageError("no command given");
+    const std::string& command = args[0];
+    if (command == "decode" || command == "encode") {
+        if (args.size() > 2) return usageError(command + " takes at most one file");
+        const std::string file = args.size() == 2 ? args[1] : "";
+        return command == "decode" ? runDecode(file) : runEncode(file);
+    }
+    if (command == "level") {
+        int n = 0;
+        if (args.size() != 2) return usageError("level needs one level number");
+        if (!parseLevelNumber(args[1], n)) return usageError("level number must be a whole number from 1: " + args[1]);
+        return runLevel(n, resDir);
+    }
+    if (command == "save") {
+        if (args.size() != 2) return usageError("save needs the directory of the saved files");
+        return runSave(args[1]);
+    }
+    return usageError("unknown command " + command);
+}
