@@ -3,7 +3,6 @@
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
-#include "platform/GameEntry.h"
 #include "platform/ScriptCommands.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -139,7 +138,8 @@ bool chooseResourceRoot(const std::vector<std::string>& candidates) {
     return false;
 }
 
-int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir) {
+int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
+               GameFactory game) {
     ProgramOptions opts;
     std::string error;
     if (!parseProgramOptions(argc, argv, opts, error)) {
@@ -172,7 +172,7 @@ int runProgram(int argc, const char* const* argv, const std::string& version, co
 
     std::unique_ptr<Application> app;
     if (opts.demo) app = makeDemoApplication();
-    else if (Application* game = createGameApplication()) app.reset(game);
+    else if (Application* made = game ? game() : nullptr) app.reset(made);
     else app = makeEmptyApplication();
 
     DesktopRunner runner(opts.run);

@@ -3,5 +3,9 @@
 
 #include "GameVersion.h"
 #include "platform/DesktopProgram.h"
+#include "platform/GameEntry.h"
 
-int main(int argc, char** argv) { return ov::runProgram(argc, argv, gameVersion(), ORBVEIL_SOURCE_DIR); }
+int main(int argc, char** argv) {
+    // Naming the game's entry here makes the linker take it from the game library when the game defines it.
+    return ov::runProgram(argc, argv, gameVersion(), ORBVEIL_SOURCE_DIR, &ov::createGameApplication);
+}
