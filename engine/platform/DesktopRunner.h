@@ -43,7 +43,9 @@ public:
     /// The script commands; later work registers more here before run().
     ScriptRunner& script() { return script_; }
 
+    /// True once the window or the offscreen surface exists.
     bool hasView() const override { return renderer_ != nullptr; }
+    /// The window (headless: the offscreen surface) at width × height × zoom; the director's frame size follows.
     bool createWindowView(const std::string& title, int width, int height, float zoom) override;
 
     /// Saves what the running scene shows now as a PNG at the frame size; false on failure.
