@@ -50,8 +50,9 @@ done
 
 bare_ms=$(cut -d' ' -f1 "$tmp/bare" | median); bare_kib=$(cut -d' ' -f2 "$tmp/bare" | median)
 ov_ms=$(cut -d' ' -f1 "$tmp/orbveil" | median); ov_kib=$(cut -d' ' -f2 "$tmp/orbveil" | median)
-printf '%-12s %10s %14s\n' program "first (ms)" "peak RSS (MiB)"
-printf '%-12s %10.1f %14.1f\n' BareWindow "$bare_ms" "$(echo "$bare_kib / 1024" | bc -l)"
-printf '%-12s %10.1f %14.1f\n' orbveil "$ov_ms" "$(echo "$ov_kib / 1024" | bc -l)"
-printf '%-12s %10.1f %14.1f   (%d runs each, medians)\n' difference "$(echo "$ov_ms - $bare_ms" | bc -l)" \
-  "$(echo "($ov_kib - $bare_kib) / 1024" | bc -l)" "$runs"
+awk -v bm="$bare_ms" -v bk="$bare_kib" -v om="$ov_ms" -v ok="$ov_kib" -v n="$runs" 'BEGIN {
+  printf "%-12s %10s %14s\n", "program", "first (ms)", "peak RSS (MiB)"
+  printf "%-12s %10.1f %14.1f\n", "BareWindow", bm, bk / 1024
+  printf "%-12s %10.1f %14.1f\n", "orbveil", om, ok / 1024
+  printf "%-12s %10.1f %14.1f   (%d runs each, medians)\n", "difference", om - bm, (ok - bk) / 1024, n
+}'
