@@ -112,9 +112,15 @@ int runEncode(const std::string& file) {
 std::string tokenFor(int code) {
     static const char* const specials[] = {"TR", "RU", "S1", "LI", "LF", "SU", "BO", "FI", "CO", "S2", "S3", "CA"};
     if (code <= 0 || code > LevelData::MAX_CODE) return "..";
-    if (code <= 7) return "c" + std::to_string(code);
-    if (code <= 14) return "C" + std::to_string(code - 7);
-    if (code <= 21) return "K" + std::to_string(code - 14);
+    // Built by appending: g++ 12 at -O3 misreads "x" + std::to_string(n) as an overlapping copy.
+    auto token = [](char prefix, int n) {
+        std::string t(1, prefix);
+        t += std::to_string(n);
+        return t;
+    };
+    if (code <= 7) return token('c', code);
+    if (code <= 14) return token('C', code - 7);
+    if (code <= 21) return token('K', code - 14);
     return specials[code - 22];
 }
 
