@@ -334,3 +334,121 @@ TEST_F(BoardSearch, SkullSpawnWithNoFreeCellAddsNothing) {
 }
 
 }  // namespace
+
+// ---- Special effects -------------------------------------------------------------------------------------------
+
+namespace {
+
+using SpecialEffect = orbveil_test::BareField;
+using orbveil_test::cueCount;
+
+TEST_F(SpecialEffect, BurstListOfEmptyCellsStillWeakensStonesAndColoursLeaves) {
+    putRow(0, "SsxL");
+    layer->nearStone1.emplace_back(0, 0);
+    layer->nearStone2.emplace_back(0, 1);
+    layer->nearStone3.emplace_back(0, 2);
+    layer->nearLeaf.emplace_back(0, 3);
+    Bubble* broken = layer->board[0][2];
+    ov::RefPtr<Bubble> keep(broken);
+    EXPECT_FALSE(BubbleManager::explodeBubbleList({RowCol(5, 5), RowCol(6, 6)}, B_3));
+    EXPECT_EQ(layer->board[0][0]->getBType(), B_STONE_2);
+    EXPECT_EQ(layer->board[0][1]->getBType(), B_STONE_3);
+    EXPECT_EQ(layer->board[0][2], nullptr);
+    EXPECT_EQ(layer->board[0][3]->getBType(), B_3);
+    EXPECT_EQ(layer->stoneBubbles.size(), 2u);  // the broken stone left the list
+    harness.stepSeconds(0.15f);
+    EXPECT_EQ(broken->getParent(), layer->bar);
+    harness.stepSeconds(0.1f);
+    EXPECT_EQ(broken->getParent(), nullptr);  // gone 0.2 s after the call
+    EXPECT_EQ(cueCount("eliminate"), 0);
+}
+
+TEST_F(SpecialEffect, ClusterBurstRipplesInFoundOrder) {
+    putRow(0, "333");
+    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(RowCol(0, 1), B_3);
+    std::vector<Bubble*> order;
+    for (const RowCol& c : cluster) order.push_back(layer->board[c.row][c.col]);
+    std::vector<ov::RefPtr<Bubble>> keep(order.begin(), order.end());
+    EXPECT_TRUE(BubbleManager::explodeBubbleList(cluster, B_3));
+    std::vector<Bubble*> gone;
+    for (int frame = 0; frame < 10; ++frame) {
+        harness.stepFrames(1);
+        for (Bubble* b : order)
+            if (!b->getParent() && std::find(gone.begin(), gone.end(), b) == gone.end()) gone.push_back(b);
+    }
+    EXPECT_EQ(gone, order);
+    EXPECT_EQ(cueCount("eliminate"), 3);
+}
+
+TEST_F(SpecialEffect, BombInTheTopCornerClearsOnlyInsideTheField) {
+    for (int r = 0; r < 5; ++r) putRow(r, "11111111111");
+    layer->highestRow = 0;
+    EXPECT_TRUE(BubbleManager::bombBubble(RowCol(0, 0)));
+    EXPECT_FALSE(layer->isSkullActive);
+    EXPECT_EQ(cueCount("bomb"), 1);
+    const std::vector<std::pair<int, int>> cleared = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < MAX_COLS; ++c) {
+            const bool gone = std::find(cleared.begin(), cleared.end(), std::make_pair(r, c)) != cleared.end();
+            EXPECT_EQ(layer->board[r][c] == nullptr, gone) << r << "," << c;
+        }
+}
+
+TEST_F(SpecialEffect, FireBurnsTheZigZagBandUpToTheView) {
+    for (int r = 0; r < 6; ++r) putRow(r, "11111111111");
+    layer->highestRow = 1;
+    EXPECT_TRUE(BubbleManager::explodeSameColBubble(RowCol(5, 10)));
+    // From an odd row in column 10: column 10 only, on every row from 5 up to row 1.
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < MAX_COLS; ++c) EXPECT_EQ(layer->board[r][c] == nullptr, r >= 1 && c == 10) << r << "," << c;
+    // From an even row in column 4: the odd rows lose columns 3 and 4.
+    putRow(1, "..........1");
+    EXPECT_TRUE(BubbleManager::explodeSameColBubble(RowCol(4, 4)));
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(layer->board[r][4], nullptr) << r;
+        EXPECT_EQ(layer->board[r][3] == nullptr, r % 2 == 1) << r;
+        EXPECT_NE(layer->board[r][5], nullptr) << r;
+    }
+    // Above the rows in view nothing burns.
+    EXPECT_FALSE(BubbleManager::explodeSameColBubble(RowCol(0, 0)));
+    EXPECT_NE(layer->board[0][0], nullptr);
+}
+
+TEST_F(SpecialEffect, LightningClearsItsRow) {
+    putRow(2, "1.2.3.4.5.6");
+    putRow(3, "77");
+    EXPECT_TRUE(BubbleManager::explodeSameRowBubble(RowCol(2, 7)));
+    for (int c = 0; c < MAX_COLS; ++c) EXPECT_EQ(layer->board[2][c], nullptr);
+    EXPECT_NE(layer->board[3][0], nullptr);
+    EXPECT_FALSE(BubbleManager::explodeSameRowBubble(RowCol(2, 0)));
+}
+
+TEST_F(SpecialEffect, BonusShotsLeaveEveryFifthOfASecondAndCountDown) {
+    layer->bulletNumber = 3;
+    layer->bulletLabel = ov::BitmapLabel::create("3", "ui_font.fnt");
+    layer->addChild(layer->bulletLabel);
+    BubbleManager::shootAllBulletList();
+    EXPECT_EQ(layer->bonusShotCount, 3);
+    const std::pair<float, const char*> steps[] = {{0.05f, "2"}, {0.2f, "1"}, {0.2f, "0"}};
+    for (const auto& [seconds, shown] : steps) {
+        harness.stepSeconds(seconds);
+        EXPECT_EQ(layer->bulletLabel->getString(), shown);
+    }
+    harness.stepSeconds(1.5f);
+    EXPECT_EQ(layer->bonusShotCount, 0);
+    EXPECT_EQ(layer->getScore(), 3 * 60);
+    EXPECT_EQ(layer->gameState, GS_OPENING);
+    harness.stepSeconds(0.5f);
+    EXPECT_EQ(layer->gameState, GS_WON);
+}
+
+TEST_F(SpecialEffect, NoShotLeftEndsTheWonLevelHalfASecondLater) {
+    layer->bulletNumber = 0;
+    BubbleManager::shootAllBulletList();
+    harness.stepSeconds(0.45f);
+    EXPECT_EQ(layer->gameState, GS_OPENING);
+    harness.stepSeconds(0.1f);
+    EXPECT_EQ(layer->gameState, GS_WON);
+}
+
+}  // namespace
