@@ -1,60 +1,50 @@
 // SPDX-License-Identifier: MIT
 #include "BoardArt.h"
 
-#include "actions/Action.h"
+#include "core/Log.h"
+#include "files/FileUtils.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture.h"
 
-#include <algorithm>
-
-namespace {
-// Particle bursts of the play screen last well under a second; the stand-in keeps its node that long.
-constexpr float kParticleLife = 0.5f;
-}  // namespace
+#include <set>
 
 ArtSprite* ArtSprite::createWithSpriteFrameName(const std::string& frame) {
     ArtSprite* s = ov::createAuto<ArtSprite>();
-    if (s) s->initWithPicture(frame, false);
+    if (s) s->setPicture(frame);
     return s;
 }
 
 ArtSprite* ArtSprite::createWithFile(const std::string& file) {
     ArtSprite* s = ov::createAuto<ArtSprite>();
-    if (s) s->initWithPicture(file, true);
+    if (!s) return nullptr;
+    s->picture_ = file;
+    s->isFile_ = true;
+    if (ov::Texture* t = ov::TextureCache::instance().addImage(file)) s->setTexture(t);
     return s;
 }
 
-bool ArtSprite::initWithPicture(const std::string& name, bool isFile) {
-    picture_ = name;
-    isFile_ = isFile;
-    setAnchorPoint({0.5f, 0.5f});
-    return true;
+void ArtSprite::setPicture(const std::string& frame) {
+    picture_ = frame;
+    isFile_ = false;
+    if (frame.empty()) return;
+    if (ov::SpriteFrame* f = ov::SpriteFrameCache::instance().getSpriteFrameByName(frame)) {
+        // A sprite frame brings its own size; a bubble keeps its cell size so its decorations stay centred.
+        const ov::Size keep = getContentSize();
+        setSpriteFrame(f);
+        if (keep.width > 0 && keep.height > 0) setContentSize(keep);
+    } else {
+        static std::set<std::string> reported;
+        if (reported.insert(frame).second) ov::logLine("Sprite: no sprite frame named '%s'", frame.c_str());
+    }
 }
 
-ArtLabel* ArtLabel::create(const std::string& text, const std::string& font) {
-    return ov::createAuto<ArtLabel>(text, font);
-}
-
-bool ArtLabel::init(const std::string& text, const std::string& font) {
-    text_ = text;
-    font_ = font;
-    setAnchorPoint({0.5f, 0.5f});
-    return true;
-}
-
-ArtLoadingBar* ArtLoadingBar::create(const std::string& frame) { return ov::createAuto<ArtLoadingBar>(frame); }
-
-bool ArtLoadingBar::init(const std::string& frame) {
-    frame_ = frame;
-    setAnchorPoint({0.5f, 0.5f});
-    return true;
-}
-
-void ArtLoadingBar::setPercent(float percent) { percent_ = std::clamp(percent, 0.0f, 100.0f); }
-
-ArtParticles* ArtParticles::create(const std::string& file) { return ov::createAuto<ArtParticles>(file); }
-
-bool ArtParticles::init(const std::string& file) {
-    file_ = file;
-    setAnchorPoint({0.5f, 0.5f});
-    runAction(ov::Sequence::create(ov::DelayTime::create(kParticleLife), ov::RemoveSelf::create()));
-    return true;
+ov::ParticleSystem* createBurst(const std::string& file) {
+    if (!ov::FileUtils::instance().isFileExist(file)) {
+        static std::set<std::string> reported;
+        if (reported.insert(file).second) ov::logLine("Particles: no description file '%s'; burst not shown", file.c_str());
+        return nullptr;
+    }
+    ov::ParticleSystem* burst = ov::ParticleSystem::create(file);
+    if (burst) burst->setAutoRemoveOnFinish(true);
+    return burst;
 }

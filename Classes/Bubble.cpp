@@ -9,6 +9,7 @@
 #include "SoundManager.h"
 
 #include "actions/Action.h"
+#include "render/Texture.h"
 #include "scene/Director.h"
 
 namespace {
@@ -54,7 +55,7 @@ Bubble* Bubble::create(BUBBLE_TYPE kind, bool hasCandy, bool hasSkull) {
 }
 
 bool Bubble::init() {
-    initWithPicture("", false);
+    if (!ArtSprite::init()) return false;
     setContentSize({kSize, kSize});
     return true;
 }
@@ -90,10 +91,11 @@ void Bubble::showCollisonEffect() {
 void Bubble::showExplodeEffect() {
     ov::RefPtr<Bubble> keep(this);
     if (ov::Node* parent = getParent()) {
-        ArtParticles* burst = ArtParticles::create("bubble_exp.plist");
-        burst->setTextureName(bubbleDotImageFor(bType));
-        burst->setPosition(getPosition());
-        parent->addChild(burst);
+        if (ov::ParticleSystem* burst = createBurst("bubble_exp.plist")) {
+            burst->setTexture(ov::TextureCache::instance().addImage(bubbleDotImageFor(bType)));
+            burst->setPosition(getPosition());
+            parent->addChild(burst);
+        }
     }
     removeFromParent();
 }
@@ -160,9 +162,10 @@ void Bubble::fallCandy(float delay) {
     candy->runAction(ov::Sequence::create(ov::DelayTime::create(wait), flight, ov::CallFunc::create([h] {
                                               SoundManager::playGetCandy();
                                               if (!playLayer) return;
-                                              ArtParticles* stars = ArtParticles::create("winStar.plist");
-                                              stars->setPosition(490.0f, h - 40.0f);
-                                              playLayer->addChild(stars, 10);
+                                              if (ov::ParticleSystem* stars = createBurst("winStar.plist")) {
+                                                  stars->setPosition(490.0f, h - 40.0f);
+                                                  playLayer->addChild(stars, 10);
+                                              }
                                               playLayer->updateCandyNumber();
                                           }),
                                           ov::RemoveSelf::create()));

@@ -2,8 +2,14 @@
 #include "BubbleManager.h"
 
 #include "Bubble.h"
+#include "CallBack.h"
+#include "Cannon.h"
+#include "EffectManager.h"
 #include "GameRandom.h"
 #include "PlayLayer.h"
+#include "SoundManager.h"
+
+#include "actions/Action.h"
 
 #include <algorithm>
 #include <climits>
@@ -49,13 +55,37 @@ constexpr int kNeighbour[2][6][2] = {
     {{0, -1}, {0, 1}, {-1, 0}, {1, 1}, {-1, 1}, {1, 0}},
 };
 
-// Calls fn(row, col) for each neighbour of (row, col) inside the field, in the fixed order.
+// Every cell's neighbours inside the field, in the fixed order, as flat cell indices (row * 11 + col); built once,
+// so the searches do no bounds arithmetic per step.
+struct NeighbourTable {
+    uint16_t cell[MAX_ROWS * MAX_COLS][6];
+    uint8_t count[MAX_ROWS * MAX_COLS];
+    NeighbourTable() {
+        for (int row = 0; row < MAX_ROWS; ++row)
+            for (int col = 0; col < MAX_COLS; ++col) {
+                const int i = row * MAX_COLS + col;
+                count[i] = 0;
+                for (const auto& o : kNeighbour[row & 1]) {
+                    const int r = row + o[0], c = col + o[1];
+                    if (inField(r, c)) cell[i][count[i]++] = static_cast<uint16_t>(r * MAX_COLS + c);
+                }
+            }
+    }
+};
+const NeighbourTable& neighbours() {
+    static const NeighbourTable table;
+    return table;
+}
+
+// Calls fn(row, col) for each neighbour of (row, col) inside the field, in the fixed order; (row, col) must lie
+// inside the field.
 template <class F>
 inline void forEachNeighbour(int row, int col, F&& fn) {
-    const auto& offsets = kNeighbour[row & 1];
-    for (const auto& o : offsets) {
-        const int r = row + o[0], c = col + o[1];
-        if (inField(r, c)) fn(r, c);
+    const NeighbourTable& t = neighbours();
+    const int i = row * MAX_COLS + col;
+    for (int k = 0; k < t.count[i]; ++k) {
+        const int n = t.cell[i][k];
+        fn(n / MAX_COLS, n % MAX_COLS);
     }
 }
 
@@ -130,27 +160,38 @@ std::vector<RowCol> BubbleManager::getLinkedSameTypeBubble(const RowCol& start, 
     if (!pl) return result;
     fillMarks(pl->unlinkedMarks, true);
     clearSideLists(pl);
-    result.push_back(RowCol(start.row, start.col));
-    if (!inField(start.row, start.col)) return result;
-    pl->unlinkedMarks[start.row][start.col] = false;
+    if (!inField(start.row, start.col)) {
+        result.push_back(RowCol(start.row, start.col));
+        return result;
+    }
+    Bubble* const* cells = &pl->board[0][0];
+    bool* unvisited = &pl->unlinkedMarks[0][0];
+    const NeighbourTable& t = neighbours();
     // Expanding the list in order, each cell once, visits the cells exactly as repeated passes over a copy of
     // the list would: cells of earlier passes can add nothing new.
-    for (size_t i = 0; i < result.size(); ++i) {
-        const RowCol x = result[i];
-        const Bubble* bx = pl->board[x.row][x.col];
-        if (!bx || bx->bType != kind) continue;
-        forEachNeighbour(x.row, x.col, [&](int r, int c) {
-            if (!pl->unlinkedMarks[r][c]) return;
-            const Bubble* by = pl->board[r][c];
-            if (!by) return;
+    uint16_t found[MAX_ROWS * MAX_COLS];
+    int count = 0;
+    const int first = start.row * MAX_COLS + start.col;
+    found[count++] = static_cast<uint16_t>(first);
+    unvisited[first] = false;
+    for (int i = 0; i < count; ++i) {
+        const int x = found[i];
+        if (i == 0 && (!cells[x] || cells[x]->bType != kind)) break;  // later cells are all of `kind`
+        for (int k = 0; k < t.count[x]; ++k) {
+            const int y = t.cell[x][k];
+            if (!unvisited[y]) continue;
+            const Bubble* by = cells[y];
+            if (!by) continue;
             if (by->bType == kind) {
-                result.emplace_back(r, c);
-                pl->unlinkedMarks[r][c] = false;
-            } else if (fileSideCell(pl, by->bType, r, c)) {
-                pl->unlinkedMarks[r][c] = false;
+                found[count++] = static_cast<uint16_t>(y);
+                unvisited[y] = false;
+            } else if (fileSideCell(pl, by->bType, y / MAX_COLS, y % MAX_COLS)) {
+                unvisited[y] = false;
             }
-        });
+        }
     }
+    result.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) result.emplace_back(found[i] / MAX_COLS, found[i] % MAX_COLS);
     return result;
 }
 
@@ -214,14 +255,18 @@ void BubbleManager::signLinkedBubble() {
         const RowCol rc = stone->getRowCol();
         seed(rc.row, rc.col);
     }
+    Bubble* const* cells = &pl->board[0][0];
+    bool* unlinked = &pl->unlinkedMarks[0][0];
+    const NeighbourTable& t = neighbours();
     while (head < tail) {
         const int cell = queue[head++];
-        forEachNeighbour(cell / MAX_COLS, cell % MAX_COLS, [&](int r, int c) {
-            if (pl->board[r][c] && pl->unlinkedMarks[r][c]) {
-                pl->unlinkedMarks[r][c] = false;
-                queue[tail++] = static_cast<uint16_t>(r * MAX_COLS + c);
+        for (int k = 0; k < t.count[cell]; ++k) {
+            const int n = t.cell[cell][k];
+            if (cells[n] && unlinked[n]) {
+                unlinked[n] = false;
+                queue[tail++] = static_cast<uint16_t>(n);
             }
-        });
+        }
     }
 }
 
@@ -305,4 +350,153 @@ void BubbleManager::generateBubble(const RowCol& from, BUBBLE_TYPE kind) {
         if (best.invalid || cell.row > best.row) best = cell;
     }
     if (!best.invalid) pl->adjustAddBubble(best);
+}
+
+// ---- Special effects -----------------------------------------------------------------------------------------
+
+namespace {
+
+// A picture that flashes on the field and goes: grows (or stretches) to `scale`, fades, removes itself.
+void flash(PlayLayer* pl, const char* frame, ov::Vec2 at, ov::Vec2 anchor, float fromX, float fromY, float toScale,
+           float grow, float fade) {
+    ArtSprite* s = ArtSprite::createWithSpriteFrameName(frame);
+    s->setAnchorPoint(anchor);
+    s->setScale(fromX, fromY);
+    s->setPosition(at);
+    pl->bar->addChild(s);
+    s->runAction(ov::Sequence::create(ov::ScaleTo::create(grow, toScale), ov::FadeOut::create(fade), ov::RemoveSelf::create()));
+}
+
+}  // namespace
+
+bool BubbleManager::removeBubble(const RowCol& cell, float delay, bool withSound) {
+    PlayLayer* pl = playLayer;
+    if (!pl || !inField(cell.row, cell.col)) return false;
+    Bubble* b = pl->board[cell.row][cell.col];
+    if (!b) return false;
+    ov::RefPtr<Bubble> keep(b);
+    if (isStoneType(b->getBType())) {
+        auto& stones = pl->stoneBubbles;
+        stones.erase(std::remove_if(stones.begin(), stones.end(), [b](const ov::RefPtr<Bubble>& s) { return s.get() == b; }),
+                     stones.end());
+    }
+    b->explodeBubble(delay, withSound);
+    pl->board[cell.row][cell.col] = nullptr;
+    return true;
+}
+
+bool BubbleManager::explodeBubbleList(std::vector<RowCol> cells, BUBBLE_TYPE kind) {
+    PlayLayer* pl = playLayer;
+    if (!pl) return false;
+    int k = 0;
+    for (const RowCol& c : cells)
+        if (inField(c.row, c.col) && pl->board[c.row][c.col]) {
+            k += 1;
+            removeBubble(c, k * 0.02f, true);
+        }
+    auto each = [pl](const std::vector<RowCol>& list, auto&& fn) {
+        for (const RowCol& c : list)
+            if (inField(c.row, c.col) && pl->board[c.row][c.col]) fn(c, pl->board[c.row][c.col]);
+    };
+    // Copies: a stone removed below must not change the list being walked.
+    const std::vector<RowCol> s1 = pl->nearStone1, s2 = pl->nearStone2, s3 = pl->nearStone3, leaves = pl->nearLeaf;
+    each(s1, [](const RowCol&, Bubble* b) { b->changeTo(B_STONE_2); });
+    each(s2, [](const RowCol&, Bubble* b) { b->changeTo(B_STONE_3); });
+    each(s3, [](const RowCol& c, Bubble*) { removeBubble(c, 0.2f, false); });
+    each(leaves, [kind](const RowCol&, Bubble* b) { b->changeTo(kind); });
+    return k > 0;
+}
+
+bool BubbleManager::bombBubble(const RowCol& cell) {
+    PlayLayer* pl = playLayer;
+    if (!pl || !pl->bar) return false;
+    pl->isSkullActive = false;
+    SoundManager::playBomb();
+    flash(pl, "bomb_effect_1.png", getPostionByRowCol(cell), {0.5f, 0.5f}, 0.3f, 0.3f, 1.3f, 0.2f, 0.3f);
+    bool removed = false;
+    for (const RowCol& c : getAllAround(cell, 2)) removed |= removeBubble(c, 0.1f, false);
+    return removed;
+}
+
+bool BubbleManager::explodeSameColBubble(const RowCol& cell) {
+    PlayLayer* pl = playLayer;
+    if (!pl || !pl->bar) return false;
+    pl->isSkullActive = false;
+    SoundManager::playFire();
+    const ov::Vec2 at = pl->shootingBubble ? pl->shootingBubble->getPosition() : getPostionByRowCol(cell);
+    flash(pl, "fire_effect_4.png", at, {0.5f, 0.0f}, 1.0f, 1.0f, 4.0f, 0.2f, 0.2f);
+    const int R = cell.row, C = cell.col;
+    if (R < pl->highestRow) return false;
+    bool removed = false;
+    for (int r = R; r >= pl->highestRow && r >= 0; --r) {
+        const bool rEven = r % 2 == 0;
+        if (R % 2 != 0 && rEven && C <= 9) {
+            removed |= removeBubble(RowCol(r, C + 1), 0.1f, false);
+            removed |= removeBubble(RowCol(r, C), 0.1f, false);
+        } else if (R % 2 == 0 && !rEven && C >= 1) {
+            removed |= removeBubble(RowCol(r, C - 1), 0.1f, false);
+            removed |= removeBubble(RowCol(r, C), 0.1f, false);
+        } else {
+            removed |= removeBubble(RowCol(r, C), 0.1f, false);
+        }
+    }
+    return removed;
+}
+
+bool BubbleManager::explodeSameRowBubble(const RowCol& cell) {
+    PlayLayer* pl = playLayer;
+    if (!pl || !pl->bar) return false;
+    pl->isSkullActive = false;
+    SoundManager::playLighting();
+    flash(pl, "lighting_0.png", {360.0f, getPostionByRowCol(cell).y}, {0.5f, 0.5f}, 1.0f, 0.5f, 1.0f, 0.2f, 0.2f);
+    bool removed = false;
+    for (int col = 0; col < MAX_COLS; ++col) removed |= removeBubble(RowCol(cell.row, col), 0.1f, false);
+    return removed;
+}
+
+void BubbleManager::shootAllBulletList() {
+    PlayLayer* pl = playLayer;
+    if (!pl || !pl->bar) return;
+    const int n = pl->bulletNumber;
+    pl->bonusShotCount = n;
+    if (n <= 0) {
+        pl->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([] {
+            if (playLayer) playLayer->showGameOver(GS_WON);
+        })));
+        return;
+    }
+    for (int i = n; i >= 1; --i)
+        pl->bar->runAction(ov::Sequence::create(ov::DelayTime::create((n - i) * 0.2f),
+                                                ov::CallFunc::create([i] { shootOneBullet(i); })));
+}
+
+void BubbleManager::shootOneBullet(int n) {
+    PlayLayer* pl = playLayer;
+    if (!pl || !pl->bar) return;
+    Bubble* b = Bubble::createRandom();
+    const float H = pl->visibleSize.height;
+    const ov::Vec2 start = pl->bar->convertToNodeSpace({360.0f, H * 0.5f - 427.0f + CallBack::_adHight});
+    b->setPosition(start);
+    pl->bar->addChild(b);
+    const float s = GameRandom::unit() > 0.5f ? -30.5f : 30.5f;
+    const float xEnd = start.x + s * (GameRandom::unit() * 8.0f + 2.0f);
+    ov::BezierConfig arc{{start.x, start.y + 732.0f}, {xEnd, start.y + 732.0f}, {xEnd, start.y}};
+    pl->updateBulletNumber(n - 1);
+    b->runAction(ov::Sequence::create(
+        ov::DelayTime::create(0.1f), ov::CallFunc::create([] {
+            if (playLayer && playLayer->cannon) playLayer->cannon->showShootAction();
+            SoundManager::playShoot();
+        }),
+        ov::MoveBy::create(0.05f, {0.0f, 122.0f}), ov::BezierTo::create(1.2f, arc), ov::CallFunc::create([b] {
+            ov::RefPtr<Bubble> keep(b);
+            EffectManager::showScoreEffect(b->getPosition(), 60);
+            b->showExplodeEffect();
+            SoundManager::playEliminate();
+            if (!playLayer) return;
+            playLayer->bonusShotCount -= 1;
+            if (playLayer->bonusShotCount == 0)
+                playLayer->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([] {
+                    if (playLayer) playLayer->showGameOver(GS_WON);
+                })));
+        })));
 }

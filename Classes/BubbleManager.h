@@ -51,4 +51,22 @@ public:
     static RowCol getRandomLinkedRowCol();
     /// The skull: up to five random-colour bubbles fly from `from` to free cells. `kind` is not used.
     static void generateBubble(const RowCol& from, BUBBLE_TYPE kind);
+
+    // Special effects: they clear cells of the table at once; the bursts play on in time.
+
+    /// Bursts the listed cells in order (0.02 s apart), then weakens the stones and colours the leaves of the last
+    /// search in `kind`; true when a listed cell held a bubble.
+    static bool explodeBubbleList(std::vector<RowCol> cells, BUBBLE_TYPE kind);
+    /// Bomb: removes everything within two cells of `cell`; true when anything went.
+    static bool bombBubble(const RowCol& cell);
+    /// Fire: removes the band of cells from `cell` up to the rows in view; true when anything went.
+    static bool explodeSameColBubble(const RowCol& cell);
+    /// Lightning: removes the whole row of `cell`; true when anything went.
+    static bool explodeSameRowBubble(const RowCol& cell);
+    /// Turns every shot left into a bonus shot, then ends the level as won.
+    static void shootAllBulletList();
+    /// One bonus shot; `n` is the number of shots left counting this one.
+    static void shootOneBullet(int n);
+    /// Takes a bubble off the field: out of the stone list, delayed burst, cell cleared. False for an empty cell.
+    static bool removeBubble(const RowCol& cell, float delay, bool withSound);
 };

@@ -15,7 +15,7 @@
 Cannon* Cannon::create() { return ov::createAuto<Cannon>(); }
 
 bool Cannon::init() {
-    initWithPicture("", false);
+    if (!ArtSprite::init()) return false;
     setContentSize({61, 61});
     barrel = ArtSprite::createWithSpriteFrameName("cannon.png");
     barrel->setAnchorPoint({0.5f, 0.3f});

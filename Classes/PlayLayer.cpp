@@ -3,6 +3,7 @@
 
 #include "BubbleManager.h"
 #include "CallBack.h"
+#include "EffectManager.h"
 #include "Cannon.h"
 #include "DataManager.h"
 #include "LevelData.h"
@@ -29,8 +30,6 @@ constexpr int kStartPollTag = 111;
 // Scroll speeds in units per frame.
 constexpr float kScrollSpeed = 6.0f;
 constexpr float kFastScrollSpeed = 30.0f;
-// The pause button's touch reach around its centre until buttons come with the shared widgets.
-constexpr float kPauseReach = 40.0f;
 
 std::string format(const char* fmt, int value) {
     char buf[32];
@@ -119,26 +118,26 @@ bool PlayLayer::init() {
         titleBar->addChild(s);
     };
     framed("candy.png", 480);
-    levelLabel = ArtLabel::create(format("%d", level + 1), "ui_font.fnt");
+    levelLabel = ov::BitmapLabel::create(format("%d", level + 1), "ui_font.fnt");
     levelLabel->setAnchorPoint({0.5f, 0.5f});
     levelLabel->setScale(1);
     levelLabel->setPosition(45, 40);
     titleBar->addChild(levelLabel);
     framed("star_bottom.png", 200);
-    starBar = ArtLoadingBar::create("star_value.png");
+    starBar = ov::LoadingBar::create("star_value.png");
     starBar->setPosition(202, 40);
     starBar->setPercent(0);
     titleBar->addChild(starBar);
     framed("star_frame.png", 200);
     updateScoreValue(0);
-    pauseButton = ArtSprite::createWithSpriteFrameName("pause.png");
+    pauseButton = ov::Button::create("pause.png");
     pauseButton->setPosition(674.5f, 40);
     titleBar->addChild(pauseButton);
-    candyLabel = ArtLabel::create("0", "ui_font.fnt");
+    candyLabel = ov::BitmapLabel::create("0", "ui_font.fnt");
     candyLabel->setAnchorPoint({1.0f, 0.5f});
     candyLabel->setPosition(580, 40);
     titleBar->addChild(candyLabel);
-    candyTotalLabel = ArtLabel::create("0", "ui_font.fnt");
+    candyTotalLabel = ov::BitmapLabel::create("0", "ui_font.fnt");
     candyTotalLabel->setAnchorPoint({0.0f, 0.5f});
     candyTotalLabel->setPosition(580, 40);
     titleBar->addChild(candyTotalLabel);
@@ -147,33 +146,14 @@ bool PlayLayer::init() {
     schedule([this](float dt) { increamentScore(dt); }, "increamentScore", 0);
 
     // 10. Every touch event on the pause button pauses the level; a release on it opens the dialog.
-    {
-        auto* listener = ov::TouchListener::create();
-        listener->setSwallowTouches(true);
-        auto inside = [this](ov::Touch* t) {
-            const ov::Vec2 p = pauseButton->getParent()->convertToNodeSpace(t->getLocation());
-            return p.distance(pauseButton->getPosition()) <= kPauseReach;
-        };
-        auto pauseLevel = [this] {
-            CallBack::getInstance()->clickPause();
-            pause();
-        };
-        listener->onTouchBegan = [inside, pauseLevel](ov::Touch* t, ov::Event*) {
-            if (!inside(t)) return false;
-            pauseLevel();
-            return true;
-        };
-        listener->onTouchMoved = [pauseLevel](ov::Touch*, ov::Event*) { pauseLevel(); };
-        listener->onTouchEnded = [inside, pauseLevel](ov::Touch* t, ov::Event*) {
-            pauseLevel();
-            if (inside(t)) {
-                SoundManager::playClick();
-                PopManager::pauseGame();
-            }
-        };
-        listener->onTouchCancelled = [pauseLevel](ov::Touch*, ov::Event*) { pauseLevel(); };
-        ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, pauseButton);
-    }
+    pauseButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent event) {
+        CallBack::getInstance()->clickPause();
+        pause();
+        if (event == ov::ButtonEvent::Ended) {
+            SoundManager::playClick();
+            PopManager::pauseGame();
+        }
+    });
 
     // 11.
     for (auto& row : board) std::fill(std::begin(row), std::end(row), nullptr);
@@ -354,30 +334,378 @@ void PlayLayer::scrollStep() {
 
 void PlayLayer::update(float dt) {
     (void)dt;
+    if (gameState == GS_FLYING) flightStep();
     scrollStep();
 }
 
-// ---- Touches and keys ----------------------------------------------------------------------------------------
+// ---- Aiming --------------------------------------------------------------------------------------------------
+
+namespace {
+constexpr float kPathStep = 24.0f;
+constexpr float kHitDistance = 50.0f;
+constexpr float kCeilingY = -25.0f;
+constexpr float kPropReach = 45.75f;
+constexpr float kTransparentReach = 45.75f;
+}  // namespace
+
+ov::Vec2 PlayLayer::cannonOrigin() const {
+    return bar->convertToNodeSpace({360.0f, visibleSize.height * 0.5f - 427.0f + CallBack::_adHight});
+}
+
+bool PlayLayer::isValidTouch(const ov::Vec2& touch, const ov::Vec2& origin) const { return touch.y >= origin.y + 91.5f; }
+
+bool PlayLayer::isCollsion(const ov::Vec2& from, const ov::Vec2& to, const ov::Vec2& direction) {
+    (void)from;
+    (void)direction;
+    if (to.y > kCeilingY) return true;
+    const int r = BubbleManager::getRowColByPostion(to).row;
+    for (int row = std::min({r + 1, lowestRow, MAX_ROWS - 1}); row >= std::max(r - 1, 0); --row)
+        for (int col = 0; col < MAX_COLS; ++col) {
+            const Bubble* b = board[row][col];
+            if (!b || b->getBType() == B_TRANSPARENT) continue;
+            if (b->getPosition().distance(to) < kHitDistance) {
+                collisionRowCol = b->getRowCol();
+                return true;
+            }
+        }
+    return false;
+}
+
+bool PlayLayer::adjustCollisionWithBorder(ov::Vec2& direction, ov::Vec2& from, ov::Vec2& to) {
+    float wall;
+    if (to.x < 30.5f)
+        wall = 31.5f;
+    else if (to.x > 671.0f)
+        wall = 670.0f;
+    else
+        return false;
+    to.y = from.y + (wall - from.x) / direction.x * direction.y;
+    to.x = wall;
+    direction.x = -direction.x;
+    return true;
+}
+
+void PlayLayer::calculatePath(const ov::Vec2& location) {
+    pathPoints.clear();
+    if (!collisionRowCol.invalid && collisionRowCol.isInField())
+        if (Bubble* b = board[collisionRowCol.row][collisionRowCol.col]) b->setScale(1.0f);
+    collisionRowCol.invalid = true;
+
+    const ov::Vec2 t = bar->convertToNodeSpace(location);
+    const ov::Vec2 o = cannonOrigin();
+    if (!isValidTouch(t, o)) return;
+    ov::Vec2 d = (t - o).normalized();
+    aimDirection = d;
+    ov::Vec2 p0 = o, p1 = o + d * kPathStep;
+    // A valid touch points upward and walls only flip x, so the path always reaches a bubble or the ceiling.
+    while (!isCollsion(p0, p1, d)) {
+        p0 = p1;
+        p1 = p1 + d * kPathStep;
+        const bool wall = adjustCollisionWithBorder(d, p0, p1);
+        pathPoints.emplace_back(p1, wall ? PT_BORDER : PT_LINE);
+    }
+    if (pathPoints.empty() || !(pathPoints.back().position == p1)) pathPoints.emplace_back(p1, PT_END);
+    flightDirection = d;
+    // The flight ends in a free cell, or in the cell of a bubble it breaks or sets off.
+    while (!pathPoints.empty()) {
+        const RowCol c = BubbleManager::getRowColByPostion(pathPoints.back().position);
+        const Bubble* b = c.isInField() ? board[c.row][c.col] : nullptr;
+        if (!b) break;
+        const int k = b->getBType();
+        if (k == B_TRANSPARENT || k == B_LIGHTING || k == B_BOMB || k == B_FIRE) break;
+        pathPoints.pop_back();
+    }
+}
+
+void PlayLayer::drawPath() {
+    for (auto& dot : pathDots) dot->setVisible(false);
+    if (pathPoints.empty()) return;
+    cannon->changeDirection(aimDirection);
+    const Bubble* ready = cannon->getReadyBall();
+    size_t next = 0;
+    if (isAimLineOn || (ready && ready->arrowSprite)) {
+        for (size_t i = pathPoints.size(); i-- > 0 && next < pathDots.size();) {
+            if (i % 3 != 0) continue;
+            pathDots[next]->setPosition(pathPoints[i].position);
+            pathDots[next]->setVisible(true);
+            ++next;
+        }
+        if (!collisionRowCol.invalid && collisionRowCol.isInField())
+            if (Bubble* b = board[collisionRowCol.row][collisionRowCol.col]) b->setScale(1.1f);
+        return;
+    }
+    for (size_t i = 0; i < pathPoints.size() && next < pathDots.size(); ++i) {
+        if (i % 3 == 0) {
+            pathDots[next]->setPosition(pathPoints[i].position);
+            pathDots[next]->setVisible(true);
+            ++next;
+        }
+        if (pathPoints[i].type == PT_BORDER || next >= 6) break;
+    }
+}
 
 bool PlayLayer::onTouchBegan(ov::Touch* touch, ov::Event* event) {
-    (void)touch;
     (void)event;
     if (gameState == GS_OPENING) {
         isFastScroll = true;
         return true;
     }
-    return false;
+    if (gameState != GS_READY || isBarMoving || !cannon->hasReady() || bumpCount != 0 || !isPropOfferShown) return false;
+    isAiming = false;
+    if (cannon->isSwapBubble(touch->getLocation())) {
+        isSwapTouch = true;
+        return true;
+    }
+    isSwapTouch = false;
+    for (auto& [type, basket] : propBaskets) {
+        const ov::Vec2 p = basket->getParent()->convertToNodeSpace(touch->getLocation());
+        // Using a prop from its button comes with the props work; the touch is not an aim.
+        if (p.distance(basket->getPosition()) < kPropReach) return false;
+    }
+    isAiming = true;
+    calculatePath(touch->getLocation());
+    drawPath();
+    return true;
 }
 
 void PlayLayer::onTouchMoved(ov::Touch* touch, ov::Event* event) {
-    (void)touch;
     (void)event;
+    if (isFastScroll || gameState != GS_READY || isBarMoving) return;
+    if (cannon->hasReady() && bumpCount == 0 && !isSwapTouch && isAiming) {
+        calculatePath(touch->getLocation());
+        drawPath();
+    }
 }
 
 void PlayLayer::onTouchEnded(ov::Touch* touch, ov::Event* event) {
     (void)touch;
     (void)event;
-    if (isFastScroll) isFastScroll = false;
+    if (isFastScroll) {
+        isFastScroll = false;
+        return;
+    }
+    if (gameState != GS_READY || isBarMoving || !cannon->hasReady() || bumpCount != 0) return;
+    if (isSwapTouch) {
+        cannon->swapeBall();
+        return;
+    }
+    // A touch refused at its start (or one that never aimed) must not fire an old path.
+    if (!isAiming || pathPoints.empty()) return;
+    isAiming = false;
+    for (auto& dot : pathDots) dot->setVisible(false);
+    SoundManager::playShoot();
+    cannon->shootReadyBall();
+    if (!collisionRowCol.invalid && collisionRowCol.isInField())
+        if (Bubble* b = board[collisionRowCol.row][collisionRowCol.col]) b->setScale(1.0f);
+    bulletNumber -= 1;
+    updateBulletNumber(bulletNumber);
+    pathIndex = 0;
+}
+
+// ---- Shot resolution -----------------------------------------------------------------------------------------
+
+void PlayLayer::breakTransparent(const RowCol& cell, float delay) {
+    if (!cell.isInField()) return;
+    Bubble* b = board[cell.row][cell.col];
+    if (!b || b->getBType() != B_TRANSPARENT) return;
+    b->explodeBubble(delay, true);
+    board[cell.row][cell.col] = nullptr;
+    brokeTransparent = true;
+}
+
+void PlayLayer::flightStep() {
+    const int n = static_cast<int>(pathPoints.size());
+    const int i = pathIndex;
+    if (!shootingBubble || i < 0 || i >= n) return;
+    const ov::Vec2 p = pathPoints[static_cast<size_t>(i)].position;
+    shootingBubble->setPosition(p);
+    const RowCol cell = BubbleManager::getRowColByPostion(p);
+    if (i < n - 1) {
+        for (const RowCol& nb : BubbleManager::getAround(cell)) {
+            Bubble* b = board[nb.row][nb.col];
+            if (b && b->getBType() == B_TRANSPARENT && b->getPosition().distance(p) <= kTransparentReach)
+                breakTransparent(nb, 0.02f);
+        }
+        breakTransparent(cell, 0.02f);
+        pathIndex += 1;
+        return;
+    }
+    breakTransparent(cell, 0.02f);
+    handleCollison();
+}
+
+void PlayLayer::handleCollison() {
+    Bubble* shot = shootingBubble;
+    if (!shot) return;
+    ov::RefPtr<Bubble> keepShot(shot);
+    // 1.
+    RowCol target = collisionRowCol;
+    Bubble* targetBubble = !target.invalid && target.isInField() ? board[target.row][target.col] : nullptr;
+    int targetKind = targetBubble ? targetBubble->getBType() : 0;
+    const BUBBLE_TYPE shotKind = shot->getBType();
+    // 2.
+    if (shot->shieldSprite) {
+        shot->shieldSprite->removeFromParent();
+        shot->shieldSprite = nullptr;
+        isSkullActive = false;
+    } else {
+        isSkullActive = true;
+    }
+    if (shot->arrowSprite) {
+        shot->arrowSprite->removeFromParent();
+        shot->arrowSprite = nullptr;
+    }
+    // 3.
+    RowCol cell = BubbleManager::getRowColByPostion(shot->getPosition());
+    cell.row = std::clamp(cell.row, 0, MAX_ROWS - 1);
+    cell.col = std::clamp(cell.col, 0, MAX_COLS - 1);
+    const ov::Vec2 snapped = BubbleManager::getPostionByRowCol(cell);
+    // The path may end inside a lightning, bomb or fire cell next to the bubble it was aimed at: that
+    // special is what the shot meets, rather than a bubble to be overwritten in the table.
+    if (Bubble* occupant = board[cell.row][cell.col]) {
+        const int k = occupant->getBType();
+        const bool targetSpecial = targetKind == B_LIGHTING || targetKind == B_SUPER || targetKind == B_BOMB || targetKind == B_FIRE;
+        if (!targetSpecial && (k == B_LIGHTING || k == B_BOMB || k == B_FIRE)) {
+            target = cell;
+            targetBubble = occupant;
+            targetKind = k;
+        }
+    }
+
+    auto land = [&] {
+        shot->setRowCol(cell);
+        shot->setPosition(snapped);
+        if (Bubble* occupant = board[cell.row][cell.col]; occupant && occupant != shot) {
+            if (occupant->getBType() == B_TRANSPARENT) occupant->explodeBubble(0.02f, false);
+        }
+        board[cell.row][cell.col] = shot;
+    };
+    auto burstShot = [&](float delay) {
+        shot->explodeBubble(delay, false);
+        if (board[cell.row][cell.col] == shot) board[cell.row][cell.col] = nullptr;
+    };
+    auto clusterAt = [&](const RowCol& from, BUBBLE_TYPE kind) {
+        const std::vector<RowCol> group = BubbleManager::getLinkedSameTypeBubble(from, kind);
+        if (group.size() > 2) {
+            BubbleManager::explodeBubbleList(group, kind);
+            return true;
+        }
+        adjustAddBubble(cell);
+        return false;
+    };
+
+    // 4.
+    bool match = false;
+    if (targetKind == B_LIGHTING || targetKind == B_SUPER || targetKind == B_BOMB || targetKind == B_FIRE) {
+        switch (targetKind) {
+        case B_LIGHTING: match = BubbleManager::explodeSameRowBubble(target); break;
+        case B_SUPER:
+            isSkullActive = false;
+            match = BubbleManager::explodeBubbleList(BubbleManager::getSameTypeBubble(cell, shotKind), shotKind);
+            break;
+        case B_BOMB: match = BubbleManager::bombBubble(target); break;
+        default: match = BubbleManager::explodeSameColBubble(target); break;
+        }
+        burstShot(0.02f);
+        if (target.isInField() && board[target.row][target.col]) BubbleManager::removeBubble(target, 0.02f, false);
+    } else {
+        switch (shotKind) {
+        case B_LIGHTING:
+            match = BubbleManager::explodeSameRowBubble(cell);
+            burstShot(0);
+            break;
+        case B_BOMB:
+            match = BubbleManager::bombBubble(cell);
+            burstShot(0);
+            break;
+        case B_FIRE:
+            match = BubbleManager::explodeSameColBubble(cell);
+            burstShot(0);
+            break;
+        case B_SUPER:
+            if (targetBubble && isSuperShotTarget(targetKind)) {
+                isSkullActive = false;
+                const auto kind = static_cast<BUBBLE_TYPE>(targetKind);
+                match = BubbleManager::explodeBubbleList(BubbleManager::getSameTypeBubble(target, kind), kind);
+            }
+            burstShot(0);
+            break;
+        case B_COLORFUL:
+            if (targetBubble && targetBubble->isColor) {
+                land();
+                const auto kind = static_cast<BUBBLE_TYPE>(targetKind);
+                shot->changeTo(kind);
+                match = clusterAt(target, kind);
+            } else {
+                burstShot(0);
+            }
+            break;
+        default:
+            land();
+            match = clusterAt(cell, shotKind);
+            break;
+        }
+    }
+    // 5.
+    bool won = false;
+    if (match || brokeTransparent) {
+        if (match) comboCount += 1;
+        BubbleManager::signLinkedBubble();
+        BubbleManager::fallUnlinkedBubbleList();
+        if (candyCount == 0)
+            won = true;
+        else
+            adjustRemoveBubble();
+    } else {
+        comboCount = 0;
+        won = candyCount == 0;
+    }
+
+    if (!won) {
+        // 6.
+        if (board[cell.row][cell.col] == shot) adjustCollison();
+        if (lowestRow <= 89) {
+            moveBarToRightPostion();
+        } else {
+            runAction(ov::Sequence::create(ov::DelayTime::create(0.8f),
+                                           ov::CallFunc::create([this] { showGameOver(GS_FAILED); })));
+        }
+        cannon->moveWaiteToReady();
+        gameState = GS_READY;
+    } else {
+        // 8.
+        gameState = GS_WON;
+        BubbleManager::fallAllBubbleList();
+        cannon->removeWaitBall();
+        schedule([this](float dt) { tryShootAllBall(dt); }, "tryShootAllBall", 0);
+    }
+    // The shot has landed or burst; nothing may reach it through this pointer any more.
+    shootingBubble = nullptr;
+    // 9.
+    brokeTransparent = false;
+    if (comboCount >= 3) {
+        SoundManager::playCombo();
+        EffectManager::showComboEffect(bar->convertToNodeSpace({360.0f, 426.5f}));
+    }
+}
+
+void PlayLayer::adjustCollison() {
+    SoundManager::playBubbleHit();
+    if (!shootingBubble) return;
+    const RowCol cell = shootingBubble->getRowCol();
+    if (!cell.isInField()) return;
+    std::vector<RowCol> cells = BubbleManager::getAround(cell);
+    cells.insert(cells.begin(), cell);
+    for (const RowCol& c : cells)
+        if (Bubble* b = board[c.row][c.col]; b && !isStoneType(b->getBType())) b->showCollisonEffect();
+    adjustAddBubble(cell);
+}
+
+void PlayLayer::tryShootAllBall(float dt) {
+    (void)dt;
+    if (fallingCount != 0) return;
+    unschedule("tryShootAllBall");
+    BubbleManager::shootAllBulletList();
 }
 
 void PlayLayer::onKeyReleased(ov::KeyCode code, ov::Event* event) {
@@ -415,7 +743,7 @@ void PlayLayer::updateScoreValue(int n) {
         scoreLabel->setString(format("%d", n));
         return;
     }
-    scoreLabel = ArtLabel::create(format("%d", n), "ui_font.fnt");
+    scoreLabel = ov::BitmapLabel::create(format("%d", n), "ui_font.fnt");
     scoreLabel->setScale(1);
     scoreLabel->setAnchorPoint({0.0f, 0.5f});
     scoreLabel->setPosition(320, 40);
@@ -428,7 +756,7 @@ void PlayLayer::updateBulletNumber(int n) {
         bulletLabel->setColor({255, 255, 255});
     } else if (cannon && cannon->getWaiter()) {
         ArtSprite* waiter = cannon->getWaiter();
-        bulletLabel = ArtLabel::create(format("%d", n), "ui_font.fnt");
+        bulletLabel = ov::BitmapLabel::create(format("%d", n), "ui_font.fnt");
         bulletLabel->setScale(0.7f);
         bulletLabel->setAnchorPoint({0.5f, 0.5f});
         bulletLabel->setPosition(waiter->getContentSize().width * 0.5f, waiter->getContentSize().height * 0.25f);

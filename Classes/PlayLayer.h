@@ -9,6 +9,9 @@
 #include "RowCol.h"
 
 #include "core/Ref.h"
+#include "render/BitmapLabel.h"
+#include "ui/LoadingBar.h"
+#include "ui/Button.h"
 #include "scene/Scene.h"
 
 #include <map>
@@ -53,10 +56,30 @@ public:
     /// Screen height of the centre of row r.
     float rowScreenY(int row) const;
 
-    /// Touch handlers of the aim (the shot itself comes with the shooting work).
+    /// A touch begins: speeds up the opening scroll, starts a swap or an aim; false refuses the touch.
     bool onTouchBegan(ov::Touch* touch, ov::Event* event);
+    /// The aim follows the finger.
     void onTouchMoved(ov::Touch* touch, ov::Event* event);
+    /// Release: ends the fast scroll, swaps the cannon's bubbles or fires along the computed path.
     void onTouchEnded(ov::Touch* touch, ov::Event* event);
+    /// Recomputes pathPoints for a touch at `location` (screen space).
+    void calculatePath(const ov::Vec2& location);
+    /// Shows the path with the dots and turns the barrel.
+    void drawPath();
+    /// The touch lies at least 91.5 units above the cannon centre (both in the field's space).
+    bool isValidTouch(const ov::Vec2& touch, const ov::Vec2& origin) const;
+    /// Whether a bubble at `to` meets the ceiling or a bubble; a bubble hit goes to collisionRowCol.
+    bool isCollsion(const ov::Vec2& from, const ov::Vec2& to, const ov::Vec2& direction);
+    /// Wall handling of one step: puts `to` on the wall line and flips the direction's x; false when no wall.
+    bool adjustCollisionWithBorder(ov::Vec2& direction, ov::Vec2& from, ov::Vec2& to);
+    /// The cannon centre in the field's space.
+    ov::Vec2 cannonOrigin() const;
+    /// Resolves the shot at the last path point: landing, bursts, drops, win, loss, scroll and reload.
+    void handleCollison();
+    /// The bump of the landed bubble and its neighbours; lowestRow follows the landing.
+    void adjustCollison();
+    /// After a win, every frame: starts the bonus shots once nothing falls any more.
+    void tryShootAllBall(float dt);
     /// Any key released: the pause dialog while the back key is enabled.
     void onKeyReleased(ov::KeyCode code, ov::Event* event);
 
@@ -111,12 +134,12 @@ public:
     std::string scoreText = "MA==";  // the score is kept only as encoded text
     int32_t shownScore = 0;
     bool isSwapTouch = false;
-    ArtLabel* scoreLabel = nullptr;
+    ov::BitmapLabel* scoreLabel = nullptr;
     int32_t bonusShotCount = 0;
     Cannon* cannon = nullptr;
-    ArtLoadingBar* starBar = nullptr;
+    ov::LoadingBar* starBar = nullptr;
     int32_t fallingCount = 0;
-    ArtLabel* bulletLabel = nullptr;
+    ov::BitmapLabel* bulletLabel = nullptr;
     ArtSprite* titleBar = nullptr;
     int32_t bulletNumber = 0;
     int32_t initialBulletNumber = 0;
@@ -126,7 +149,7 @@ public:
     bool isSkullActive = true;
     int32_t comboCount = 0;
     bool isFastScroll = false;
-    ArtLabel* candyLabel = nullptr;
+    ov::BitmapLabel* candyLabel = nullptr;
     ov::Size visibleSize;
     int32_t bubbleCount = 0;
     int32_t fullScore = 0;
@@ -141,9 +164,9 @@ public:
 
     // ---- Not shared: the head-up display's pieces the dump and tests look at ----
     ArtSprite* background = nullptr;
-    ArtLabel* levelLabel = nullptr;
-    ArtLabel* candyTotalLabel = nullptr;
-    ArtSprite* pauseButton = nullptr;
+    ov::BitmapLabel* levelLabel = nullptr;
+    ov::BitmapLabel* candyTotalLabel = nullptr;
+    ov::Button* pauseButton = nullptr;
 
 protected:
     ~PlayLayer() override;
@@ -153,6 +176,8 @@ private:
     void pollStep();
     void showPreLevelOffer();
     void scrollStep();
+    void flightStep();
+    void breakTransparent(const RowCol& cell, float delay);
 };
 
 /// The running level, or nullptr when no play screen exists.

@@ -12,11 +12,12 @@ const char* const kIcons[12] = {"bb_colorful.png", "shield.png",       "bb_bomb.
 PropBasket* PropBasket::create(PROP_TYPE type, int number) { return ov::createAuto<PropBasket>(type, number); }
 
 bool PropBasket::init(PROP_TYPE type, int number) {
+    if (!ArtSprite::init()) return false;
     propType = type;
     this->number = number;
     const int t = static_cast<int>(type);
-    initWithPicture(t >= 0 && t < 12 ? kIcons[t] : "", false);
-    numberLabel = ArtLabel::create(std::to_string(number), "ui_font.fnt");
+    setPicture(t >= 0 && t < 12 ? kIcons[t] : "");
+    numberLabel = ov::BitmapLabel::create(std::to_string(number), "ui_font.fnt");
     addChild(numberLabel);
     return true;
 }

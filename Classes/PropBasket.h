@@ -4,6 +4,8 @@
 
 #include "BoardArt.h"
 
+#include "render/BitmapLabel.h"
+
 #include <cstdint>
 
 /// The twelve props; 0 to 7 keep their stock between levels, 8 to 11 live in one level.
@@ -49,5 +51,5 @@ private:
     int number = 0;
     int shoppingTimes = 0;
     PROP_TYPE propType = PROP_COLORFUL;
-    ArtLabel* numberLabel = nullptr;
+    ov::BitmapLabel* numberLabel = nullptr;
 };

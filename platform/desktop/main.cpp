@@ -1,7 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The desktop program: runs the game in a window, or headless for QA scripts.
 
+#include "GameApp.h"
 #include "GameVersion.h"
+#include "PlayDump.h"
 #include "platform/DesktopProgram.h"
 
-int main(int argc, char** argv) { return ov::runProgram(argc, argv, gameVersion(), ORBVEIL_SOURCE_DIR); }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    // "--level N" and "--qa FILE" belong to the game; the rest is the program's.
+    std::vector<char*> args(argv, argv + argc);
+    std::string error;
+    if (!PlayDump::takeLevelFlag(args, error) || !GameApp::takeDesktopFlags(args, error)) {
+        std::fprintf(stderr, "orbveil: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    return ov::runProgram(static_cast<int>(args.size()), args.data(), gameVersion(), ORBVEIL_SOURCE_DIR);
+}

@@ -3,6 +3,8 @@
 
 #include "PlayTestSupport.h"
 
+#include "render/Texture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,16 +100,20 @@ TEST_F(BubbleOnField, BurstWaitsItsDelayScoresTenAndLeaves) {
     EXPECT_EQ(layer->getScore(), 10);
     EXPECT_EQ(cueCount("eliminate"), 1);
     // The burst particles take the kind's dot picture, where the bubble was.
-    auto bursts = harness.findAll<ArtParticles>();
+    auto bursts = harness.findAll<ov::ParticleSystem>();
     ASSERT_EQ(bursts.size(), 1u);
-    EXPECT_EQ(bursts[0]->getTextureName(), "dot/bl_4.png");
-    EXPECT_EQ(bursts[0]->getFile(), "bubble_exp.plist");
+    ASSERT_NE(bursts[0]->getTexture(), nullptr);
+    const std::string texture = bursts[0]->getTexture()->getName();
+    EXPECT_EQ(texture.substr(texture.size() - 12), "dot/bl_4.png");
+    EXPECT_EQ(bursts[0]->getParent(), layer->bar);
     EXPECT_EQ(bursts[0]->getPosition(), b->getPosition());
+    harness.stepSeconds(3.0f);  // a burst, not an emitter: it ends and leaves
+    EXPECT_TRUE(harness.findAll<ov::ParticleSystem>().empty());
 }
 
 TEST_F(BubbleOnField, CandyLeavesAtOnceAndReachesTheCounter) {
     layer->candyTotal = 1;
-    layer->candyLabel = ArtLabel::create("0", "ui_font.fnt");
+    layer->candyLabel = ov::BitmapLabel::create("0", "ui_font.fnt");
     layer->addChild(layer->candyLabel);
     Bubble* b = put(1, 4, B_6, true);
     Bubble* candy = b->candyPiece;

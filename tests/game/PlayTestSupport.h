@@ -40,6 +40,7 @@ inline int cueCount(const std::string& cue) {
 class BareField : public ::testing::Test {
 protected:
     BareField() {
+        ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
         layer = ov::RefPtr<PlayLayer>::adopt(new PlayLayer());
         layer->ov::Layer::init();
         playLayer = layer.get();
@@ -131,6 +132,7 @@ class PlayScreen : public ::testing::Test {
 protected:
     PlayScreen() {
         ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/tests/data/levels/");
+        ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
         SoundManager::playedCues().clear();
         PopManager::tipingCnt = 0;
         CallBack::_adHight = 0;
