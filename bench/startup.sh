@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Start-up cost of `orbveil` next to a bare SDL window: median launch-to-first-present time and median peak RSS
-# over N runs each, under one virtual X server (Xvfb).
+# over N runs each, under one virtual X server (Xvfb). `orbveil` runs its start-up scene (the game's, or an
+# empty scene while no game is linked); `orbveil --demo` adds the media demo, which builds its art at start.
 #
 #   bench/startup.sh [BUILD_DIR] [N]      (defaults: build, 15)
 #
@@ -45,13 +46,17 @@ mkdir -p "$data"
 for ((i = 0; i < runs; ++i)); do
   # Alternate the two so drifts of the machine hit both alike.
   measure "$bare" >>"$tmp/bare"
-  measure "$orbveil" --demo --frames 1 --data-dir "$data" >>"$tmp/orbveil"
+  measure "$orbveil" --frames 1 --data-dir "$data" >>"$tmp/orbveil"
+  measure "$orbveil" --demo --frames 1 --data-dir "$data" >>"$tmp/demo"
 done
 
 bare_ms=$(cut -d' ' -f1 "$tmp/bare" | median); bare_kib=$(cut -d' ' -f2 "$tmp/bare" | median)
 ov_ms=$(cut -d' ' -f1 "$tmp/orbveil" | median); ov_kib=$(cut -d' ' -f2 "$tmp/orbveil" | median)
-printf '%-12s %10s %14s\n' program "first (ms)" "peak RSS (MiB)"
-printf '%-12s %10.1f %14.1f\n' BareWindow "$bare_ms" "$(echo "$bare_kib / 1024" | bc -l)"
-printf '%-12s %10.1f %14.1f\n' orbveil "$ov_ms" "$(echo "$ov_kib / 1024" | bc -l)"
-printf '%-12s %10.1f %14.1f   (%d runs each, medians)\n' difference "$(echo "$ov_ms - $bare_ms" | bc -l)" \
-  "$(echo "($ov_kib - $bare_kib) / 1024" | bc -l)" "$runs"
+demo_ms=$(cut -d' ' -f1 "$tmp/demo" | median); demo_kib=$(cut -d' ' -f2 "$tmp/demo" | median)
+awk -v bm="$bare_ms" -v bk="$bare_kib" -v om="$ov_ms" -v ok="$ov_kib" -v dm="$demo_ms" -v dk="$demo_kib" -v n="$runs" 'BEGIN {
+  printf "%-16s %10s %14s %14s %16s\n", "program", "first (ms)", "peak RSS (MiB)", "+ms over bare", "+MiB over bare"
+  printf "%-16s %10.1f %14.1f\n", "BareWindow", bm, bk / 1024
+  printf "%-16s %10.1f %14.1f %14.1f %16.1f\n", "orbveil", om, ok / 1024, om - bm, (ok - bk) / 1024
+  printf "%-16s %10.1f %14.1f %14.1f %16.1f\n", "orbveil --demo", dm, dk / 1024, dm - bm, (dk - bk) / 1024
+  printf "(%d runs each, medians)\n", n
+}'

@@ -23,6 +23,7 @@ public:
     virtual void stopAllEffects() = 0;
     /// Sets the volume that scales every effect's gain.
     virtual void setEffectsVolume(float volume) = 0;
+    /// The effects volume.
     virtual float getEffectsVolume() const = 0;
 
     /// Loads background music ahead of its first play.
@@ -35,6 +36,7 @@ public:
     virtual bool isBackgroundMusicPlaying() const = 0;
     /// Sets the background music volume.
     virtual void setBackgroundMusicVolume(float volume) = 0;
+    /// The background music volume.
     virtual float getBackgroundMusicVolume() const = 0;
 };
 
@@ -53,7 +55,7 @@ public:
     /// The installed backend when it is the silent recorder (tests read what was played), else nullptr.
     SilentAudio* recorder();
 
-    /// Forwarders to the installed backend.
+    /// Loads an effect ahead of its first play.
     void preloadEffect(const std::string& file) { backend_->preloadEffect(file); }
     /// Plays an effect; returns its id.
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f) {
@@ -65,6 +67,7 @@ public:
     void stopAllEffects() { backend_->stopAllEffects(); }
     /// Effects volume, 0..1.
     void setEffectsVolume(float v) { backend_->setEffectsVolume(v); }
+    /// The effects volume.
     float getEffectsVolume() const { return backend_->getEffectsVolume(); }
     /// Loads background music ahead of its first play.
     void preloadBackgroundMusic(const std::string& file) { backend_->preloadBackgroundMusic(file); }
@@ -76,6 +79,7 @@ public:
     bool isBackgroundMusicPlaying() const { return backend_->isBackgroundMusicPlaying(); }
     /// Background music volume, 0..1.
     void setBackgroundMusicVolume(float v) { backend_->setBackgroundMusicVolume(v); }
+    /// The background music volume.
     float getBackgroundMusicVolume() const { return backend_->getBackgroundMusicVolume(); }
 
 private:

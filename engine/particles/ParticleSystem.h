@@ -51,8 +51,11 @@ public:
     /// A system set up in code.
     static ParticleSystem* createWithConfig(const ParticleConfig& config, Texture* texture);
 
+    /// Two-phase set-up: the default look (anchor, cascading) of a fresh node.
     bool init() override;
+    /// Emits, moves and ages the particles by `dt` seconds.
     void update(float dt) override;
+    /// Queues this node's quads.
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
     /// Starts emitting again from the beginning, dropping live particles.

@@ -52,9 +52,10 @@ public:
 
     /// Records the drawing-surface wishes (call from initDrawingSurfaceAttributes).
     void setDrawingSurfaceAttributes(const DrawingSurfaceAttributes& attributes) { surface_ = attributes; }
+    /// The drawing-surface wishes (RGBA8888, depth 24, stencil 8 unless the game set others).
     const DrawingSurfaceAttributes& getDrawingSurfaceAttributes() const { return surface_; }
 
-    /// True when the platform already has a view (always true on a device whose host made it).
+    /// True when the platform already has a view (a window, an offscreen surface, or the host's own).
     bool hasView() const;
     /// Creates the desktop window (or the headless surface); false when there is no platform or it fails.
     bool createWindowView(const std::string& title, int width, int height, float zoom);
@@ -62,7 +63,7 @@ public:
     /// Named calls the host (or the QA script's `host NAME`) makes into the game.
     HostCalls& hostCalls() { return hostCalls_; }
 
-    /// Set by the platform runner for the duration of a run.
+    /// Set by the platform runner for the duration of a run (nullptr: no platform, no view).
     void setViewHost(ViewHost* host) { viewHost_ = host; }
 
 private:

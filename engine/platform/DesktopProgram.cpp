@@ -3,19 +3,11 @@
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
-#include "platform/GameEntry.h"
 #include "platform/ScriptCommands.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
-#if __has_include("demo/DemoScene.h")
 #include "demo/DemoScene.h"
-#define ORBVEIL_HAVE_DEMO 1
-#else
-#include "actions/Action.h"
-#include "render/Renderer.h"
-#define ORBVEIL_HAVE_DEMO 0
-#endif
 
 #include <unistd.h>
 
@@ -57,37 +49,12 @@ public:
     }
 };
 
-#if !ORBVEIL_HAVE_DEMO
-// Until the engine's demo scene is in the tree: a few coloured blocks that move, so frames visibly change.
-class BlocksNode : public Node {
-public:
-    void draw(Renderer& r, const AffineTransform& toWorld) override {
-        const Color4B colours[] = {{230, 80, 80, 255}, {80, 200, 90, 255}, {80, 120, 230, 255}, {240, 210, 60, 255}};
-        for (int i = 0; i < 4; ++i)
-            r.drawSolidRect(toWorld, Rect(static_cast<float>(i) * 150.0f, 0, 120, 120), colours[i], 0);
-    }
-};
-
-Scene* createStandInDemoScene() {
-    Scene* scene = Scene::create();
-    auto* blocks = createAuto<BlocksNode>();
-    blocks->setPosition({60, 200});
-    scene->addChild(blocks);
-    blocks->runAction(RepeatForever::create(Sequence::create(MoveBy::create(1.0f, {0, 600}), MoveBy::create(1.0f, {0, -600}))));
-    return scene;
-}
-#endif
-
 class DemoApplication : public Application {
 public:
     bool applicationDidFinishLaunching() override {
         if (!hasView() && !createWindowView("Orbveil", 360, 600, 1.0f)) return false;
         Director::instance().setDesignResolution({720, 1280});
-#if ORBVEIL_HAVE_DEMO
         Scene* scene = createDemoScene();
-#else
-        Scene* scene = createStandInDemoScene();
-#endif
         if (!scene) return false;
         startDesignedScene(scene);
         return true;
@@ -171,7 +138,8 @@ bool chooseResourceRoot(const std::vector<std::string>& candidates) {
     return false;
 }
 
-int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir) {
+int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
+               GameFactory game) {
     ProgramOptions opts;
     std::string error;
     if (!parseProgramOptions(argc, argv, opts, error)) {
@@ -204,7 +172,7 @@ int runProgram(int argc, const char* const* argv, const std::string& version, co
 
     std::unique_ptr<Application> app;
     if (opts.demo) app = makeDemoApplication();
-    else if (Application* game = createGameApplication()) app.reset(game);
+    else if (Application* made = game ? game() : nullptr) app.reset(made);
     else app = makeEmptyApplication();
 
     DesktopRunner runner(opts.run);

@@ -31,7 +31,13 @@ std::unique_ptr<Application> makeDemoApplication();
 /// Sets the resource root to the first of `candidates` that holds a "res" folder; false when none does.
 bool chooseResourceRoot(const std::vector<std::string>& candidates);
 
-/// The whole program; returns its exit code. `sourceDir` is one more place to look for "res".
-int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir);
+/// Makes the game's application object, or returns nullptr when there is no game.
+using GameFactory = Application* (*)();
+
+/// The whole program; returns its exit code. `sourceDir` is one more place to look for "res"; `game` is
+/// normally &createGameApplication, taken in the program's own main so that the linker looks for the
+/// game's definition in the game library before it settles for the engine's weak default.
+int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
+               GameFactory game);
 
 }  // namespace ov

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -89,7 +90,12 @@ bool DesktopRunner::createWindowView(const std::string& title, int width, int he
     if (options_.headless) {
         framePixels_ = Size(static_cast<float>(w), static_cast<float>(h));
         d.setFrameSize(framePixels_);
-        renderer_ = std::make_unique<OffscreenRenderer>(framePixels_);
+        auto offscreen = std::make_unique<OffscreenRenderer>(framePixels_);
+        if (!offscreen->isValid()) {
+            logLine("Desktop: cannot create the offscreen surface of %d x %d", w, h);
+            return false;
+        }
+        renderer_ = std::move(offscreen);
         d.setRenderer(renderer_.get());
         return true;
     }
@@ -110,6 +116,8 @@ bool DesktopRunner::createWindowView(const std::string& title, int width, int he
     }
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    SDL_DisplayMode mode{};
+    displayHz_ = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
     int ow = w, oh = h;
     SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
     framePixels_ = Size(static_cast<float>(ow), static_cast<float>(oh));
@@ -131,6 +139,7 @@ bool DesktopRunner::saveScreenshot(const std::string& path) {
     // A window's back buffer is gone after it is presented: draw the scene once more offscreen.
     Size size = framePixels_.width > 0 ? framePixels_ : d.getFrameSize();
     OffscreenRenderer offscreen(size);
+    if (!offscreen.isValid()) return false;
     Renderer* previous = d.getRenderer();
     d.setRenderer(&offscreen);
     d.drawScene();
@@ -196,10 +205,13 @@ void DesktopRunner::pace() {
     using clock = std::chrono::steady_clock;
     auto interval = std::chrono::duration_cast<clock::duration>(
         std::chrono::duration<double>(Director::instance().getAnimationInterval()));
+    // vsync at the game's own rate paces alone: a second clock beside it would now and then miss a refresh.
+    double gameHz = 1.0 / Director::instance().getAnimationInterval();
+    if (vsync_ && displayHz_ > 0 && std::abs(displayHz_ - gameHz) < gameHz * 0.05) return;
     auto now = clock::now();
     if (nextFrame_ == clock::time_point{} || now - nextFrame_ > interval) nextFrame_ = now;  // first frame, or fell behind
     nextFrame_ += interval;
-    // vsync already waited for the display; the limiter still holds a fast display to the game's rate.
+    // Without vsync, or on a faster display, the limiter holds the game to its rate.
     if (clock::now() < nextFrame_) std::this_thread::sleep_until(nextFrame_);
 }
 

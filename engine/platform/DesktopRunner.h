@@ -43,7 +43,9 @@ public:
     /// The script commands; later work registers more here before run().
     ScriptRunner& script() { return script_; }
 
+    /// True once the window or the offscreen surface exists.
     bool hasView() const override { return renderer_ != nullptr; }
+    /// The window (headless: the offscreen surface) at width × height × zoom; the director's frame size follows.
     bool createWindowView(const std::string& title, int width, int height, float zoom) override;
 
     /// Saves what the running scene shows now as a PNG at the frame size; false on failure.
@@ -72,6 +74,7 @@ private:
     Size framePixels_;
     bool videoStarted_ = false;
     bool vsync_ = false;
+    int displayHz_ = 0;  // the window's display refresh rate; 0 when unknown
     bool background_ = false;
     double startupMs_ = -1;
     std::chrono::steady_clock::time_point nextFrame_{};

@@ -36,6 +36,7 @@ public:
 
     /// Call once before each frame: runs lines until one waits or the script ends.
     Status advance();
+    /// Where the script stands after the last advance (Finished before any load).
     Status status() const { return status_; }
     /// "source:LINE: message" for the failing line; empty while all is well.
     const std::string& error() const { return error_; }

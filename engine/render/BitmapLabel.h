@@ -63,6 +63,7 @@ public:
     /// A label in an already loaded font (null gives an empty label).
     static BitmapLabel* createWithFont(const std::string& text, BitmapFont* font, TextAlign align = TextAlign::Left);
 
+    /// Two-phase set-up: the default look (anchor, cascading) of a fresh node.
     bool init() override;
 
     /// Changes the text; layout and content size follow at once.
@@ -76,6 +77,7 @@ public:
     /// Number of glyph quads the text lays out into.
     std::size_t glyphCount() const { return quads_.size(); }
 
+    /// Queues this node's quads.
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
 private:

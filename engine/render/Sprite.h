@@ -23,6 +23,7 @@ public:
     /// A sprite of a texture, all of it or the rectangle `rect` (texture pixels from the top left).
     static Sprite* createWithTexture(Texture* texture, const Rect& rect = {});
 
+    /// Two-phase set-up: the default look (anchor, cascading) of a fresh node.
     bool init() override;
 
     /// Shows another frame; the content size becomes the frame's original size. Null empties the sprite.
@@ -49,6 +50,7 @@ public:
     void setBlendMode(BlendMode mode) { blend_ = mode; }
     BlendMode getBlendMode() const { return blend_; }
 
+    /// Queues this node's quads.
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
     /// Queues `frame`'s sub-rectangle `sub` (frame pixels from its top left) onto `local` (node space);

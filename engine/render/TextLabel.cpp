@@ -26,8 +26,16 @@ struct FontKey {
     bool operator<(const FontKey& o) const { return path < o.path || (path == o.path && size < o.size); }
 };
 
+// The open fonts, closed when the process ends.
+struct OpenFonts : std::map<FontKey, TTF_Font*> {
+    ~OpenFonts() {
+        if (!TTF_WasInit()) return;
+        for (auto& [k, f] : *this) TTF_CloseFont(f);
+    }
+};
+
 std::map<FontKey, TTF_Font*>& openFonts() {
-    static std::map<FontKey, TTF_Font*> fonts;
+    static OpenFonts fonts;
     return fonts;
 }
 

@@ -25,6 +25,7 @@ public:
     /// Closes every open font (they are opened once per file and size).
     static void purgeFonts();
 
+    /// Two-phase set-up: the default look (anchor, cascading) of a fresh node.
     bool init() override;
 
     /// Changes the text; the picture is rendered again only when something changed.
@@ -46,6 +47,7 @@ public:
     /// How many times the picture was rendered (for tests: changes render, frames do not).
     int renderCount() const { return renders_; }
 
+    /// Queues this node's quads.
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
 private:

@@ -32,6 +32,7 @@ public:
     static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "",
                           ImageSource source = ImageSource::Frame);
 
+    /// Two-phase set-up: the default look (anchor, cascading) of a fresh node.
     bool init() override;
 
     /// Replaces the pictures; loading the normal one sets the content size to its size.
@@ -57,6 +58,7 @@ public:
     /// True when a touch at `world` would be claimed now: visible with every ancestor, enabled, inside.
     bool hitTest(Vec2 world) const;
 
+    /// Resizes the button; its picture and title are laid out again.
     void setContentSize(const Size& size) override;
 
 private:

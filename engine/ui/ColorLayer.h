@@ -13,6 +13,7 @@ public:
     /// A layer of `width` x `height` in `color`.
     static ColorLayer* create(Color4B color, float width, float height);
 
+    /// Queues this node's quads.
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 };
 

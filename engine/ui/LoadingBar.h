@@ -17,6 +17,7 @@ public:
     /// A bar of a cached frame or a file at `percent`; a missing picture logs one line and gives an empty bar.
     static LoadingBar* create(const std::string& name, ImageSource source = ImageSource::Frame, float percent = 0);
 
+    /// Two-phase set-up: the default look (anchor, cascading) of a fresh node.
     bool init() override;
 
     /// Shows another picture; the content size becomes its size.
@@ -27,6 +28,7 @@ public:
     void setDirection(Direction d) { direction_ = d; }
     Direction getDirection() const { return direction_; }
 
+    /// Queues this node's quads.
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
 private:

@@ -23,6 +23,7 @@ public:
     /// An image view of a frame (null gives an empty view).
     static NineSliceImage* createWithSpriteFrame(SpriteFrame* frame);
 
+    /// Two-phase set-up: the default look (anchor, cascading) of a fresh node.
     bool init() override;
 
     /// Shows another picture; the content size becomes its size.
@@ -36,6 +37,7 @@ public:
     void setScale9Enabled(bool on) { sliced_ = on; }
     bool isScale9Enabled() const { return sliced_; }
 
+    /// Queues this node's quads.
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
 private:

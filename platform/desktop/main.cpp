@@ -5,6 +5,7 @@
 #include "GameVersion.h"
 #include "PlayDump.h"
 #include "platform/DesktopProgram.h"
+#include "platform/GameEntry.h"
 
 #include <cstdio>
 #include <string>
@@ -18,5 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orbveil: %s (see --help)\n", error.c_str());
         return 2;
     }
-    return ov::runProgram(static_cast<int>(args.size()), args.data(), gameVersion(), ORBVEIL_SOURCE_DIR);
+    // Naming the game's entry here makes the linker take it from the game library.
+    return ov::runProgram(static_cast<int>(args.size()), args.data(), gameVersion(), ORBVEIL_SOURCE_DIR,
+                          &ov::createGameApplication);
 }

@@ -3,17 +3,42 @@
 
 #include "files/FileUtils.h"
 #include "harness/Harness.h"
+#include "render/Renderer.h"
 #include "scene/Scene.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <cstring>
 #include <string>
 #include <vector>
 
 using namespace ov;
 
 namespace {
+
+Color4B pixelAt(SDL_Surface* png, int x, int y) {
+    Uint8 r = 0, g = 0, b = 0;
+    Uint32 v = 0;
+    SDL_LockSurface(png);
+    std::memcpy(&v, static_cast<Uint8*>(png->pixels) + y * png->pitch + x * png->format->BytesPerPixel,
+                png->format->BytesPerPixel);
+    SDL_UnlockSurface(png);
+    SDL_GetRGB(v, png->format, &r, &g, &b);
+    return Color4B(r, g, b, 255);
+}
+
+// Fills its content rectangle with one colour.
+class Block : public Node {
+public:
+    void draw(Renderer& r, const AffineTransform& toWorld) override {
+        r.drawSolidRect(toWorld, Rect({0, 0}, getContentSize()), Color4B(200, 30, 40, 255), 0);
+    }
+};
 
 // Counts frames and what reaches the scene; the view is made at `view` unless it is empty.
 class ProbeApp : public Application {
@@ -25,6 +50,7 @@ public:
     std::vector<std::string> events;
     Size frameSeen;
     bool hadViewAtLaunch = true;
+    std::function<void(int frame)> perFrame;  // called in every frame, counting from 1
 
     bool applicationDidFinishLaunching() override {
         hadViewAtLaunch = hasView();
@@ -34,9 +60,13 @@ public:
         hostCalls().add("cppExit", [] { Director::instance().end(); });
         Director::instance().setDesignResolution({720, 1280});
         Scene* scene = Scene::create();
+        auto* block = createAuto<Block>();
+        block->setContentSize({360, 640});  // the left half of the design width
+        scene->addChild(block);
         scene->schedule([this](float dt) {
             dts.push_back(dt);
             frameSeen = Director::instance().getFrameSize();
+            if (perFrame) perFrame(static_cast<int>(dts.size()));
         }, "probe");
         auto* keys = KeyboardListener::create();
         keys->onKeyReleased = [this](KeyCode k, Event*) { events.push_back("key " + std::to_string(static_cast<int>(k))); };
@@ -102,6 +132,9 @@ TEST_F(DesktopRunnerTest, ScreenshotAtExitHasTheFrameSize) {
     ASSERT_NE(png, nullptr) << IMG_GetError();
     EXPECT_EQ(png->w, 360);
     EXPECT_EQ(png->h, 600);
+    EXPECT_EQ(pixelAt(png, 90, 500), Color4B(200, 30, 40, 255));  // the block: left half, bottom 640 units
+    EXPECT_EQ(pixelAt(png, 270, 500), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(pixelAt(png, 90, 100), Color4B(0, 0, 0, 255));
     SDL_FreeSurface(png);
 }
 
@@ -150,6 +183,112 @@ TEST_F(DesktopRunnerTest, GameEndingStopsTheRun) {
     DesktopRunner runner(o);
     EXPECT_EQ(runner.run(app), 0);
     EXPECT_EQ(app.dts.size(), 2u);
+}
+
+// Needs a display (run the tests under xvfb-run to include it); skipped without one.
+TEST_F(DesktopRunnerTest, WindowRunShowsTheSceneAndItsScreenshot) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    ProbeApp app;
+    RunOptions o;
+    o.frames = 3;
+    o.screenshot = file("window.png");
+    o.scriptPath = file("win.txt", "wait 2\nkey return\n");
+    DesktopRunner runner(o);
+    ASSERT_EQ(runner.run(app), 0);
+    EXPECT_EQ(app.dts.size(), 2u);
+    EXPECT_EQ(app.events, std::vector<std::string>{"key 10"});
+    EXPECT_GE(runner.startupMs(), 0.0);
+    SDL_Surface* png = IMG_Load(o.screenshot.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    ASSERT_GE(png->w, 360);  // a high-DPI screen gives more pixels
+    EXPECT_EQ(pixelAt(png, png->w / 4, png->h * 5 / 6), Color4B(200, 30, 40, 255));
+    EXPECT_EQ(pixelAt(png, png->w * 3 / 4, png->h * 5 / 6), Color4B(0, 0, 0, 255));
+    SDL_FreeSurface(png);
+}
+
+// Records what the game sees of the window's events.
+class WindowEventsApp : public ProbeApp {
+public:
+    std::vector<std::string> seen;
+    int exits = 0;
+    void requestExit() override {
+        ++exits;
+        Director::instance().end();
+    }
+    void applicationDidEnterBackground() override {
+        seen.push_back("background");
+        ProbeApp::applicationDidEnterBackground();
+    }
+    void applicationWillEnterForeground() override {
+        seen.push_back("foreground");
+        ProbeApp::applicationWillEnterForeground();
+    }
+    bool applicationDidFinishLaunching() override {
+        if (!ProbeApp::applicationDidFinishLaunching()) return false;
+        auto* touch = TouchListener::create();
+        auto at = [this](const char* what, Touch* t) {
+            seen.push_back(std::string(what) + " " + std::to_string(t->getId()) + " " +
+                           std::to_string(static_cast<int>(std::lround(t->getLocation().x))) + "," +
+                           std::to_string(static_cast<int>(std::lround(t->getLocation().y))));
+        };
+        touch->onTouchBegan = [at](Touch* t, Event*) { at("began", t); return true; };
+        touch->onTouchEnded = [at](Touch* t, Event*) { at("ended", t); };
+        Director::instance().getEventDispatcher().addListenerWithFixedPriority(touch, 1);
+        return true;
+    }
+};
+
+void push(SDL_Event e) { SDL_PushEvent(&e); }
+
+// Events pushed during frame n are read at the start of frame n + 1.
+void pushWindowEvents(int frame) {
+    SDL_Event e{};
+    switch (frame) {
+    case 1:
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 90;   // a quarter of the 360-point width: design x 180
+        e.button.y = 500;  // 100 points above the bottom of 600: design y 200
+        push(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        push(e);
+        break;
+    case 2:
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        push(e);
+        e.type = SDL_KEYUP;
+        push(e);
+        break;
+    case 3:
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        push(e);
+        e.window.event = SDL_WINDOWEVENT_RESTORED;
+        push(e);
+        break;
+    case 4:
+        e.type = SDL_QUIT;
+        push(e);
+        break;
+    default: break;
+    }
+}
+
+TEST_F(DesktopRunnerTest, WindowEventsBecomeTouchesKeysBackgroundAndExit) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    WindowEventsApp app;
+    app.perFrame = pushWindowEvents;
+    RunOptions o;
+    o.frames = 40;
+    DesktopRunner runner(o);
+    ASSERT_EQ(runner.run(app), 0);
+    EXPECT_EQ(app.exits, 1);
+    EXPECT_EQ(app.seen, (std::vector<std::string>{"began 0 180,200", "ended 0 180,200", "background", "foreground"}));
+    EXPECT_EQ(app.events, std::vector<std::string>{"key 6"});
+    EXPECT_EQ(app.dts.size(), 4u);  // the close button ended the run long before its 40 frames
 }
 
 }  // namespace

@@ -234,13 +234,13 @@ TEST_F(Particles, BadFilesLogOneLineAndGiveAnEmptySystem) {
     for (const auto& c : cases) {
         if (!c.text.empty()) writeBytes(dir + c.file, c.text);
         LogCapture log;
-        ParticleSystem* ps = ParticleSystem::create(dir + c.file);
-        ASSERT_NE(ps, nullptr) << c.file;
+        RefPtr<ParticleSystem> ps = ParticleSystem::create(dir + c.file);  // held: it removes itself
+        ASSERT_NE(ps.get(), nullptr) << c.file;
         EXPECT_EQ(log.lines.size(), 1u) << c.file;
         EXPECT_EQ(log.count(c.file), 1) << c.file;
         EXPECT_FALSE(ps->isActive()) << c.file;
         ps->setAutoRemoveOnFinish(true);
-        scene->addChild(ps);
+        scene->addChild(ps.get());
         h.stepFrames(2);
         EXPECT_EQ(ps->getParticleCount(), 0) << c.file;
         EXPECT_EQ(scene->getChildrenCount(), 0u) << c.file;

@@ -68,6 +68,24 @@ TEST(HeadlessRenderer, SolidRectLandsWhereDesignSaysWithYUp) {
     EXPECT_EQ(r.pixelAt(15, 123), Color4B(0, 0, 0, 255));
 }
 
+TEST(HeadlessRenderer, LetterboxLeavesBlackBarsAndNothingSpillsOntoThem) {
+    Harness h({360, 600});  // visible 720 x 1200
+    HeadlessRenderer r({800, 600});  // wider than the design: bars of 220 pixels left and right
+    r.setClearColor(Color4B(0, 0, 80, 255));
+    r.beginFrame();
+    r.drawSolidRect(AffineTransform::identity(), Rect(-1000, 0, 1720, 600), Color4B(255, 0, 0, 255), 0);
+    r.endFrame();
+    EXPECT_EQ(r.pixelAt(100, 500), Color4B(0, 0, 0, 255));   // left bar, under the oversized rectangle
+    EXPECT_EQ(r.pixelAt(230, 500), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(r.pixelAt(230, 100), Color4B(0, 0, 80, 255));  // design area above the rectangle
+    EXPECT_EQ(r.pixelAt(700, 100), Color4B(0, 0, 0, 255));   // right bar
+    Vec2 d = r.pixelToDesign({220, 600});
+    EXPECT_NEAR(d.x, 0, 1e-3);
+    EXPECT_NEAR(d.y, 0, 1e-3);
+    r.setOutputSize({360, 600});  // the window resized back: no bars
+    EXPECT_NEAR(r.pixelToDesign({0, 0}).y, 1200, 1e-3);
+}
+
 TEST(HeadlessRenderer, GlobalZOrdersBeforeSceneOrderAndKeepsTiesStable) {
     Harness h;
     HeadlessRenderer r({72, 128});

@@ -9,7 +9,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -102,6 +105,36 @@ TEST_F(SdlAudioTest, MusicLoopsUntilStopped) {
     EXPECT_FLOAT_EQ(audio_->getBackgroundMusicVolume(), 0.5f);
     audio_->stopBackgroundMusic(false);
     EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
+}
+
+TEST(SdlAudio, NoDeviceIsOneLogLineAndNothingElseOnStandardError) {
+    Harness h;
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "orbveil_no_such_device", 1);
+    std::string errPath = h.writableDir() + "stderr.txt";
+    std::fflush(stderr);
+    int saved = dup(2);
+    FILE* err = std::fopen(errPath.c_str(), "w");
+    ASSERT_NE(err, nullptr);
+    dup2(fileno(err), 2);
+    std::unique_ptr<SdlAudio> audio;
+    std::vector<std::string> lines;
+    {
+        LogCapture log;
+        audio = SdlAudio::open();
+        lines = log.lines;
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(err);
+    unsetenv("AUDIODEV");
+    unsetenv("SDL_AUDIODRIVER");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EXPECT_EQ(audio, nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("sound is off"), std::string::npos) << lines[0];
+    EXPECT_EQ(FileUtils::instance().readString(errPath), "");
 }
 
 }  // namespace

@@ -163,6 +163,18 @@ TEST_F(SpriteDrawing, MissingPicturesGiveEmptySpritesThatDrawNothing) {
     EXPECT_EQ(r.lastFrameStats().quads, 0u);
 }
 
+TEST_F(SpriteDrawing, GlobalZOrderBeatsSceneGraphOrder) {
+    SpriteFrame* red = SpriteFrame::createWithTexture(sheet.get(), Rect(0, 0, 10, 5));
+    SpriteFrame* yellow = SpriteFrame::createWithTexture(sheet.get(), Rect(10, 5, 10, 5));
+    Sprite* first = place(Sprite::createWithSpriteFrame(red));
+    place(Sprite::createWithSpriteFrame(yellow));
+    drawFrames(h, r);
+    EXPECT_EQ(at(r, 360, 640), kYellow);  // later in the scene graph: on top
+    first->setGlobalZOrder(1);
+    drawFrames(h, r);
+    EXPECT_EQ(at(r, 360, 640), kRed);
+}
+
 TEST_F(SpriteDrawing, ManySpritesOfOneSheetAreOneBatch) {
     for (int i = 0; i < 50; ++i) {
         Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(sheet.get(), Rect(0, 0, 20, 10)));

@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 
 namespace ov {
@@ -14,10 +16,24 @@ namespace {
 constexpr int kChannels = 32;
 
 int mixVolume(float unit) { return static_cast<int>(std::lround(clampUnit(unit) * MIX_MAX_VOLUME)); }
+
+// The ALSA library prints its own lines for a machine without a sound card; our one line says it instead.
+// It is reached through the copy SDL already loaded, so the engine does not link it.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaLibrary() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&quietAlsa);
+    dlclose(alsa);
+}
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
     bool started = false;
+    silenceAlsaLibrary();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             logLine("Audio: no audio device (%s); sound is off", SDL_GetError());
@@ -29,7 +45,9 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         logLine("Audio: cannot open the audio device (%s); sound is off", Mix_GetError());
         Mix_Quit();
-        if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio subsystem stays up until SDL_Quit: shutting it here waits for its device-watch
+        // thread (up to a tenth of a second), which would hold up the first frame.
+        (void)started;
         return nullptr;
     }
     std::unique_ptr<SdlAudio> audio(new SdlAudio());

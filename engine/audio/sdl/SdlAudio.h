@@ -16,7 +16,8 @@ namespace ov {
 
 class SdlAudio : public AudioBackend {
 public:
-    /// Opens the audio device; nullptr (after one log line) when there is none.
+    /// Opens the audio device; nullptr (after one log line) when there is none. Safe off the main thread
+    /// once SDL's hints and event queue are set up.
     static std::unique_ptr<SdlAudio> open();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;

@@ -66,9 +66,13 @@ public:
     /// Counters of the last endFrame.
     const FrameStats& lastFrameStats() const { return stats_; }
 
+    /// Clears the bars to black and the design area to the clear colour; starts a new queue.
     void beginFrame() override;
+    /// Orders, culls and draws the queue in runs, then presents.
     void endFrame() override;
+    /// Queues an untextured quad.
     void drawSolidRect(const AffineTransform& toWorld, const Rect& rect, Color4B color, float globalZ) override;
+    /// Queues a quad in pixels, unless it is wholly off screen or fully transparent.
     void drawQuad(const Texture* texture, const QuadVertex (&corners)[4], BlendMode blend, float globalZ) override;
 
 protected:
