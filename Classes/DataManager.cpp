@@ -2,10 +2,12 @@
 #include "DataManager.h"
 
 #include "LevelData.h"
+#include "Number.h"
 #include "StringUtil.h"
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
+#include "render/SpriteFrame.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
@@ -383,10 +385,26 @@ void DataManager::saveLevelData(int level, const char* text) {
         ov::logLine("DataManager: could not write the level file %s", path.c_str());
 }
 
+// ---- Shared art preloading (owned by the presentation work) ----
+
 void DataManager::loadResource() {
     if (resourcesLoaded_) return;
-    // Registering the shared sprite sheets, the two digit fonts and the four level-map page pictures
-    // belongs here; it is added together with the engine's texture and sprite-frame caches, which do not
-    // exist yet. Until then this only records that the one-time step has run.
+    ov::FileUtils& files = ov::FileUtils::instance();
+    ov::SpriteFrameCache& frames = ov::SpriteFrameCache::instance();
+    // A file that is not packaged is skipped quietly: the progress store also runs in tools and tests without
+    // art, and a screen that asks for a missing frame or digit series reports it when it does. A file that is
+    // there but broken is reported by the cache.
+    auto addSheet = [&](const char* sheet) { return files.isFileExist(sheet) && frames.addSpriteFramesWithFile(sheet); };
+
+    if (addSheet("fonts/number/5.plist")) Number::getInstance()->loadNumber("number_5", "number_5_%d.png", 0);
+    if (addSheet("fonts/number/4.plist")) Number::getInstance()->loadNumber("number_4", "number_4_%d.png", 0);
+    for (const char* sheet : {"Plist.plist", "Plist2.plist", "Cannon.plist"}) addSheet(sheet);
+    for (int i = 0; i < 4; ++i) {
+        const std::string picture = "bg/select_" + std::to_string(i) + ".jpg";
+        if (!files.isFileExist(picture)) continue;
+        // Each level-map page is one 720 x 1332 picture, looked up as a frame like everything else.
+        ov::SpriteFrame* page = ov::SpriteFrame::create(picture, ov::Rect(0, 0, 720, 1332));
+        if (page && !page->isEmpty()) frames.addSpriteFrame(page, "select_" + std::to_string(i) + ".jpg");
+    }
     resourcesLoaded_ = true;
 }

@@ -4,6 +4,7 @@
 #include "CallBack.h"
 #include "DesktopHost.h"
 #include "HostBridge.h"
+#include "PlayDump.h"
 #include "Tool.h"
 
 #include "files/FileUtils.h"
@@ -50,6 +51,8 @@ bool GameApp::applicationDidFinishLaunching() {
     CallBack::getInstance()->toLoading([](ov::Scene* scene) { ov::Director::instance().runScene(scene); });
     return true;
 }
+
+void GameApp::registerScriptCommands(ov::ScriptRunner& script) { PlayDump::registerCommands(script); }
 
 void GameApp::applicationDidEnterBackground() { ov::Director::instance().stopAnimation(); }
 

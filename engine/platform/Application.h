@@ -8,6 +8,8 @@
 
 namespace ov {
 
+class ScriptRunner;
+
 /// Bits the game asks for in its drawing surface. The window backend applies what it can.
 struct DrawingSurfaceAttributes {
     int red = 8, green = 8, blue = 8, alpha = 8;
@@ -45,6 +47,8 @@ public:
     virtual void initDrawingSurfaceAttributes() {}
     /// The window's close button (or the system) asks the program to end. Default: end the director.
     virtual void requestExit();
+    /// Adds the game's own QA script commands, after the standard ones, before a script is loaded. Default: none.
+    virtual void registerScriptCommands(ScriptRunner& script) { (void)script; }
 
     /// Records the drawing-surface wishes (call from initDrawingSurfaceAttributes).
     void setDrawingSurfaceAttributes(const DrawingSurfaceAttributes& attributes) { surface_ = attributes; }

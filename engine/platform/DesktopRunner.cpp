@@ -265,6 +265,7 @@ int DesktopRunner::run(Application& app) {
     bool scripted = !options_.scriptPath.empty();
     if (scripted) {
         installStandardCommands(script_, app.hostCalls(), [this](const std::string& p) { return saveScreenshot(p); });
+        app.registerScriptCommands(script_);
         if (!script_.loadFile(options_.scriptPath)) {
             std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());
             app.setViewHost(nullptr);

@@ -3,6 +3,7 @@
 
 #include "GameApp.h"
 #include "GameVersion.h"
+#include "PlayDump.h"
 #include "platform/DesktopProgram.h"
 #include "platform/GameEntry.h"
 
@@ -11,10 +12,10 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    // "--qa FILE" belongs to the game; the rest is the program's.
+    // "--level N" and "--qa FILE" belong to the game; the rest is the program's.
     std::vector<char*> args(argv, argv + argc);
     std::string error;
-    if (!GameApp::takeDesktopFlags(args, error)) {
+    if (!PlayDump::takeLevelFlag(args, error) || !GameApp::takeDesktopFlags(args, error)) {
         std::fprintf(stderr, "orbveil: %s (see --help)\n", error.c_str());
         return 2;
     }
