@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "CallBack.h"
 
-
 #include "DataManager.h"
 #include "LevelSelectScene.h"
 #include "Loading.h"
