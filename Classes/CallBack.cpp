@@ -6,6 +6,7 @@
 #include "Loading.h"
 #include "MyCoins.h"
 #include "PlayLayer.h"
+#include "SoundManager.h"
 #include "StartScene.h"
 #include "Tool.h"
 
@@ -35,7 +36,7 @@ void CallBack::toStartScene(const Present& present) {
     if (!present) return;
     present(StartScene::createScene());
     DataManager::getInstance();
-    // SOUND-PRELOAD: SoundManager::preLoad() belongs here once the sound cues exist in the game.
+    SoundManager::preLoad();
 }
 
 void CallBack::toLevelSelectScene(const Present& present) {

@@ -79,6 +79,39 @@ TEST_F(SharedArt, ASecondCallDoesNothing) {
     EXPECT_EQ(cached("bar.png"), nullptr);
 }
 
+TEST(PackagedArt, HoldsEverythingThePreloadRegisters) {
+    TempWritableDir dir;
+    CleanArtCaches caches;
+    ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
+    if (!ov::FileUtils::instance().isFileExist("Plist.plist")) GTEST_SKIP() << "no packaged art in res/";
+    LogCapture log;
+    DataManager::getInstance();
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    for (int i = 0; i < 4; ++i) {
+        ov::SpriteFrame* page = cached("select_" + std::to_string(i) + ".jpg");
+        ASSERT_NE(page, nullptr) << i;
+        ASSERT_NE(page->getTexture(), nullptr) << i;
+        EXPECT_EQ(page->getTexture()->getContentSize(), ov::Size(720, 1332)) << i;
+    }
+    for (const char* font : {"number_4", "number_5"}) {
+        NumberSeries* series = Number::getInstance()->getSeries(font);
+        ASSERT_NE(series, nullptr) << font;
+        EXPECT_TRUE(series->isComplete()) << font;
+    }
+    // The effects' own frame and trail are packaged too.
+    EXPECT_NE(cached("combo.png"), nullptr);
+    EXPECT_TRUE(ov::FileUtils::instance().isFileExist("starsLz.plist"));
+}
+
+TEST(PackagedArt, HoldsEverySoundTheCuesPlay) {
+    TempWritableDir dir;
+    ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
+    if (!ov::FileUtils::instance().isFileExist("Plist.plist")) GTEST_SKIP() << "no packaged art in res/";
+    std::vector<std::string> files = SoundManager::effectFiles();
+    files.push_back(SoundManager::kBackgroundMusic);
+    for (const std::string& f : files) EXPECT_TRUE(ov::FileUtils::instance().isFileExist(f)) << f;
+}
+
 TEST(SharedArtMissing, AbsentArtIsSkippedQuietlyAndReportedWhereItIsUsed) {
     TempWritableDir dir;
     CleanArtCaches caches;
