@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Shared set-up for the economy tests: a running scene with the shared art, a recording host, and touch helpers
+// that find a widget on screen and release a touch on it.
+
+#include "GameTestSupport.h"
+#include "PlayTestSupport.h"
+
+#include "MyCoins.h"
+#include "RecordingHost.h"
+#include "ShoppingLayer.h"
+#include "SoundManager.h"
+
+#include "harness/Harness.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "ui/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orbveil_test {
+
+/// Centre of a node in screen (design) coordinates.
+inline ov::Vec2 screenCentre(const ov::Node* node) {
+    const ov::Size s = node->getContentSize();
+    return node->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+/// Touches the centre of a node and releases it there.
+inline void tapNode(ov::Harness& h, const ov::Node* node) {
+    const ov::Vec2 at = screenCentre(node);
+    h.tap(at.x, at.y);
+}
+
+/// Touches the centre of the first node named `name` in the running scene; false when there is none.
+inline bool tapNamed(ov::Harness& h, const std::string& name) {
+    ov::Node* node = h.findByName(name);
+    if (!node) return false;
+    tapNode(h, node);
+    return true;
+}
+
+/// A running empty scene with the shared art loaded and a recording host that has no video ready.
+class EconomyTest : public ::testing::Test {
+protected:
+    EconomyTest() {
+        ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
+        DataManager::getInstance()->loadResource();
+        HostBridge::install(&host);
+        SoundManager::playedCues().clear();
+        PopManager::tipingCnt = 0;
+        MyCoins::delayAddCoins = 0;
+        ov::Director::instance().runScene(ov::Scene::create());
+        harness.stepFrames(1);
+    }
+    ~EconomyTest() override {
+        ov::Director::instance().reset();
+        HostBridge::install(nullptr);
+        MyCoins::delayAddCoins = 0;
+    }
+
+    ov::Harness harness;
+    TempWritableDir dir;
+    RecordingHost host;
+};
+
+}  // namespace orbveil_test
