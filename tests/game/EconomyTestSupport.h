@@ -66,4 +66,42 @@ protected:
     RecordingHost host;
 };
 
+/// A play screen whose shops stay open until their close button is released, as in the game.
+class ShopScreen : public PlayScreen {
+protected:
+    /// The test level with a short field (20 shots), as a level already finished: no tip, no free props.
+    static constexpr int kShortLevel = 0;
+
+    ShopScreen() { ShoppingLayer::declineAtOnce = false; }
+
+    /// The first shop on screen that is not closing, or nullptr.
+    ShoppingLayer* openShop() const {
+        for (ShoppingLayer* s : harness.findAll<ShoppingLayer>())
+            if (!s->isClosing()) return s;
+        return nullptr;
+    }
+    /// Runs frames until a shop is open and its entrance has ended (at most `seconds`).
+    ShoppingLayer* waitForShop(float seconds = 5.0f) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !openShop(); ++i) harness.stepFrames(1);
+        if (openShop()) harness.stepSeconds(0.75f);
+        return openShop();
+    }
+    /// Starts `level` as a finished level and waits for its pre-level offer.
+    PlayLayer* startAndWaitForOffer(int level = kShortLevel, bool finished = true) {
+        if (finished) DataManager::getInstance()->setScoreByLevel(level, 100);
+        PlayLayer* pl = start(level);
+        EXPECT_NE(waitForShop(), nullptr);
+        return pl;
+    }
+    /// Releases the open shop's close button and runs its exit (0.5 s); the hand-back, if any, is 0.3 s later.
+    void closeShop() {
+        ShoppingLayer* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        tapNode(harness, shop->getCloseButton());
+        harness.stepSeconds(0.55f);
+    }
+    /// Releases the buy button of prop `type` in the open shop.
+    bool buy(PROP_TYPE type) { return tapNamed(harness, "get_" + std::to_string(type)); }
+};
+
 }  // namespace orbveil_test
