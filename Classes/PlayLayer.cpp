@@ -819,10 +819,14 @@ void PlayLayer::onKeyReleased(ov::KeyCode code, ov::Event* event) {
     (void)code;
     (void)event;
     if (!isBackKeyEnabled) return;
-    // A shop is modal: the pause menu does not open over it (its own close button is the way back).
-    if (ov::Node* scene = getParent())
-        for (ov::Node* child : scene->getChildren())
-            if (dynamic_cast<ShoppingLayer*>(child)) return;
+    // A shop is modal: the pause menu does not open over it (its own close button is the way back). Shops sit on
+    // the scene (pre-level offer, buttons) or on this layer (out of bubbles).
+    auto holdsShop = [](const ov::Node* node) {
+        for (const ov::Node* child : node->getChildren())
+            if (dynamic_cast<const ShoppingLayer*>(child)) return true;
+        return false;
+    };
+    if (holdsShop(this) || (getParent() && holdsShop(getParent()))) return;
     PopManager::pauseGame();
 }
 
