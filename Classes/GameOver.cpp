@@ -72,10 +72,11 @@ void GameOver::recordOutcome() {
     // 3.4
     const int old = data->getStarByLevel(level);
     if (old < starCount) data->setStarByLevel(level, starCount);
-    // 3.5 A first clear (no star stored before) pays five times the rate of later clears.
+    // 3.5 A first clear (no star stored before) pays five times the rate of later clears. The floor of 1 comes
+    // before the doubling, so a bought "Double" always doubles (a small score pays 2, not 1).
     int reward = old < 1 ? score / 500 : score / 2500;
-    if (doubled) reward *= 2;
     if (reward < 1) reward = 1;
+    if (doubled) reward *= 2;
     rewardCoins = reward;
     data->addCoins(rewardCoins);
 }
