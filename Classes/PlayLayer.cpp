@@ -837,7 +837,8 @@ bool markFits(const Bubble* b, bool candy) {
 
 void dropMarks(Bubble* b) {
     if (b->isColor || (!b->candyPiece && !b->skullSprite)) return;
-    ov::logLine("Level editor: kind %d carries no candy or skull in a level file; its mark is taken off", b->getBType());
+    ov::logLine("Level editor: kind %d carries no candy or skull in a level file; its mark is taken off",
+                b->getBType());
     if (b->candyPiece) b->candyPiece->removeFromParent();
     if (b->skullSprite) b->skullSprite->removeFromParent();
     b->candyPiece = nullptr;

@@ -257,7 +257,8 @@ TEST_F(LevelEditor_, DragBeyondARadiusPlacesNothing) {
         bool places;
     };
     const Case cases[] = {
-        {40, false, false}, {40, true, false}, {-40, true, false}, {31, true, false}, {20, false, true}, {0, false, true},
+        {40, false, false}, {40, true, false}, {-40, true, false},
+        {31, true, false},  {20, false, true}, {0, false, true},
     };
     for (const Case& c : cases) {
         PlayLayer* pl = edit();
@@ -341,7 +342,8 @@ TEST_F(LevelEditor_, WrittenFileReadBackGivesTheSameField) {
     std::vector<std::vector<Cell>> before(MAX_ROWS, std::vector<Cell>(MAX_COLS, Cell{0, false, false}));
     for (int r = 0; r < MAX_ROWS; ++r)
         for (int c = 0; c < MAX_COLS; ++c)
-            if (const Bubble* b = pl->board[r][c]) before[r][c] = {b->getBType(), b->candyPiece != nullptr, b->skullSprite != nullptr};
+            if (const Bubble* b = pl->board[r][c])
+                before[r][c] = {b->getBType(), b->candyPiece != nullptr, b->skullSprite != nullptr};
     const int lowest = pl->lowestRow;
     // The game plays the written file when it lies where levels are looked up.
     dir.write("levelsout/1.b", dir.read("1.b"));
