@@ -4,6 +4,10 @@
 
 #include "EconomyTestSupport.h"
 
+#include "PlayDump.h"
+
+#include <rapidjson/document.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +126,46 @@ TEST_F(ShopScreen, BackKeyDoesNothingWhileAShopIsOpen) {
         harness.stepFrames(1);
         EXPECT_TRUE(pauseOpened(log, before));
     }
+}
+
+}  // namespace
+
+namespace {
+
+using orbveil_test::ShopScreen;
+
+// The dump names the open shop, the baskets and every touchable widget, so a script can find the close button.
+TEST_F(ShopScreen, DumpListsTheShopBasketsAndWidgets) {
+    DataManager::getInstance()->setMyCoins(321);
+    startAndWaitForOffer();
+    rapidjson::Document d;
+    d.Parse(PlayDump::stateJson().c_str());
+    ASSERT_TRUE(d.IsObject());
+    EXPECT_EQ(d["coins"].GetInt(), 321);
+    ASSERT_TRUE(d["popups"].IsArray());
+    ASSERT_EQ(d["popups"].Size(), 1u);
+    EXPECT_STREQ(d["popups"][0].GetString(), "ShoppingLayer");
+    int baskets = 0;
+    for (const auto& b : d["propBaskets"].GetArray()) {
+        baskets += 1;
+        EXPECT_EQ(b["visible"].GetBool(), b["type"].GetInt() <= PROP_SUPER);
+    }
+    EXPECT_EQ(baskets, 10);
+    const rapidjson::Value* close = nullptr;
+    const rapidjson::Value* getDouble = nullptr;
+    for (const auto& wdg : d["widgets"].GetArray()) {
+        const std::string name = wdg["name"].GetString();
+        if (name == "shop_close") close = &wdg;
+        if (name == "get_11") getDouble = &wdg;
+    }
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(getDouble, nullptr);
+    EXPECT_TRUE((*getDouble)["enabled"].GetBool());  // no Double held yet
+    harness.tap(static_cast<float>((*close)["x"].GetDouble()), static_cast<float>((*close)["y"].GetDouble()));
+    harness.stepSeconds(0.6f);
+    EXPECT_EQ(harness.findFirst<ShoppingLayer>(), nullptr);
+    d.Parse(PlayDump::stateJson().c_str());
+    EXPECT_EQ(d["popups"].Size(), 0u);
 }
 
 }  // namespace
