@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 using orbveil_test::cueCount;
@@ -202,7 +205,7 @@ TEST_F(ResultScreen, BackKeyDoesNothingOverTheResult) {
     for (const std::string& line : log.lines) EXPECT_EQ(line.find("pause"), std::string::npos) << line;
 }
 
-// Level 1 played from its first shot (props from the stock) through the result screen and "next"; the progress
+// Test level 1 played from its first shot (props from the stock) through the result screen and "next"; the progress
 // is on disk afterwards.
 class PlayThrough : public orbveil_test::ShopScreen {};
 
@@ -211,8 +214,16 @@ TEST_F(PlayThrough, FirstShotToNextLevelWithProgressOnDisk) {
     data->setPropNumberByType(PROP_COLORFUL, 1);
     data->setPropNumberByType(PROP_BOMB, 1);
     data->setMyCoins(10);
-    // A new level among the first five: the offer hands out a free AimLine and Double.
-    PlayLayer* pl = start(0);
+    // Test level 1 played as level 5: new and among the first five, so the offer hands out a free AimLine and
+    // Double, and no tip holds the offer back.
+    constexpr int kLevel = 4;
+    dir.write("levelsout/5.b", [] {
+        std::ifstream in(std::string(ORBVEIL_SOURCE_DIR) + "/tests/data/levels/levelsout/1.b", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }());
+    PlayLayer* pl = start(kLevel);
     ASSERT_NE(waitForShop(), nullptr);
     closeShop();
     harness.stepSeconds(0.5f);
@@ -259,7 +270,7 @@ TEST_F(PlayThrough, FirstShotToNextLevelWithProgressOnDisk) {
     harness.stepSeconds(1.0f);
     ASSERT_NE(playLayer, nullptr);
     EXPECT_EQ(harness.findFirst<GameOver>(), nullptr);
-    EXPECT_EQ(data->getCurrentLevel(), 1);
+    EXPECT_EQ(data->getCurrentLevel(), kLevel + 1);
 
     // What the next start of the game reads from disk.
     ASSERT_TRUE(dir.exists("season0.b"));
@@ -267,10 +278,10 @@ TEST_F(PlayThrough, FirstShotToNextLevelWithProgressOnDisk) {
     ov::Director::instance().reset();
     DataManager::resetForTests();
     DataManager* disk = DataManager::getInstance();
-    EXPECT_EQ(disk->getCurrentLevel(), 1);
-    EXPECT_EQ(disk->getBestLevel(), 1);
-    EXPECT_EQ(disk->getScoreByLevel(0), score);
-    EXPECT_EQ(disk->getStarByLevel(0), stars);
+    EXPECT_EQ(disk->getCurrentLevel(), kLevel + 1);
+    EXPECT_EQ(disk->getBestLevel(), kLevel + 1);
+    EXPECT_EQ(disk->getScoreByLevel(kLevel), score);
+    EXPECT_EQ(disk->getStarByLevel(kLevel), stars);
     EXPECT_EQ(disk->getMyCoins(), 10 + reward);
     EXPECT_EQ(disk->getPropNumberByType(PROP_COLORFUL), 0);
     EXPECT_EQ(disk->getPropNumberByType(PROP_BOMB), 0);

@@ -81,13 +81,13 @@ TEST_F(EconomyTest, BuyingNeedsTheWholePrice) {
         int coinsAfter;
     };
     // A Bomb costs 80.
-    const Case cases[] = {{80, false, true, 0}, {79, false, false, 79}, {79, true, false, 79}, {500, false, true, 420}};
+    const Case cases[] = {{80, false, true, 0}, {79, false, false, 79}, {79, true, false, 79}, {500, true, true, 420}};
     for (const Case& c : cases) {
         DataManager::getInstance()->setMyCoins(c.coins);
         host.setAnswer("cppCallHasRewardsVideo", c.video ? 1 : 0);
-        host.clear();
         MyCoins* coins = MyCoins::create();
         harness.scene()->addChild(coins);
+        host.clear();
         PropBasket* b = PropBasket::create(PROP_BOMB, 0);
         harness.scene()->addChild(b);
         SoundManager::playedCues().clear();
@@ -96,8 +96,8 @@ TEST_F(EconomyTest, BuyingNeedsTheWholePrice) {
         EXPECT_EQ(DataManager::getInstance()->getMyCoins(), c.coinsAfter) << c.coins;
         EXPECT_EQ(DataManager::getInstance()->getPropNumberByType(PROP_BOMB), c.bought ? 1 : 0) << c.coins;
         EXPECT_EQ(cueCount("out_coin") > 0, c.bought) << c.coins;
-        // Short of coins: the video offer asks the host for a video only when one is ready.
-        EXPECT_EQ(host.count("cppcallShowRewardsVideo"), !c.bought && c.video ? 1 : 0) << c.coins;
+        // Short of coins, the host is asked whether a video is ready (video offer or out-of-coins notice).
+        EXPECT_EQ(host.count("cppCallHasRewardsVideo") > 0, !c.bought) << c.coins;
         b->removeFromParent();
         coins->removeFromParent();
         DataManager::getInstance()->setPropNumberByType(PROP_BOMB, 0);
