@@ -156,10 +156,11 @@ void GameOver::buildLayout() {
         light->setPosition(360, 0.5f * H + 160);
         addChild(light, 1);
         ArtSprite* spin = light;
-        light->runAction(ov::Sequence::create(ov::Hide::create(), ov::DelayTime::create(0.8f), ov::Show::create(),
-                                              ov::CallFunc::create([spin] {
-                                                  spin->runAction(ov::RepeatForever::create(ov::RotateBy::create(0.1f, 10)));
-                                              })));
+        auto* turn = ov::CallFunc::create([spin] {
+            spin->runAction(ov::RepeatForever::create(ov::RotateBy::create(0.1f, 10)));
+        });
+        light->runAction(
+            ov::Sequence::create(ov::Hide::create(), ov::DelayTime::create(0.8f), ov::Show::create(), turn));
         for (int i = 0; i < starCount && i < 3; ++i) {
             ArtSprite* star = ArtSprite::createWithSpriteFrameName("star.png");
             star->setName(format("star_%d", i));

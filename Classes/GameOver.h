@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The level result screen over the play screen: records the outcome (best score, stars, next level, coin reward),
-// shows the won or failed panel with its star reveal, and leads to replay, the next level or the level map.
+// The level result screen: records the outcome and coin reward, shows the won or failed panel, leads on.
 
 #include "BoardArt.h"
 

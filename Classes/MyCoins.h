@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The coin balance widget: the balance with its add button, and the one path through which the screens grant or
-// spend coins (animated, through the store's cap); coins granted while the widget is hidden wait for the next one.
+// The coin balance widget, and the one path through which the screens grant or spend coins.
 
 #include "BoardArt.h"
 
@@ -50,7 +49,7 @@ private:
     ov::Button* addButton = nullptr;
 };
 
-/// Opens the coin offer over `node`'s screen for a purchase that `coins` cannot pay: the rewarded-video offer when
-/// `videoReady`, else the out-of-coins notice. Interim until the coin pop-ups land in PopManager: a short notice
-/// that says why nothing was bought and, with a video ready, asks the host to play it.
+/// Opens the coin offer over `node`'s screen: the rewarded-video offer when `videoReady`, else the out-of-coins notice.
+// Interim until the coin pop-ups land in PopManager: a toast that says why nothing was bought and, with a video
+// ready, the host is asked to play it.
 void openCoinOffer(ov::Node* node, MyCoins* coins, bool videoReady);

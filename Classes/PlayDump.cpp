@@ -173,8 +173,9 @@ void writeEconomyState(DumpWriter& w) {
                     if (dynamic_cast<ov::Layer*>(c)) candidates.push_back(c);
                 continue;
             }
-            if (dynamic_cast<StartScene*>(child) || dynamic_cast<LevelSelectScene*>(child) || dynamic_cast<Loading*>(child))
-                continue;
+            const bool screen = dynamic_cast<StartScene*>(child) || dynamic_cast<LevelSelectScene*>(child) ||
+                                dynamic_cast<Loading*>(child);
+            if (screen) continue;
             if (dynamic_cast<ov::Layer*>(child)) candidates.push_back(child);
         }
         for (ov::Node* c : candidates) w.String(className(c).c_str());

@@ -336,11 +336,13 @@ void PlayLayer::useProp(PropBasket* basket) {
 }
 
 void PlayLayer::addEightShots() {
-    for (int i = 0; i < 8; ++i)
-        runAction(ov::Sequence::create(ov::DelayTime::create(0.05f * static_cast<float>(i)), ov::CallFunc::create([this] {
-                                           bulletNumber += 1;
-                                           updateBulletNumber(bulletNumber);
-                                       })));
+    for (int i = 0; i < 8; ++i) {
+        auto* step = ov::CallFunc::create([this] {
+            bulletNumber += 1;
+            updateBulletNumber(bulletNumber);
+        });
+        runAction(ov::Sequence::create(ov::DelayTime::create(0.05f * static_cast<float>(i)), step));
+    }
 }
 
 bool PlayLayer::applyPropToReady(PROP_TYPE type) {

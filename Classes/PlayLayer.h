@@ -115,8 +115,8 @@ public:
     bool canUsePop(PROP_TYPE type);
     /// Uses one unit of the basket's prop: its number drops at once, its effect comes with its star trail.
     void useProp(PropBasket* basket);
-    /// Props whose trail arrived with no ready bubble that could take them, oldest first; each goes to the next
-    /// ready bubble that can (the unit is already spent, so it is never dropped).
+    // Props whose trail arrived with no ready bubble that could take them, oldest first; each goes to the next
+    // ready bubble that can (the unit is already spent, so it is never dropped).
     std::vector<PROP_TYPE> pendingProps;
 
     // ---- Level editor ----

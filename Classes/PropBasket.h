@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The prop catalogue (pictures, names, texts, prices) and the prop basket: one prop with its count, as the
-// play-screen button and as the shop row with its buy button.
+// The prop catalogue and the prop basket: one prop with its count, as play-screen button and as shop row.
 
 #include "BoardArt.h"
 

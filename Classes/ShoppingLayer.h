@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The prop shop over the play screen: a panel of shop rows (one prop, or the pre-level offer of three) with its own
-// coin widget; closing a shop of temporary props hands what was bought back to the play layer.
+// The prop shop over the play screen: shop rows and a coin widget; temporary props are handed back on close.
 
 #include "MyCoins.h"
 #include "PropBasket.h"
@@ -15,8 +14,7 @@
 /// A modal shop pop-up for one or more props.
 class ShoppingLayer : public ov::Layer {
 public:
-    /// When set, every shop closes unbought on its first frame, as if its close button had been released (QA and
-    /// tests that play levels without shopping).
+    /// When set, every shop closes unbought on its first frame (tests that play levels without shopping).
     static bool declineAtOnce;
 
     /// A shop with its common parts; a layout operation follows.

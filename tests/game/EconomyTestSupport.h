@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Shared set-up for the economy tests: a running scene with the shared art, a recording host, and touch helpers
-// that find a widget on screen and release a touch on it.
+// Shared set-up for the economy tests: a scene with the shared art, a recording host, shops and touch helpers.
 
 #include "GameTestSupport.h"
 #include "PlayTestSupport.h"

@@ -173,7 +173,9 @@ TEST_F(ResultScreen, ButtonsLeaveTheScreen) {
     for (Way way : {Replay, Next, Close}) {
         ov::Director::instance().reset();
         GameOver* over = result(kEmptyLevel, GS_WON, 1000);
-        ov::Button* button = way == Replay ? over->getReplayButton() : way == Next ? over->getNextButton() : over->getCloseButton();
+        ov::Button* button = way == Replay ? over->getReplayButton()
+                             : way == Next ? over->getNextButton()
+                                           : over->getCloseButton();
         harness.stepSeconds(1.0f);
         SoundManager::playedCues().clear();
         PlayLayer* played = playLayer;

@@ -25,7 +25,8 @@ TEST_F(ShopScreen, PreLevelOfferHasThreeRowsInOrder) {
     EXPECT_EQ(shop->getShopPanel()->getContentSize(), (ov::Size{658, 720}));
     EXPECT_EQ(shop->getShopPanel()->getPosition(), (ov::Vec2{360, pl->visibleSize.height / 2}));
     EXPECT_EQ(shop->getShopCoins()->getPosition(), (ov::Vec2{360, pl->visibleSize.height / 2 + 480}));
-    const std::pair<PROP_TYPE, float> rows[] = {{PROP_BUBBLE_START, 530}, {PROP_AIMLINE_START, 350}, {PROP_DOUBLE, 170}};
+    const std::pair<PROP_TYPE, float> rows[] = {
+        {PROP_BUBBLE_START, 530}, {PROP_AIMLINE_START, 350}, {PROP_DOUBLE, 170}};
     for (const auto& [type, y] : rows) {
         ov::Node* row = shop->getShopPanel()->getChildByName("shop_item_" + std::to_string(type));
         ASSERT_NE(row, nullptr) << type;
