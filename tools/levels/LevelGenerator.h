@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Builds a level field from its recipe, measures fields, and writes the pack of level files.
+
+#include "LevelRecipe.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace levels {
+
+/// Rows and columns of the field.
+inline constexpr int FIELD_ROWS = 100;
+inline constexpr int FIELD_COLS = 11;
+
+/// Cell codes of a whole field, row 0 at the top; 0 = empty.
+using Grid = std::array<std::array<int, FIELD_COLS>, FIELD_ROWS>;
+
+/// A built level: shots and field.
+struct GeneratedLevel {
+    int shots = 0;
+    double need = 0;  // the estimate of the shots a fair player needs, before the recipe's slack
+    Grid grid{};
+};
+
+/// What a field holds, measured from its cell codes (the same numbers for generated and pinned levels).
+struct LevelStats {
+    int rows = 0;          // lowest occupied row + 1
+    int bubbles = 0;       // occupied cells
+    int colours = 0;       // distinct colour groups (codes 1-21 by colour)
+    int candies = 0;       // bubbles carrying a candy (codes 8-14)
+    int skulls = 0;        // bubbles carrying a skull (codes 15-21)
+    double density = 0;    // bubbles / (rows x 11)
+    int floating = 0;      // bubbles linked neither to row 0 nor to a stone
+    std::map<int, int> specials;  // special code (22-33) -> count
+};
+
+/// Builds the field of a recipe; the same recipe always gives the same level.
+GeneratedLevel generateLevel(const LevelRecipe& recipe);
+/// The decoded level text in the editor's exact format (rows 0 to the lowest occupied one).
+std::string levelText(const GeneratedLevel& level);
+/// The bytes of the level file: the text through the game's codec.
+std::string levelFileBytes(const GeneratedLevel& level);
+/// Measures a field.
+LevelStats measure(const Grid& grid);
+/// The six neighbours of a cell that lie inside the field, in the game's neighbour order.
+std::vector<std::pair<int, int>> neighbours(int row, int col);
+
+/// A level file read back through the game's reader: shots (if any) and cell codes.
+struct ParsedLevel {
+    std::optional<int> shots;
+    Grid grid{};
+};
+/// Decodes and parses a level file's bytes with the game's codec and reader; why says what is wrong when it
+/// is not a usable level (empty, malformed, no shot count, no candy, floating bubbles, not the writer's format).
+bool readLevelFile(const std::string& bytes, ParsedLevel& out, std::string& why);
+
+/// One level of the pack as it was produced.
+struct PackEntry {
+    LevelRecipe recipe;
+    bool pinned = false;  // copied from the designers' folder, recipe unused
+    double need = 0;      // estimated shots needed (generated levels only)
+    std::string bytes;    // the file content
+    ParsedLevel parsed;
+    LevelStats stats;
+};
+
+/// Builds all 210 levels: a valid designer file `pinnedDir`/N.b is taken as it is, any other level is
+/// generated. A pinned file that is not a usable level is reported with one log line and generated instead.
+std::vector<PackEntry> buildPack(const std::string& pinnedDir);
+/// Writes every entry as `outDir`/N.b; false (with one log line) when a file cannot be written.
+bool writePack(const std::vector<PackEntry>& pack, const std::string& outDir);
+
+}  // namespace levels
