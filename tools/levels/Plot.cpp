@@ -61,6 +61,12 @@ int Canvas::textWidth(const std::string& s, int scale) {
     return stb_easy_font_width(copy.data()) * scale;
 }
 
+Rgb Canvas::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {255, 255, 255};
+    const uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 3];
+    return {p[0], p[1], p[2]};
+}
+
 bool Canvas::savePng(const std::string& path) const {
     return stbi_write_png(path.c_str(), width_, height_, 3, pixels_.data(), width_ * 3) != 0;
 }

@@ -31,6 +31,9 @@ public:
     /// Writes the picture as a PNG file; false when it cannot be written.
     bool savePng(const std::string& path) const;
 
+    /// The colour of one pixel (white outside the canvas).
+    Rgb pixel(int x, int y) const;
+
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+// The level generator: repeatable bytes, sound fields for any seed, pinned designer levels, the packaged files.
+
+#include "LevelGenerator.h"
+
+#include "LevelData.h"
+#include "StringUtil.h"
+
+#include "core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace levels;
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A fresh temporary folder, removed afterwards.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        char pattern[] = "/tmp/orbveil-levels-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        path = made ? made : "/tmp/orbveil-levels-fallback";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path / name, std::ios::binary) << bytes;
+    }
+};
+
+struct LogLines {
+    std::vector<std::string> lines;
+    ov::LogSink previous;
+    LogLines() { previous = ov::setLogSink([this](const std::string& l) { lines.push_back(l); }); }
+    ~LogLines() { ov::setLogSink(previous); }
+};
+
+}  // namespace
+
+TEST(LevelGenerator, SameSeedGivesIdenticalBytes) {
+    for (int level : {1, 2, 5, 8, 15, 20, 28, 38, 44, 52, 99, 150, 210}) {
+        SCOPED_TRACE(level);
+        const std::string first = levelFileBytes(generateLevel(recipeForLevel(level)));
+        const std::string second = levelFileBytes(generateLevel(recipeForLevel(level)));
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(levelFileBytes(generateLevel(recipeForLevel(level, 77))), levelFileBytes(generateLevel(recipeForLevel(level, 77))));
+    }
+}
+
+TEST(LevelGenerator, OtherSeedsGiveOtherFields) {
+    std::set<std::string> texts;
+    for (uint64_t seed = 1; seed <= 8; ++seed) texts.insert(levelText(generateLevel(recipeForLevel(100, seed))));
+    EXPECT_EQ(texts.size(), 8u);
+}
+
+TEST(LevelGenerator, EveryRecipeGivesAPlayableFieldForAnySeed) {
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
+        for (uint64_t seed : {seedForLevel(level), uint64_t{1}, uint64_t{0xFFFFFFFFFFFFFFFFull}}) {
+            SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+            const GeneratedLevel g = generateLevel(recipeForLevel(level, seed));
+            const LevelStats s = measure(g.grid);
+            EXPECT_GE(s.candies, 1);
+            EXPECT_EQ(s.floating, 0);
+            EXPECT_GE(s.rows, 1);
+            EXPECT_LE(s.rows, 60);
+            EXPECT_GE(g.shots, 8);
+            EXPECT_LE(g.shots, 75);
+            for (const auto& row : g.grid)
+                for (int code : row) {
+                    EXPECT_GE(code, 0);
+                    EXPECT_LE(code, 32);  // 33, the candy-looking bubble without a candy, is never generated
+                }
+            // The file reads back through the game's codec and reader to the same field.
+            ParsedLevel back;
+            std::string why;
+            ASSERT_TRUE(readLevelFile(levelFileBytes(g), back, why)) << why;
+            EXPECT_EQ(back.grid, g.grid);
+            EXPECT_EQ(back.shots, g.shots);
+        }
+    }
+}
+
+TEST(LevelGenerator, PackagedFilesMatchAFreshBuild) {
+    const std::filesystem::path root(ORBVEIL_SOURCE_DIR);
+    const std::vector<PackEntry> pack = buildPack((root / "assets" / "levels").string());
+    ASSERT_EQ(pack.size(), static_cast<std::size_t>(LEVEL_COUNT));
+    for (const PackEntry& e : pack)
+        EXPECT_EQ(readFile(root / "res" / "levelsout" / (std::to_string(e.recipe.level) + ".b")), e.bytes)
+            << "res/levelsout/" << e.recipe.level << ".b is stale: run tools/levels/regenerate.sh";
+}
+
+TEST(LevelGenerator, PinnedLevelIsCopiedAsItIs) {
+    TempDir pinned;
+    const std::string designed = StringUtil::encodeData("{\"s\":30,\"e\":\"1,1,8,2,2,0,0,0,0,0,0\\n3,3,0,0,0,0,0,0,0,0,0\"}");
+    pinned.write("7.b", designed);
+    const std::vector<PackEntry> pack = buildPack(pinned.path.string());
+    EXPECT_TRUE(pack[6].pinned);
+    EXPECT_EQ(pack[6].bytes, designed);
+    EXPECT_EQ(pack[6].stats.candies, 1);
+    EXPECT_FALSE(pack[5].pinned);
+    EXPECT_EQ(pack[5].bytes, levelFileBytes(generateLevel(recipeForLevel(6))));
+}
+
+TEST(LevelGenerator, UnusablePinnedLevelIsRejectedAndGenerated) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not encoded", "this is not a level"},
+        {"empty", ""},
+        {"no candy", StringUtil::encodeData("{\"s\":30,\"e\":\"1,1,1,2,2\"}")},
+        {"no shot count", StringUtil::encodeData("1,8,1,2,2")},
+        {"code out of range", StringUtil::encodeData("{\"s\":30,\"e\":\"1,8,99\"}")},
+        {"too many cells", StringUtil::encodeData("{\"s\":30,\"e\":\"8,1,1,1,1,1,1,1,1,1,1,1\"}")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir pinned;
+        pinned.write("3.b", c.bytes);
+        LogLines log;
+        const std::vector<PackEntry> pack = buildPack(pinned.path.string());
+        EXPECT_FALSE(pack[2].pinned);
+        EXPECT_EQ(pack[2].bytes, levelFileBytes(generateLevel(recipeForLevel(3))));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("3.b"), std::string::npos);
+    }
+}
+
+TEST(LevelGenerator, NeighboursFollowTheShiftedOddRows) {
+    using Cells = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(neighbours(0, 0), (Cells{{0, 1}, {1, 0}}));
+    EXPECT_EQ(neighbours(2, 5), (Cells{{2, 4}, {2, 6}, {1, 4}, {3, 5}, {1, 5}, {3, 4}}));
+    EXPECT_EQ(neighbours(1, 10), (Cells{{1, 9}, {0, 10}, {2, 10}}));
+    EXPECT_TRUE(neighbours(-1, 0).empty());
+    EXPECT_TRUE(neighbours(0, 11).empty());
+}
