@@ -150,3 +150,30 @@ TEST(LevelGenerator, NeighboursFollowTheShiftedOddRows) {
     EXPECT_TRUE(neighbours(-1, 0).empty());
     EXPECT_TRUE(neighbours(0, 11).empty());
 }
+
+TEST(LevelGenerator, FirstShotReachesOnlyTheFacingRowOfAFullBlock) {
+    struct Case {
+        const char* what;
+        int bottomCode;   // code of every cell of the block's last row
+        int reachedRow;   // the only row the first shot can hit
+    };
+    const Case cases[] = {{"plain bubbles", 1, 4}, {"a transparent screen is passed through", 22, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grid g{};
+        for (int r = 0; r < 5; ++r)
+            for (int col = 0; col < FIELD_COLS; ++col) g[r][col] = r == 4 ? c.bottomCode : 2;
+        const auto reach = reachableCells(g);
+        for (int r = 0; r < 5; ++r)
+            for (int col = 0; col < FIELD_COLS; ++col) EXPECT_EQ(reach[r][col], r == c.reachedRow) << r << "," << col;
+    }
+}
+
+TEST(LevelGenerator, TeachingHelpersCanBeHitByTheFirstShot) {
+    for (int level : {18, 24, 28, 33}) {
+        SCOPED_TRACE(level);
+        const LevelStats s = measure(generateLevel(recipeForLevel(level)).grid);
+        EXPECT_GE(s.helpers, 1);
+        EXPECT_EQ(s.helpersInReach, s.helpers);
+    }
+}

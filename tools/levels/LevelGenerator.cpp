@@ -220,7 +220,54 @@ double clearedPerShot(int colours) {
     return kRate[std::clamp(colours, 0, 7)];
 }
 
+// Centre of a cell in the field's space, as the game places it (row pitch from its stored factor).
+double cellX(int r, int c) { return 2.0 * c * 30.5 + 30.5 + (r & 1) * 30.5; }
+double cellY(int r) { return -(2.0 * r * 30.5 * 0.8660252948527859 + 30.5); }
+
 }  // namespace
+
+std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reachableCells(const Grid& g) {
+    std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> hit{};
+    const int low = lowestOccupied(g);
+    if (low < 0) return hit;
+    // On a 1280-high screen the bar rests with row 0's top at 1190 and the cannon at 213 (977 below);
+    // the opening scroll lifts a tall field until its lowest row is 305 above the cannon.
+    const double oy = std::min(-977.0, cellY(low) - 305.0), ox = 360.0;
+    constexpr int kAngles = 240;
+    for (int a = 1; a < kAngles; ++a) {
+        const double theta = 3.14159265358979 * (0.04 + 0.92 * a / kAngles);
+        double dx = std::cos(theta), dy = std::sin(theta);
+        double px = ox, py = oy;
+        int bounces = 0;
+        for (int step = 0; step < 400; ++step) {
+            const double fx = px, fy = py;
+            px += 24 * dx;
+            py += 24 * dy;
+            if (px < 30.5 || px > 671) {
+                if (++bounces > 1) break;
+                const double X = px < 30.5 ? 31.5 : 670;
+                py = fy + (X - fx) / dx * dy;
+                px = X;
+                dx = -dx;
+            }
+            if (py > -25) break;  // the ceiling
+            const int r = static_cast<int>((-py - 30.5) / (2 * 30.5 * 0.8660252948527859) + 0.5);
+            bool stop = false;
+            for (int rr = std::min(r + 1, low); rr >= std::max(r - 1, 0) && !stop; --rr)
+                for (int c = 0; c < FIELD_COLS && !stop; ++c) {
+                    const int v = g[rr][c];
+                    if (!v || v == 22) continue;
+                    const double ddx = cellX(rr, c) - px, ddy = cellY(rr) - py;
+                    if (ddx * ddx + ddy * ddy < 50.0 * 50.0) {
+                        hit[rr][c] = true;
+                        stop = true;
+                    }
+                }
+            if (stop) break;
+        }
+    }
+    return hit;
+}
 
 std::vector<std::pair<int, int>> neighbours(int row, int col) {
     std::vector<std::pair<int, int>> out;
@@ -317,7 +364,7 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
         g[0][5] = 1;
         low = 0;
     }
-    auto exposed = [&](int r, int c) {
+    auto exposedBelow = [&](int r, int c) {
         if (r == low) return true;
         for (auto [nr, nc] : neighbours(r, c))
             if (nr == r + 1 && g[nr][nc] == 0) return true;
@@ -437,6 +484,13 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
                 if (code != 0 && g[r][c] == code) ++already;
         const int want = sc.count - already;
         if (want <= 0) continue;
+        // Helpers and stones want to be hit: they go where the first shot can reach them when they can.
+        std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reach{};
+        const bool wantsReach = kind == Special::Lightning || kind == Special::Bomb || kind == Special::Fire ||
+                                kind == Special::Super || kind == Special::Stone1 || kind == Special::Stone2 ||
+                                kind == Special::Stone3;
+        if (wantsReach) reach = reachableCells(g);
+        auto exposed = [&](int r, int c) { return wantsReach ? reach[r][c] : exposedBelow(r, c); };
         std::function<bool(int, int)> where = [](int r, int) { return r > 0; };
         std::function<double(int, int)> score = [](int, int) { return 0.0; };
         bool spread = true;
@@ -541,9 +595,16 @@ LevelStats measure(const Grid& g) {
     s.colours = static_cast<int>(colours.size());
     s.density = s.rows > 0 ? double(s.bubbles) / (s.rows * FIELD_COLS) : 0.0;
     const auto linked = linkedCells(g);
+    const auto reach = reachableCells(g);
     for (int r = 0; r <= low; ++r)
-        for (int c = 0; c < FIELD_COLS; ++c)
+        for (int c = 0; c < FIELD_COLS; ++c) {
             if (g[r][c] && !linked[r][c]) ++s.floating;
+            const int v = g[r][c];
+            if (v == 25 || v == 27 || v == 28 || v == 29) {
+                ++s.helpers;
+                s.helpersInReach += reach[r][c];
+            }
+        }
     return s;
 }
 

@@ -35,6 +35,8 @@ struct LevelStats {
     int skulls = 0;        // bubbles carrying a skull (codes 15-21)
     double density = 0;    // bubbles / (rows x 11)
     int floating = 0;      // bubbles linked neither to row 0 nor to a stone
+    int helpers = 0;       // lightning, bomb, fire and super bubbles
+    int helpersInReach = 0;  // of those, the ones the first shot can hit
     std::map<int, int> specials;  // special code (22-33) -> count
 };
 
@@ -46,6 +48,10 @@ std::string levelText(const GeneratedLevel& level);
 std::string levelFileBytes(const GeneratedLevel& level);
 /// Measures a field.
 LevelStats measure(const Grid& grid);
+/// Cells of a field that the first shot can hit: the bubble a straight or once-bounced shot from the cannon
+/// meets first, on the game's geometry (24-unit steps, hits under 50 units, walls at 30.5 and 671, transparent
+/// bubbles passed through), with the cannon where it stands after the opening scroll.
+std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reachableCells(const Grid& grid);
 /// The six neighbours of a cell that lie inside the field, in the game's neighbour order.
 std::vector<std::pair<int, int>> neighbours(int row, int col);
 

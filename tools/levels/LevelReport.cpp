@@ -135,15 +135,21 @@ Each kind joins the random pool of specials after its teaching level and comes b
 std::string reportMarkdown(const std::vector<PackEntry>& pack) {
     std::ostringstream md;
     md << kIntroduction;
-    int pinned = 0;
-    for (const PackEntry& e : pack) pinned += e.pinned;
+    int pinned = 0, helpers = 0, inReach = 0;
+    for (const PackEntry& e : pack) {
+        pinned += e.pinned;
+        helpers += e.stats.helpers;
+        inReach += e.stats.helpersInReach;
+    }
     md << "## Levels\n\n";
     md << pack.size() << " levels, " << pinned << " pinned by designers. Rows, colours, density, candies, specials "
        << "and shots are measured from the files; the other columns are the recipe. Bot columns: the bot is not "
-       << "written yet (it needs the play code).\n\n";
-    md << "| level | role | first shown | seed | shape | rows | colours | density | candies | band | specials | shots "
+       << "written yet (it needs the play code). *Helpers in reach*: lightning, bomb, fire and super bubbles that the "
+       << "first shot can hit with a straight or once-bounced shot (" << inReach << " of " << helpers
+       << " in the pack).\n\n";
+    md << "| level | role | first shown | seed | shape | rows | colours | density | candies | band | specials | helpers in reach | shots "
           "| need | slack | d | bot win rate | bot mean shots |\n";
-    md << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    md << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const PackEntry& e : pack) {
         const LevelRecipe& r = e.recipe;
         const LevelStats& s = e.stats;
@@ -153,6 +159,7 @@ std::string reportMarkdown(const std::vector<PackEntry>& pack) {
            << " | " << (e.pinned ? "–" : seed) << " | " << (e.pinned ? "–" : shapeName(r.shape)) << " | " << s.rows
            << " | " << s.colours << " | " << fmt("%.2f", s.density) << " | " << s.candies << " | "
            << (e.pinned ? "–" : bandName(r.candyBand)) << " | " << specialsText(s) << " | "
+           << (s.helpers ? std::to_string(s.helpersInReach) + "/" + std::to_string(s.helpers) : "–") << " | "
            << (e.parsed.shots ? std::to_string(*e.parsed.shots) : "–") << " | "
            << (e.pinned ? "–" : fmt("%.1f", e.need)) << " | " << (e.pinned ? "–" : fmt("%.2f", r.shotSlack)) << " | " << fmt("%.2f", r.difficulty) << " | – | – |\n";
     }
