@@ -128,6 +128,31 @@ the bot's win rate will be used to retune them.
 
 Each kind joins the random pool of specials after its teaching level and comes back in the next two levels.
 
+## The bot (left for later)
+
+The bot that proves the levels needs the shot code of the play screen (aiming, flight and shot resolution),
+which is not written yet. Its judgement is ready and tested (`tools/levels/BotStrategy.h`: each landing is
+valued by the bubbles it bursts, the bubbles that then drop and the candies among them, ten times over; a
+shot that only sticks is better beside its own kind and high up; the waiting bubble is swapped in when it
+does clearly better). The driver, `orbveil-levelbot --level N --seed S --games G`, will play through the
+game's own code under the headless harness:
+
+1. `ov::Harness`; `srand48(seed + game)` (the colour shift and the cannon draws come from the game's
+   generator); the packaged `res/` on the search path; `DataManager::setCurrentLevel(N − 1)` with a stored
+   score so no tip opens; `PlayLayer::createScene()`; the pre-level offer declined through its close button.
+2. Each turn, once `gameState` is 3, `isBarMoving` is false, `bumpCount` is 0 and `Cannon::hasReady()`:
+   for aim points on an arc above the cannon, `PlayLayer::calculatePath(touch)` gives `pathPoints` (with
+   `PT_BORDER` points counting the bounces) and `collisionRowCol`; the landing cell is
+   `BubbleManager::getRowColByPostion` of the last point. Paths with at most one bounce become
+   `ShotOption`s, the field (`board`, each bubble's kind and candy) becomes a `BoardView`, and `chooseShot`
+   picks one, with the ready and waiting kinds from `Cannon::getReadyBall()` / `getWaitingBall()`.
+3. A swap is a harness tap on the waiting bubble; a shot is `touchDown` / `touchUp` at the chosen aim point.
+   Frames are stepped until the next turn or `gameState` 5 (lost) or 6 (won).
+4. The results (win rate and mean shots used per level, over G games) go to `docs/levels-bot.json`, which
+   this report will read to fill the bot columns and to draw the win rate against a target band
+   (about 95 % at level 1 down to about 50 % at level 210, rest levels higher, gates lower), and the shot slack
+   of the recipes will be retuned from it.
+
 )";
 
 }  // namespace
