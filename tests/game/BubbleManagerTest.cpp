@@ -83,3 +83,254 @@ TEST(BubbleManager, FarAwayAndNotANumberPositionsStayDefined) {
 }
 
 }  // namespace
+
+// ---- The searches over the running field ----------------------------------------------------------------------
+
+#include "PlayTestSupport.h"
+
+#include <set>
+#include <utility>
+
+namespace {
+
+using BoardSearch = orbveil_test::BareField;
+using Cells = std::vector<std::pair<int, int>>;
+
+Cells cellsOf(const std::vector<RowCol>& list) {
+    Cells cells;
+    for (const RowCol& rc : list) {
+        EXPECT_FALSE(rc.invalid);
+        cells.emplace_back(rc.row, rc.col);
+    }
+    return cells;
+}
+
+TEST(BubbleManagerSearch, NeighbourOrderAtTheEdges) {
+    struct Case {
+        int row, col;
+        Cells expected;
+    };
+    const Case cases[] = {
+        {0, 0, {{0, 1}, {1, 0}}},
+        {2, 0, {{2, 1}, {3, 0}, {1, 0}}},
+        {1, 0, {{1, 1}, {0, 0}, {2, 1}, {0, 1}, {2, 0}}},
+        {1, 10, {{1, 9}, {0, 10}, {2, 10}}},
+        {0, 10, {{0, 9}, {1, 10}, {1, 9}}},
+        {4, 5, {{4, 4}, {4, 6}, {3, 4}, {5, 5}, {3, 5}, {5, 4}}},
+        {5, 5, {{5, 4}, {5, 6}, {4, 5}, {6, 6}, {4, 6}, {6, 5}}},
+        {99, 5, {{99, 4}, {99, 6}, {98, 5}, {98, 6}}},
+        {98, 0, {{98, 1}, {99, 0}, {97, 0}}},
+        {100, 0, {}},
+        {-1, 3, {}},
+        {3, 11, {}},
+        {3, -1, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cellsOf(BubbleManager::getAround(RowCol(c.row, c.col))), c.expected) << c.row << "," << c.col;
+}
+
+TEST_F(BoardSearch, HexDiscVisitsItsRowThenUpThenDown) {
+    struct Case {
+        int row, col, n, highest, lowest;
+        Cells expected;
+    };
+    const Case cases[] = {
+        // Row 0, column 0: nothing above the field or left of column 0.
+        {0, 0, 2, 0, 10, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
+        // The whole disc of an odd row: 5 + 4 + 3 above (its row first), 4 + 3 below.
+        {5, 5, 2, 0, 20, {{5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}, {4, 4}, {4, 5}, {4, 6}, {4, 7}, {3, 4}, {3, 5},
+                          {3, 6}, {6, 4}, {6, 5}, {6, 6}, {6, 7}, {7, 4}, {7, 5}, {7, 6}}},
+        // An even row at column 10, with the view cut to rows 3 to 5.
+        {4, 10, 2, 3, 5, {{4, 8}, {4, 9}, {4, 10}, {3, 8}, {3, 9}, {3, 10}, {5, 8}, {5, 9}, {5, 10}}},
+        // A centre above the rows in view: only the rows below it, down to lowestRow.
+        {2, 5, 1, 3, 3, {{3, 4}, {3, 5}}},
+        // A centre on lowestRow: nothing below it.
+        {6, 5, 1, 0, 6, {{6, 4}, {6, 5}, {6, 6}, {5, 4}, {5, 5}}},
+    };
+    for (const Case& c : cases) {
+        layer->highestRow = c.highest;
+        layer->lowestRow = c.lowest;
+        EXPECT_EQ(cellsOf(BubbleManager::getAllAround(RowCol(c.row, c.col), c.n)), c.expected) << c.row << "," << c.col;
+    }
+}
+
+TEST_F(BoardSearch, ClusterListsCellsInFoundOrderAndGathersStonesAndLeafOnce) {
+    putRow(0, "333S4");
+    putRow(1, "3Lx");
+    putRow(2, "..3");  // touches only the leaf and the broken stone: not part of the cluster
+    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(RowCol(0, 1), B_3);
+    EXPECT_EQ(cellsOf(cluster), (Cells{{0, 1}, {0, 0}, {0, 2}, {1, 0}}));
+    EXPECT_EQ(cellsOf(layer->nearStone1), (Cells{{0, 3}}));
+    EXPECT_TRUE(layer->nearStone2.empty());
+    EXPECT_EQ(cellsOf(layer->nearStone3), (Cells{{1, 2}}));
+    EXPECT_EQ(cellsOf(layer->nearLeaf), (Cells{{1, 1}}));  // touched by three cluster cells, listed once
+}
+
+TEST_F(BoardSearch, ClusterFromABubbleOfAnotherKindIsThatCellAlone) {
+    putRow(0, "3L3");
+    putRow(1, "S3");
+    layer->nearLeaf.emplace_back(9, 9);  // left over from an earlier search
+    EXPECT_EQ(cellsOf(BubbleManager::getLinkedSameTypeBubble(RowCol(0, 1), B_3)), (Cells{{0, 1}}));
+    EXPECT_TRUE(layer->nearStone1.empty());
+    EXPECT_TRUE(layer->nearLeaf.empty());
+}
+
+TEST_F(BoardSearch, ClusterSpreadsWaveByWave) {
+    // A chain down and right; each wave appends its finds in neighbour order.
+    putRow(0, "22");
+    putRow(1, "22");
+    putRow(2, ".22");
+    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(RowCol(0, 0), B_2);
+    EXPECT_EQ(cellsOf(cluster), (Cells{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 1}, {2, 2}}));
+}
+
+TEST_F(BoardSearch, SameTypeListsLowestRowFirstAndGathersNeighbours) {
+    putRow(0, "5.5");
+    putRow(1, "L..5");
+    putRow(3, "5S");
+    const std::vector<RowCol> all = BubbleManager::getSameTypeBubble(RowCol(50, 5), B_5);
+    EXPECT_EQ(cellsOf(all), (Cells{{3, 0}, {1, 3}, {0, 0}, {0, 2}}));
+    EXPECT_EQ(cellsOf(layer->nearStone1), (Cells{{3, 1}}));
+    EXPECT_EQ(cellsOf(layer->nearLeaf), (Cells{{1, 0}}));
+}
+
+TEST_F(BoardSearch, EverythingLinkedToTheTopStays) {
+    putRow(0, "1.2");
+    putRow(1, "1.3");
+    putRow(2, "..4");
+    BubbleManager::signLinkedBubble();
+    BubbleManager::fallUnlinkedBubbleList();
+    EXPECT_EQ(layer->fallingCount, 0);
+    EXPECT_EQ(occupied().size(), 5u);
+    for (int r = 0; r < MAX_ROWS; ++r)
+        for (int c = 0; c < MAX_COLS; ++c) EXPECT_EQ(layer->unlinkedMarks[r][c], layer->board[r][c] == nullptr);
+}
+
+TEST_F(BoardSearch, GroupHeldOnlyByAStoneStaysUntilTheStoneGoes) {
+    putRow(0, "1");
+    putRow(5, "...2S2");
+    putRow(6, "...22");
+    putRow(8, "7");  // hangs from nothing
+    BubbleManager::signLinkedBubble();
+    BubbleManager::fallUnlinkedBubbleList();
+    EXPECT_EQ(layer->fallingCount, 1);
+    EXPECT_EQ(layer->board[8][0], nullptr);
+    EXPECT_NE(layer->board[5][3], nullptr);
+    EXPECT_NE(layer->board[6][4], nullptr);
+
+    // The stone is destroyed: it leaves the field and the stone list; its group drops at the next marking.
+    layer->board[5][4]->removeFromParent();
+    layer->board[5][4] = nullptr;
+    layer->stoneBubbles.clear();
+    BubbleManager::signLinkedBubble();
+    BubbleManager::fallUnlinkedBubbleList();
+    EXPECT_EQ(layer->fallingCount, 5);
+    EXPECT_EQ(occupied(), (Cells{{0, 0}}));
+}
+
+TEST_F(BoardSearch, MarkingEndsWithBothFrontiersEmpty) {
+    putRow(0, "11");
+    putRow(1, "1");
+    putRow(4, "3");
+    BubbleManager::signLinkedBubble();
+    EXPECT_TRUE(layer->unlinkedMarks[4][0]);
+    EXPECT_FALSE(layer->unlinkedMarks[1][0]);
+    for (int r = 0; r < MAX_ROWS; ++r)
+        for (int c = 0; c < MAX_COLS; ++c) {
+            EXPECT_TRUE(layer->frontierMarks[r][c]);
+            EXPECT_TRUE(layer->nextFrontierMarks[r][c]);
+        }
+}
+
+TEST_F(BoardSearch, AddAroundReachesOnlyUnmarkedOccupiedNeighbours) {
+    putRow(2, "1.1");
+    putRow(3, "11");
+    for (auto& row : layer->unlinkedMarks) std::fill(std::begin(row), std::end(row), true);
+    for (auto& row : layer->nextFrontierMarks) std::fill(std::begin(row), std::end(row), true);
+    layer->unlinkedMarks[3][0] = false;
+    EXPECT_EQ(BubbleManager::addAroundBubble(2, 1), 3);  // (2,0), (2,2), (3,1); (3,0) was reached before
+    EXPECT_FALSE(layer->nextFrontierMarks[3][1]);
+    EXPECT_TRUE(layer->nextFrontierMarks[3][0]);
+    EXPECT_EQ(BubbleManager::addAroundBubble(2, 1), 0);
+}
+
+TEST_F(BoardSearch, FallAllClearsTheFieldAndCountsEveryFall) {
+    putRow(2, "1");
+    putRow(4, "2.3");
+    Bubble* low = layer->board[4][2];
+    Bubble* high = layer->board[2][0];
+    BubbleManager::fallAllBubbleList();
+    EXPECT_EQ(layer->fallingCount, 3);
+    EXPECT_TRUE(occupied().empty());
+    // Each fall waits 0.2 s plus its own draw of up to 0.2 s; both are still on the field's bar.
+    EXPECT_EQ(low->getParent(), layer->bar);
+    EXPECT_EQ(high->getParent(), layer->bar);
+}
+
+TEST_F(BoardSearch, OnlyStonesAndRubberLeaveNoCannonColour) {
+    putRow(0, "SRsx");
+    putRow(1, "RL");
+    EXPECT_TRUE(BubbleManager::getCandidateBubbleType().empty());
+    std::set<int> drawn;
+    for (int i = 0; i < 400; ++i) drawn.insert(BubbleManager::getRandomBubbleType({}));
+    EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(BoardSearch, CannonColoursPreferTheRowsInView) {
+    putRow(0, "1");
+    putRow(1, ".4");
+    putRow(5, "6.2");
+    layer->highestRow = 3;
+    EXPECT_EQ(BubbleManager::getCandidateBubbleType(), (std::set<BUBBLE_TYPE>{B_2, B_6}));
+    layer->board[5][0]->removeFromParent();
+    layer->board[5][0] = nullptr;
+    layer->board[5][2]->removeFromParent();
+    layer->board[5][2] = nullptr;
+    EXPECT_EQ(BubbleManager::getCandidateBubbleType(), (std::set<BUBBLE_TYPE>{B_1, B_4}));
+}
+
+TEST_F(BoardSearch, RandomKindIsAMemberOfTheSet) {
+    const std::set<BUBBLE_TYPE> kinds{B_2, B_5, B_7};
+    std::set<BUBBLE_TYPE> drawn;
+    for (int i = 0; i < 200; ++i) drawn.insert(BubbleManager::getRandomBubbleType(kinds));
+    EXPECT_EQ(drawn, kinds);
+}
+
+TEST_F(BoardSearch, FreeCellIsTheFirstEmptyNeighbourOfABubbleInView) {
+    EXPECT_TRUE(BubbleManager::getRandomLinkedRowCol().invalid);
+    putRow(0, ".....3");
+    // Whatever column the draw starts at, the walk wraps to column 5 and takes its first free neighbour.
+    for (int i = 0; i < 20; ++i) {
+        const RowCol rc = BubbleManager::getRandomLinkedRowCol();
+        EXPECT_FALSE(rc.invalid);
+        EXPECT_EQ(std::make_pair(rc.row, rc.col), std::make_pair(0, 4));
+    }
+}
+
+TEST_F(BoardSearch, SkullSpawnFillsFiveFreeCellsAndLowersTheField) {
+    putRow(0, "1111111111");
+    const size_t before = occupied().size();
+    BubbleManager::generateBubble(RowCol(0, 3), B_1);
+    EXPECT_EQ(occupied().size(), before + 5);
+    EXPECT_EQ(layer->lowestRow, 1);
+    for (auto [r, c] : occupied()) {
+        Bubble* b = layer->board[r][c];
+        EXPECT_TRUE(b->isColor);
+        EXPECT_EQ(b->getRowCol(), RowCol(r, c));
+    }
+}
+
+TEST_F(BoardSearch, SkullSpawnWithNoFreeCellAddsNothing) {
+    BubbleManager::generateBubble(RowCol(0, 0), B_1);
+    EXPECT_TRUE(occupied().empty());
+    // Only row 0 in view, and every neighbour of its bubbles taken.
+    putRow(0, "12345671234");
+    putRow(1, "12345671234");
+    layer->highestRow = 0;
+    layer->lowestRow = 0;
+    BubbleManager::generateBubble(RowCol(0, 0), B_1);
+    EXPECT_EQ(occupied().size(), 22u);
+    EXPECT_EQ(layer->lowestRow, 0);
+}
+
+}  // namespace

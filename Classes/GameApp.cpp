@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "GameApp.h"
+
+#include "CallBack.h"
+#include "DesktopHost.h"
+#include "HostBridge.h"
+#include "PlayDump.h"
+#include "Tool.h"
+
+#include "files/FileUtils.h"
+#include "platform/GameEntry.h"
+#include "render/TextureCipher.h"
+#include "scene/Director.h"
+
+#include <thread>
+
+GameApp::GameApp() {
+    // The QA script's `host NAME` calls an entry point from another thread, as the host activity does.
+    for (const char* name : {"cppExit", "skipLoading", "callcppSeeOverRewardsVideo"}) {
+        std::string entry = name;
+        hostCalls().add(entry, [entry] {
+            std::thread host([entry] { hostCallEntry(entry); });
+            host.join();
+        });
+    }
+}
+
+GameApp::~GameApp() = default;
+
+void GameApp::initDrawingSurfaceAttributes() {
+    ov::DrawingSurfaceAttributes attributes;
+    attributes.red = attributes.green = attributes.blue = attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    setDrawingSurfaceAttributes(attributes);
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    Tool::init(true, "", 0, "", 1, false, "");
+
+    ov::Director& director = ov::Director::instance();
+    if (!hasView()) createWindowView("Orbveil", 360, 600, 1.0f);
+    director.setDesignResolution({720, 1280});
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60.0);
+    // The key is a build setting; it must match the packed textures under res/.
+    ov::setTextureKey(ORBVEIL_TEXTURE_KEY);
+    ov::FileUtils::instance().addSearchPath("res");
+    CallBack::_adHight = director.getVisibleSize().width * 0.13f;
+
+    CallBack::getInstance()->toLoading([](ov::Scene* scene) { ov::Director::instance().runScene(scene); });
+    return true;
+}
+
+void GameApp::registerScriptCommands(ov::ScriptRunner& script) { PlayDump::registerCommands(script); }
+
+void GameApp::applicationDidEnterBackground() { ov::Director::instance().stopAnimation(); }
+
+void GameApp::applicationWillEnterForeground() { ov::Director::instance().startAnimation(); }
+
+void GameApp::requestExit() {
+    if (exiting_) return;
+    exiting_ = true;
+    showExitScreen();
+}
+
+bool GameApp::takeDesktopFlags(std::vector<char*>& args, std::string& error) {
+    return DesktopHost::takeQaFlag(args, error);
+}
+
+ov::Application* ov::createGameApplication() {
+    // The desktop program has no host activity: the desktop host plays its part, as the QA file says.
+    static DesktopHost desktop;
+    if (!DesktopHost::qaFile().empty()) desktop.loadQaFile(DesktopHost::qaFile());
+    HostBridge::install(&desktop);
+    return new GameApp();
+}

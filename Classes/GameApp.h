@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The game's application object: the start-up sequence, background and foreground, and closing the window.
+
+#include "platform/Application.h"
+
+#include <string>
+#include <vector>
+
+class GameApp : public ov::Application {
+public:
+    GameApp();
+    ~GameApp() override;
+    /// Configures the engine and runs the loading screen as the first scene; always true.
+    bool applicationDidFinishLaunching() override;
+    /// Stops the frame loop; nothing else is paused or saved.
+    void applicationDidEnterBackground() override;
+    /// Restarts the frame loop.
+    void applicationWillEnterForeground() override;
+    /// Asks for 8-bit colour and alpha, a 24-bit depth and an 8-bit stencil buffer.
+    void initDrawingSurfaceAttributes() override;
+    /// The window's close button: the same exit screen as the host's cppExit, then exitApp 0.8 s later.
+    void requestExit() override;
+    /// The play screen's QA command `dump FILE`.
+    void registerScriptCommands(ov::ScriptRunner& script) override;
+
+    /// Takes the game's own desktop flags ("--qa FILE") out of the command line; false with `error` on a bad one.
+    /// The desktop program calls it first, which also links this application (not the engine's empty default).
+    static bool takeDesktopFlags(std::vector<char*>& args, std::string& error);
+
+private:
+    bool exiting_ = false;  // a second close must not stack a second exit screen
+};

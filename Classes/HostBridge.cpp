@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "HostBridge.h"
+
+#include "CallBack.h"
+#include "Tool.h"
+
+#include "scene/Director.h"
+
+namespace {
+
+class AbsentHost : public HostBridge {
+public:
+    HostAnswer callStatic(const std::string&, const std::string&, const std::vector<HostArg>&) override { return {}; }
+};
+
+// Main thread only, like every host call.
+HostBridge* installed = nullptr;
+
+}  // namespace
+
+void HostBridge::install(HostBridge* host) { installed = host; }
+
+HostBridge& HostBridge::current() {
+    static AbsentHost absent;
+    return installed ? *installed : absent;
+}
+
+void showExitScreen() {
+    // The exit screen needs a scene to sit on; without one the close request must not be lost.
+    if (!ov::Director::instance().getRunningScene()) {
+        Tool::exitGame();
+        return;
+    }
+    Tool::showExitLayer("icon.png", "circle.png", "Game is exiting...", ov::Color4B(0, 0, 0, 192), false,
+                        TextureSource::LOCAL);
+}
+
+void hostCppExit() { ov::Director::instance().runOnMainThread(showExitScreen); }
+
+void hostSkipLoading() {
+    ov::Director::instance().runOnMainThread([] { Tool::skipLoadingScence(CallBack::waitForSceneThenStart); });
+}
+
+void hostSeeOverRewardsVideo() {
+    ov::Director::instance().runOnMainThread([] { CallBack::getInstance()->rewardsVideoAddCoinFunc(); });
+}
+
+bool hostCallEntry(const std::string& name) {
+    if (name == "cppExit") hostCppExit();
+    else if (name == "skipLoading") hostSkipLoading();
+    else if (name == "callcppSeeOverRewardsVideo") hostSeeOverRewardsVideo();
+    else return false;
+    return true;
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The one door between game and host: host methods by name and JNI signature, and the host's three entry points.
+
+#include <string>
+#include <variant>
+#include <vector>
+
+/// One argument of a host call: a Java int or a Java string.
+using HostArg = std::variant<int, std::string>;
+
+/// What a host call gave back.
+struct HostAnswer {
+    /// False when the host has no static method of that name and signature (or it failed).
+    bool found = false;
+    /// The int result of a "...)I" method; 0 for "...)V".
+    int value = 0;
+};
+
+/// The host side of the bridge. Called only from the engine's main thread.
+class HostBridge {
+public:
+    virtual ~HostBridge() = default;
+    /// Calls the host's static method `method` with the JNI `signature` (its result type is the last letter).
+    virtual HostAnswer callStatic(const std::string& method, const std::string& signature,
+                                  const std::vector<HostArg>& args) = 0;
+
+    /// Makes `host` the one the game talks to (not owned; nullptr: every method is missing).
+    static void install(HostBridge* host);
+    /// The installed host; a host without any method when none is installed.
+    static HostBridge& current();
+};
+
+/// The exit screen of "cppExit" (main thread); with no scene running the host is asked to close at once.
+void showExitScreen();
+/// The host's "cppExit": queues the exit screen for the main thread. Safe from any thread.
+void hostCppExit();
+/// The host's "skipLoading": queues the early end of the loading screen. Safe from any thread.
+void hostSkipLoading();
+/// The host's "callcppSeeOverRewardsVideo": queues the video reward. Safe from any thread.
+void hostSeeOverRewardsVideo();
+/// Calls one of the three entry points by its host name; false for an unknown name.
+bool hostCallEntry(const std::string& name);

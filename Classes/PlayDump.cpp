@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+#include "PlayDump.h"
+
+#include "DataManager.h"
+#include "LevelSelectScene.h"
+#include "Loading.h"
+#include "PlayLayer.h"
+#include "StartScene.h"
+
+#include "core/Log.h"
+#include "files/FileUtils.h"
+#include "platform/ScriptRunner.h"
+#include "scene/Director.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Name of the screen the running scene shows, from the layer it holds.
+const char* sceneName() {
+    ov::Scene* scene = ov::Director::instance().getRunningScene();
+    if (!scene) return "none";
+    for (ov::Node* child : scene->getChildren()) {
+        if (dynamic_cast<PlayLayer*>(child)) return "play";
+        if (dynamic_cast<StartScene*>(child)) return "title";
+        if (dynamic_cast<LevelSelectScene*>(child)) return "map";
+        if (dynamic_cast<Loading*>(child)) return "loading";
+    }
+    return "other";
+}
+
+bool parseLevel(const char* text, int& level) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (*end != '\0' || v < 1 || v > PlayDump::MAX_LEVEL) return false;
+    level = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+bool PlayDump::takeLevelFlag(std::vector<char*>& args, std::string& error) {
+    for (size_t i = 1; i < args.size(); ++i) {
+        const char* a = args[i];
+        const char* value = nullptr;
+        size_t taken = 1;
+        if (std::strcmp(a, "--level") == 0) {
+            if (i + 1 >= args.size()) {
+                error = "--level needs a level number from 1 to 210";
+                return false;
+            }
+            value = args[i + 1];
+            taken = 2;
+        } else if (std::strncmp(a, "--level=", 8) == 0) {
+            value = a + 8;
+        } else {
+            continue;
+        }
+        int level = 0;
+        if (!parseLevel(value, level)) {
+            error = std::string("--level needs a level number from 1 to 210, not '") + value + "'";
+            return false;
+        }
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + taken));
+        // Runs on the first frame, after the start-up has put up its first scene, which this replaces.
+        ov::Director::instance().runOnMainThread([level] { startLevel(level); });
+        return true;
+    }
+    return true;
+}
+
+void PlayDump::startLevel(int level) {
+    DataManager::getInstance()->setCurrentLevel(level - 1);
+    ov::Scene* scene = PlayLayer::createScene();
+    ov::Director& director = ov::Director::instance();
+    if (director.getRunningScene())
+        director.replaceScene(scene);
+    else
+        director.runScene(scene);
+}
+
+std::string PlayDump::stateJson() {
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> w(out);
+    w.StartObject();
+    w.Key("scene");
+    w.String(sceneName());
+    PlayLayer* pl = std::strcmp(sceneName(), "play") == 0 ? playLayer : nullptr;
+    if (pl) {
+        w.Key("gameState");
+        w.Int(pl->gameState);
+        w.Key("level");
+        w.Int(DataManager::getInstance()->getCurrentLevel() + 1);
+        w.Key("shotsLeft");
+        w.Int(pl->bulletNumber);
+        w.Key("score");
+        w.Int(pl->getScore());
+        w.Key("candies");
+        w.StartObject();
+        w.Key("left");
+        w.Int(pl->candyCount);
+        w.Key("total");
+        w.Int(pl->candyTotal);
+        w.EndObject();
+        w.Key("lowestRow");
+        w.Int(pl->lowestRow);
+        w.Key("highestRow");
+        w.Int(pl->highestRow);
+        w.Key("bar");
+        w.StartObject();
+        w.Key("y");
+        w.Double(pl->bar ? pl->bar->getPositionY() : 0.0);
+        w.Key("restY");
+        w.Double(pl->barTopY);
+        w.Key("moving");
+        w.Bool(pl->isBarMoving);
+        w.EndObject();
+        w.Key("board");
+        w.StartArray();
+        int last = -1;
+        for (int r = 0; r < MAX_ROWS; ++r)
+            for (int c = 0; c < MAX_COLS; ++c)
+                if (pl->board[r][c]) last = r;
+        for (int r = 0; r <= last; ++r) {
+            w.StartArray();
+            for (int c = 0; c < MAX_COLS; ++c) {
+                const Bubble* b = pl->board[r][c];
+                if (!b) {
+                    w.Null();
+                    continue;
+                }
+                w.StartObject();
+                w.Key("kind");
+                w.Int(b->getBType());
+                w.Key("candy");
+                w.Bool(b->candyPiece != nullptr);
+                w.Key("skull");
+                w.Bool(b->skullSprite != nullptr);
+                w.EndObject();
+            }
+            w.EndArray();
+        }
+        w.EndArray();
+    }
+    w.EndObject();
+    return std::string(out.GetString(), out.GetSize()) + "\n";
+}
+
+bool PlayDump::writeState(const std::string& path) {
+    return ov::FileUtils::instance().writeStringAtomically(path, stateJson());
+}
+
+void PlayDump::registerCommands(ov::ScriptRunner& runner) {
+    runner.registerCommand(
+        "dump",
+        [](const ov::ScriptRunner::Args& args, std::string& error) -> ov::ScriptRunner::Action {
+            if (args.size() != 1 || args[0].empty()) {
+                error = "expected dump FILE";
+                return {};
+            }
+            const std::string path = args[0];
+            return [path]() {
+                ov::ScriptRunner::Outcome outcome;
+                if (!writeState(path)) outcome.error = "dump: cannot write " + path;
+                return outcome;
+            };
+        },
+        "dump FILE         write the play state as JSON to FILE (docs/qa-dump.md)");
+}

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// QA access to the play screen: the desktop `--level N` flag and the script command `dump FILE` (play state as JSON).
+
+#include <string>
+#include <vector>
+
+namespace ov {
+class ScriptRunner;
+}
+
+/// Static QA operations.
+class PlayDump {
+public:
+    /// Highest level number the flag accepts (as the player counts).
+    static constexpr int MAX_LEVEL = 210;
+
+    /// Takes "--level N" (or "--level=N") out of the command line; N from 1 to 210. On success the play screen
+    /// of level N is presented on the first frame. False with `error` on a missing or bad number.
+    static bool takeLevelFlag(std::vector<char*>& args, std::string& error);
+    /// Sets the current level to `level` - 1 (memory only) and replaces the running scene by its play screen.
+    static void startLevel(int level);
+    /// The play state as one JSON document (see docs/qa-dump.md).
+    static std::string stateJson();
+    /// Writes stateJson() to `path`; false when it cannot be written.
+    static bool writeState(const std::string& path);
+    /// Registers `dump FILE` on a script runner.
+    static void registerCommands(ov::ScriptRunner& runner);
+};

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+#include "platform/DesktopProgram.h"
+
+#include "core/Log.h"
+#include "files/FileUtils.h"
+#include "platform/GameEntry.h"
+#include "platform/ScriptCommands.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+
+#if __has_include("demo/DemoScene.h")
+#include "demo/DemoScene.h"
+#define ORBVEIL_HAVE_DEMO 1
+#else
+#include "actions/Action.h"
+#include "render/Renderer.h"
+#define ORBVEIL_HAVE_DEMO 0
+#endif
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace ov {
+namespace {
+namespace fs = std::filesystem;
+
+// When the launcher does not say when it started us, count from the loading of the program.
+const int64_t kLoadedAtNs = realtimeNs();
+
+bool parseFrames(const char* text, long& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < 0) return false;
+    out = v;
+    return true;
+}
+
+void startDesignedScene(Scene* scene) {
+    Director& d = Director::instance();
+    d.setDesignResolution({720, 1280});
+    d.setAnimationInterval(1.0 / 60.0);
+    d.runScene(scene);
+}
+
+class EmptyApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (!hasView() && !createWindowView("Orbveil", 360, 600, 1.0f)) return false;
+        startDesignedScene(Scene::create());
+        return true;
+    }
+};
+
+#if !ORBVEIL_HAVE_DEMO
+// Until the engine's demo scene is in the tree: a few coloured blocks that move, so frames visibly change.
+class BlocksNode : public Node {
+public:
+    void draw(Renderer& r, const AffineTransform& toWorld) override {
+        const Color4B colours[] = {{230, 80, 80, 255}, {80, 200, 90, 255}, {80, 120, 230, 255}, {240, 210, 60, 255}};
+        for (int i = 0; i < 4; ++i)
+            r.drawSolidRect(toWorld, Rect(static_cast<float>(i) * 150.0f, 0, 120, 120), colours[i], 0);
+    }
+};
+
+Scene* createStandInDemoScene() {
+    Scene* scene = Scene::create();
+    auto* blocks = createAuto<BlocksNode>();
+    blocks->setPosition({60, 200});
+    scene->addChild(blocks);
+    blocks->runAction(RepeatForever::create(Sequence::create(MoveBy::create(1.0f, {0, 600}), MoveBy::create(1.0f, {0, -600}))));
+    return scene;
+}
+#endif
+
+class DemoApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        if (!hasView() && !createWindowView("Orbveil", 360, 600, 1.0f)) return false;
+        Director::instance().setDesignResolution({720, 1280});
+#if ORBVEIL_HAVE_DEMO
+        Scene* scene = createDemoScene();
+#else
+        Scene* scene = createStandInDemoScene();
+#endif
+        if (!scene) return false;
+        startDesignedScene(scene);
+        return true;
+    }
+};
+}  // namespace
+
+bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out, std::string& error) {
+    out = ProgramOptions{};
+    auto value = [&](int& i, const std::string& flag) -> const char* {
+        if (i + 1 >= argc) {
+            error = flag + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.run.headless = true;
+        } else if (a == "--demo") {
+            out.demo = true;
+        } else if (a == "--data-dir" || a == "--screenshot" || a == "--script") {
+            const char* v = value(i, a);
+            if (!v) return false;
+            if (!*v) {
+                error = a + " needs a non-empty value";
+                return false;
+            }
+            (a == "--data-dir" ? out.dataDir : a == "--screenshot" ? out.run.screenshot : out.run.scriptPath) = v;
+        } else if (a == "--frames") {
+            const char* v = value(i, a);
+            if (!v) return false;
+            if (!parseFrames(v, out.run.frames)) {
+                error = std::string("--frames needs a whole number of frames, not \"") + v + "\"";
+                return false;
+            }
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string programHelp(const std::string& version) {
+    ScriptRunner commands;
+    HostCalls none;
+    installStandardCommands(commands, none, nullptr);
+    std::string text = "orbveil " + version +
+                       " - a bubble-shooting puzzle game\n\n"
+                       "Usage: orbveil [options]\n"
+                       "  --data-dir DIR     where saved progress lives (default $XDG_DATA_HOME/orbveil,\n"
+                       "                     else ~/.local/share/orbveil)\n"
+                       "  --headless         no window and no sound; frames run as fast as possible\n"
+                       "  --frames N         run N frames, then exit\n"
+                       "  --screenshot FILE  save the last frame as a PNG at exit\n"
+                       "  --script FILE      run a QA script (commands below); the program exits when it ends\n"
+                       "  --demo             show the engine demo scene instead of the game\n"
+                       "  --help             this text\n\n"
+                       "Script commands (one a line; blank lines and # comments are ignored):\n";
+    text += commands.help();
+    text += "\nEnvironment: ORBVEIL_REPORT_STARTUP=1 prints the time from launch to the first presented frame\n"
+            "(ORBVEIL_LAUNCH_NS, the launch time from `date +%s%N`, makes it include the process start).\n";
+    return text;
+}
+
+std::unique_ptr<Application> makeEmptyApplication() { return std::make_unique<EmptyApplication>(); }
+std::unique_ptr<Application> makeDemoApplication() { return std::make_unique<DemoApplication>(); }
+
+bool chooseResourceRoot(const std::vector<std::string>& candidates) {
+    for (const std::string& dir : candidates) {
+        std::error_code ec;
+        if (!dir.empty() && fs::is_directory(fs::path(dir) / "res", ec)) {
+            FileUtils::instance().setResourceRoot(dir);
+            return true;
+        }
+    }
+    return false;
+}
+
+int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir) {
+    ProgramOptions opts;
+    std::string error;
+    if (!parseProgramOptions(argc, argv, opts, error)) {
+        std::fprintf(stderr, "orbveil: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (opts.help) {
+        std::fputs(programHelp(version).c_str(), stdout);
+        return 0;
+    }
+    if (!opts.dataDir.empty()) FileUtils::instance().setWritablePath(opts.dataDir);
+
+    std::vector<std::string> roots;
+    std::error_code ec;
+    roots.push_back(fs::current_path(ec).string());
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    for (fs::path p = exe.parent_path(); !ec && !p.empty() && roots.size() < 6; p = p.parent_path()) {
+        roots.push_back(p.string());
+        if (p == p.parent_path()) break;
+    }
+    roots.push_back(sourceDir);
+    if (!chooseResourceRoot(roots)) logLine("orbveil: no \"res\" folder found; resources resolve from the current directory");
+
+    const char* report = std::getenv("ORBVEIL_REPORT_STARTUP");
+    opts.run.reportStartup = report && *report && std::string(report) != "0";
+    long long launch = 0;
+    const char* launchEnv = std::getenv("ORBVEIL_LAUNCH_NS");
+    if (launchEnv) launch = std::atoll(launchEnv);
+    opts.run.launchRealtimeNs = launch > 0 ? launch : kLoadedAtNs;
+
+    std::unique_ptr<Application> app;
+    if (opts.demo) app = makeDemoApplication();
+    else if (Application* game = createGameApplication()) app.reset(game);
+    else app = makeEmptyApplication();
+
+    DesktopRunner runner(opts.run);
+    int code = runner.run(*app);
+    app.reset();
+    return code;
+}
+
+}  // namespace ov

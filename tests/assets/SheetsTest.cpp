@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// Every sprite sheet parses, matches its texture, and keeps its frames inside it and apart from each other.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+using namespace assettest;
+
+TEST(Sheets, TextureExistsWithTheSizeTheSheetStates) {
+    for (auto& [plist, texture] : sheets()) {
+        Sheet s = readSheet(resDir() / plist);
+        ASSERT_TRUE(s.error.empty()) << plist << ": " << s.error;
+        EXPECT_EQ(s.texture, texture) << plist;
+        auto size = pictureSize((resDir() / plist).parent_path() / s.texture);
+        ASSERT_TRUE(size.has_value()) << plist << " names a texture that is not there: " << s.texture;
+        EXPECT_EQ(size->first, s.texW) << plist;
+        EXPECT_EQ(size->second, s.texH) << plist;
+    }
+}
+
+TEST(Sheets, FramesLieInsideTheTextureUnrotatedAndApart) {
+    for (auto& [plist, texture] : sheets()) {
+        Sheet s = readSheet(resDir() / plist);
+        ASSERT_TRUE(s.error.empty()) << plist << ": " << s.error;
+        ASSERT_FALSE(s.frames.empty()) << plist;
+        std::vector<std::pair<std::string, Sheet::Rect>> v(s.frames.begin(), s.frames.end());
+        for (auto& [name, r] : v) {
+            EXPECT_GE(r.x, 0) << name;
+            EXPECT_GE(r.y, 0) << name;
+            EXPECT_GT(r.w, 0) << name;
+            EXPECT_GT(r.h, 0) << name;
+            EXPECT_LE(r.x + r.w, s.texW) << name;
+            EXPECT_LE(r.y + r.h, s.texH) << name;
+            EXPECT_EQ(s.rotated[name], "false") << name;
+        }
+        // 2 px of padding between any two frames, so filtering never bleeds a neighbour in
+        for (size_t i = 0; i < v.size(); ++i)
+            for (size_t j = i + 1; j < v.size(); ++j) {
+                const auto& a = v[i].second;
+                const auto& b = v[j].second;
+                bool apart = a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
+                EXPECT_TRUE(apart) << plist << ": " << v[i].first << " and " << v[j].first << " touch or overlap";
+            }
+    }
+}
+
+TEST(Sheets, EveryFrameHasVisiblePixels) {
+    for (auto& [plist, texture] : sheets()) {
+        Sheet s = readSheet(resDir() / plist);
+        ASSERT_TRUE(s.error.empty()) << plist;
+        int w = 0, h = 0;
+        auto px = pictureRgba((resDir() / plist).parent_path() / s.texture, w, h);
+        ASSERT_FALSE(px.empty()) << s.texture;
+        for (auto& [name, r] : s.frames) {
+            int opaque = 0;
+            for (int y = r.y; y < r.y + r.h && y < h; ++y)
+                for (int x = r.x; x < r.x + r.w && x < w; ++x) opaque += px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] > 128;
+            // a blank frame means its art failed to render
+            EXPECT_GT(opaque, r.w * r.h / 100) << plist << ": " << name << " is (nearly) empty";
+        }
+    }
+}
+
+TEST(Sheets, DigitSeriesHaveTenFramesOfOneSize) {
+    for (const char* series : {"number_5", "number_4"}) {
+        std::string plist = std::string("fonts/number/") + series[7] + ".plist";
+        Sheet s = readSheet(resDir() / plist);
+        ASSERT_TRUE(s.error.empty()) << plist;
+        auto first = s.frames.find(std::string(series) + "_0.png");
+        ASSERT_NE(first, s.frames.end()) << plist;
+        for (int d = 0; d < 10; ++d) {
+            auto it = s.frames.find(std::string(series) + "_" + std::to_string(d) + ".png");
+            ASSERT_NE(it, s.frames.end()) << series << " digit " << d;
+            // the digit node measures its height on digit 0 and lays out equal cells
+            EXPECT_EQ(it->second.h, first->second.h) << series << " digit " << d;
+            EXPECT_EQ(it->second.w, first->second.w) << series << " digit " << d;
+        }
+    }
+}
+
+TEST(Sheets, SevenColourBubblesAreClearlyApart) {
+    Sheet s = readSheet(resDir() / "Plist.plist");
+    ASSERT_TRUE(s.error.empty());
+    int w = 0, h = 0;
+    auto px = pictureRgba(resDir() / s.texture, w, h);
+    ASSERT_FALSE(px.empty());
+    // mean colour of the lower-right part of the ball, away from the highlight and the symbol
+    std::vector<std::array<double, 3>> mean;
+    for (int k = 1; k <= 7; ++k) {
+        auto it = s.frames.find("bb_" + std::to_string(k) + ".png");
+        ASSERT_NE(it, s.frames.end());
+        std::array<double, 3> sum{0, 0, 0};
+        int n = 0;
+        for (int y = 0; y < it->second.h; ++y)
+            for (int x = 0; x < it->second.w; ++x) {
+                double dx = x - 30.5, dy = y - 30.5, r = std::hypot(dx, dy);
+                if (r < 17 || r > 25 || dx < 0 || dy < 0) continue;
+                const unsigned char* p = &px[(size_t(it->second.y + y) * size_t(w) + size_t(it->second.x + x)) * 4];
+                for (int c = 0; c < 3; ++c) sum[size_t(c)] += p[c];
+                ++n;
+            }
+        ASSERT_GT(n, 0);
+        for (double& v : sum) v /= n;
+        mean.push_back(sum);
+    }
+    for (size_t a = 0; a < mean.size(); ++a)
+        for (size_t b = a + 1; b < mean.size(); ++b) {
+            double d = std::hypot(mean[a][0] - mean[b][0], mean[a][1] - mean[b][1], mean[a][2] - mean[b][2]);
+            EXPECT_GT(d, 60.0) << "bb_" << a + 1 << " and bb_" << b + 1 << " look alike";
+        }
+}

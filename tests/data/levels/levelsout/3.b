@@ -1,0 +1,1 @@
+wyZzIjIxJieiJSI6oiM9

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// The SDL renderer through its offscreen target: letterboxing, order, batching, culling, PNG output.
+#include "harness/Harness.h"
+#include "render/Texture.h"
+#include "render/HeadlessRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+namespace ov {
+namespace {
+
+struct FitCase {
+    Size design, output;
+    float scale;
+    Vec2 offset;
+};
+
+TEST(Viewport, LetterboxFitsUniformlyAndCentres) {
+    const FitCase cases[] = {
+        {{720, 1200}, {360, 600}, 0.5f, {0, 0}},      // the window at zoom 1
+        {{720, 1200}, {800, 600}, 0.5f, {220, 0}},    // wider: bars left and right
+        {{720, 1280}, {720, 1600}, 1.0f, {0, 160}},   // taller: bars above and below
+        {{720, 1280}, {1440, 2560}, 2.0f, {0, 0}},    // high-DPI drawable
+    };
+    for (const auto& c : cases) {
+        Viewport v = Viewport::fit(c.design, c.output);
+        EXPECT_FLOAT_EQ(v.scale, c.scale);
+        EXPECT_FLOAT_EQ(v.offset.x, c.offset.x);
+        EXPECT_FLOAT_EQ(v.offset.y, c.offset.y);
+        // Bottom left of the design maps to the bottom left of the picture, y flipped.
+        Vec2 p = v.designToPixel({0, 0});
+        EXPECT_FLOAT_EQ(p.x, c.offset.x);
+        EXPECT_FLOAT_EQ(p.y, c.offset.y + c.design.height * c.scale);
+        Vec2 back = v.pixelToDesign(v.designToPixel({123, 456}));
+        EXPECT_NEAR(back.x, 123, 1e-3);
+        EXPECT_NEAR(back.y, 456, 1e-3);
+    }
+}
+
+TEST(Viewport, ZeroSizesDoNotDivideByZero) {
+    Viewport v = Viewport::fit({0, 0}, {100, 100});
+    Vec2 p = v.pixelToDesign({10, 10});
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+TEST(HeadlessRenderer, PixelToDesignFollowsTheFrame) {
+    Harness h({360, 600});
+    HeadlessRenderer r({360, 600});
+    Vec2 d = r.pixelToDesign({0, 600});
+    EXPECT_NEAR(d.x, 0, 1e-3);
+    EXPECT_NEAR(d.y, 0, 1e-3);
+    d = r.pixelToDesign({180, 0});
+    EXPECT_NEAR(d.x, 360, 1e-3);
+    EXPECT_NEAR(d.y, 1200, 1e-3);
+}
+
+TEST(HeadlessRenderer, SolidRectLandsWhereDesignSaysWithYUp) {
+    Harness h({720, 1280});
+    HeadlessRenderer r({72, 128});  // one pixel per ten design units
+    ASSERT_TRUE(r.isValid());
+    r.beginFrame();
+    r.drawSolidRect(AffineTransform::identity(), Rect(0, 0, 100, 100), Color4B(255, 0, 0, 255), 0);
+    r.endFrame();
+    EXPECT_EQ(r.pixelAt(5, 123), Color4B(255, 0, 0, 255));  // bottom left corner of the picture
+    EXPECT_EQ(r.pixelAt(5, 5), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(r.pixelAt(15, 123), Color4B(0, 0, 0, 255));
+}
+
+TEST(HeadlessRenderer, GlobalZOrdersBeforeSceneOrderAndKeepsTiesStable) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    r.beginFrame();
+    AffineTransform id;
+    r.drawSolidRect(id, Rect(0, 0, 720, 1280), Color4B(0, 0, 255, 255), 5);    // queued first, drawn last
+    r.drawSolidRect(id, Rect(0, 0, 720, 1280), Color4B(255, 0, 0, 255), 0);
+    r.drawSolidRect(id, Rect(0, 0, 360, 1280), Color4B(0, 255, 0, 255), 0);    // same z: after red
+    r.drawSolidRect(id, Rect(360, 0, 360, 1280), Color4B(255, 255, 0, 255), 5);  // same z as blue, after it
+    r.endFrame();
+    EXPECT_EQ(r.pixelAt(10, 60), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(r.pixelAt(60, 60), Color4B(255, 255, 0, 255));
+}
+
+TEST(HeadlessRenderer, OpacityBlendsOverWhatIsBeneath) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    r.beginFrame();
+    r.drawSolidRect(AffineTransform::identity(), Rect(0, 0, 720, 1280), Color4B(255, 255, 255, 255), 0);
+    r.drawSolidRect(AffineTransform::identity(), Rect(0, 0, 720, 1280), Color4B(0, 0, 0, 128), 0);
+    r.endFrame();
+    Color4B p = r.pixelAt(30, 30);
+    EXPECT_NEAR(p.r, 127, 2);
+}
+
+SDL_Surface* solidSurface(int w, int h, Color4B c) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    return s;
+}
+
+void texturedQuad(Renderer& r, const Texture* t, Rect at, float z = 0, BlendMode b = BlendMode::Normal) {
+    Color4B w(255, 255, 255, 255);
+    QuadVertex q[4] = {{{at.minX(), at.minY()}, w, {0, 1}},
+                       {{at.maxX(), at.minY()}, w, {1, 1}},
+                       {{at.maxX(), at.maxY()}, w, {1, 0}},
+                       {{at.minX(), at.maxY()}, w, {0, 0}}};
+    r.drawQuad(t, q, b, z);
+}
+
+TEST(HeadlessRenderer, RunsOfOneTextureAndBlendAreOneGeometryCall) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    SDL_Surface* sa = solidSurface(4, 4, {255, 0, 0, 255});
+    SDL_Surface* sb = solidSurface(4, 4, {0, 255, 0, 255});
+    RefPtr<Texture> a = Texture::createWithSurface(sa), b = Texture::createWithSurface(sb);
+    SDL_FreeSurface(sa);
+    SDL_FreeSurface(sb);
+
+    struct Case {
+        const char* name;
+        std::vector<int> pattern;  // 0 = a, 1 = b, 2 = a additive, 3 = off screen a
+        std::size_t calls, culled;
+    };
+    const Case cases[] = {
+        {"one texture", {0, 0, 0, 0, 0, 0, 0, 0}, 1, 0},
+        {"alternating", {0, 1, 0, 1}, 4, 0},
+        {"two runs", {0, 0, 1, 1}, 2, 0},
+        {"blend splits a run", {0, 0, 2, 2, 0}, 3, 0},
+        {"off screen skipped and does not split", {0, 3, 3, 0}, 1, 2},
+    };
+    for (const auto& c : cases) {
+        r.beginFrame();
+        for (int k : c.pattern) {
+            const Texture* t = (k == 1) ? b.get() : a.get();
+            Rect at = (k == 3) ? Rect(-500, 100, 61, 61) : Rect(100, 100, 61, 61);
+            texturedQuad(r, t, at, 0, k == 2 ? BlendMode::Additive : BlendMode::Normal);
+        }
+        r.endFrame();
+        EXPECT_EQ(r.lastFrameStats().geometryCalls, c.calls) << c.name;
+        EXPECT_EQ(r.lastFrameStats().culled, c.culled) << c.name;
+        EXPECT_EQ(r.lastFrameStats().quads, c.pattern.size()) << c.name;
+    }
+}
+
+TEST(HeadlessRenderer, TexturedQuadSamplesTheTexture) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    SDL_Surface* s = solidSurface(8, 8, {10, 200, 30, 255});
+    RefPtr<Texture> t = Texture::createWithSurface(s);
+    SDL_FreeSurface(s);
+    r.beginFrame();
+    texturedQuad(r, t.get(), Rect(0, 0, 720, 1280));
+    r.endFrame();
+    EXPECT_EQ(r.pixelAt(36, 64), Color4B(10, 200, 30, 255));
+}
+
+TEST(HeadlessRenderer, TextureOutlivingItsRendererIsSafe) {
+    Harness h;
+    SDL_Surface* s = solidSurface(8, 8, {10, 200, 30, 255});
+    RefPtr<Texture> t = Texture::createWithSurface(s);
+    SDL_FreeSurface(s);
+    for (int i = 0; i < 2; ++i) {  // the second renderer makes its own copy
+        HeadlessRenderer r({72, 128});
+        r.beginFrame();
+        texturedQuad(r, t.get(), Rect(0, 0, 720, 1280));
+        r.endFrame();
+        EXPECT_EQ(r.pixelAt(1, 1), Color4B(10, 200, 30, 255));
+    }
+}
+
+TEST(HeadlessRenderer, SavesTheFrameAsPng) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    r.beginFrame();
+    r.drawSolidRect(AffineTransform::identity(), Rect(0, 0, 720, 1280), Color4B(0, 128, 255, 255), 0);
+    r.endFrame();
+    std::string path = h.writableDir() + "frame.png";
+    ASSERT_TRUE(r.savePng(path));
+    SDL_Surface* back = IMG_Load(path.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 72);
+    EXPECT_EQ(back->h, 128);
+    SDL_FreeSurface(back);
+    EXPECT_FALSE(r.savePng("/nonexistent-dir/x.png"));
+}
+
+}  // namespace
+}  // namespace ov

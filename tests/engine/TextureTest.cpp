@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// Textures: decoding at load, encrypted files, the cache keyed by resolved path, bad files.
+#include "MediaFixtures.h"
+#include "files/FileUtils.h"
+#include "harness/Harness.h"
+#include "render/Texture.h"
+#include "render/TextureCipher.h"
+
+#include <gtest/gtest.h>
+
+namespace ov {
+namespace {
+
+using namespace test;
+
+TEST(Texture, DecodesPngAndJpegWithSizesKnownWithoutRenderer) {
+    Harness h;
+    std::string png = writePng(h.writableDir() + "a.png", 7, 5, [](int x, int y) {
+        return Color4B(uint8_t(x * 30), uint8_t(y * 50), 7, 255);
+    });
+    SDL_Surface* s = makeSurface(16, 9, [](int, int) { return Color4B(200, 40, 40, 255); });
+    std::string jpg = h.writableDir() + "b.jpg";
+    ASSERT_EQ(IMG_SaveJPG(s, jpg.c_str(), 95), 0);
+    SDL_FreeSurface(s);
+
+    Texture* a = TextureCache::instance().addImage(png);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getContentSize(), Size(7, 5));
+    EXPECT_EQ(a->pixelAt(3, 4), Color4B(90, 200, 7, 255));
+    Texture* b = TextureCache::instance().addImage(jpg);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getContentSize(), Size(16, 9));
+    EXPECT_TRUE(near(b->pixelAt(8, 4), Color4B(200, 40, 40, 255), 12));
+    TextureCache::instance().removeAllTextures();
+}
+
+TEST(Texture, EncryptedFileDecodesWithTheTextureKey) {
+    Harness h;
+    std::string png = writeSolidPng(h.writableDir() + "plain.png", 4, 3, Color4B(1, 2, 3, 255));
+    TextureKey before = textureKey();
+    setTextureKey(0xdeadbeef, 1, 2, 3);
+    writeBytes(h.writableDir() + "secret.png", encryptTexture(readBytes(png), textureKey()));
+    Texture* t = TextureCache::instance().addImage(h.writableDir() + "secret.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getContentSize(), Size(4, 3));
+    EXPECT_EQ(t->pixelAt(0, 0), Color4B(1, 2, 3, 255));
+
+    // Under another key the payload is garbage: one log line, no texture.
+    setTextureKey(5, 6, 7, 8);
+    LogCapture log;
+    EXPECT_EQ(Texture::createWithImageData(readBytes(h.writableDir() + "secret.png"), "secret.png"), nullptr);
+    EXPECT_EQ(log.count("secret.png"), 1);
+    setTextureKey(before[0], before[1], before[2], before[3]);
+    TextureCache::instance().removeAllTextures();
+}
+
+TEST(Texture, BadFilesLogOneLineNamingTheFileAndGiveNothing) {
+    Harness h;
+    std::string png = readBytes(writeSolidPng(h.writableDir() + "whole.png", 32, 32, Color4B(9, 9, 9, 255)));
+    writeBytes(h.writableDir() + "truncated.png", png.substr(0, png.size() / 2));
+    writeBytes(h.writableDir() + "empty.png", "");
+    writeBytes(h.writableDir() + "text.png", "this is not a picture");
+    writeBytes(h.writableDir() + "brokenbox.png", encryptTexture(png, textureKey()).substr(0, 30));
+    for (const char* name : {"missing.png", "truncated.png", "empty.png", "text.png", "brokenbox.png"}) {
+        LogCapture log;
+        EXPECT_EQ(TextureCache::instance().addImage(h.writableDir() + name), nullptr) << name;
+        EXPECT_EQ(log.lines.size(), 1u) << name;
+        EXPECT_EQ(log.count(name), 1) << name;
+    }
+    EXPECT_EQ(TextureCache::instance().size(), 0u);
+}
+
+TEST(TextureCache, KeysByResolvedPathSoEveryNameOfOneFileSharesATexture) {
+    Harness h;
+    writeSolidPng(h.writableDir() + "shared.png", 2, 2, Color4B(0, 0, 0, 255));
+    FileUtils::instance().addSearchPath(h.writableDir());
+    FileUtils::instance().purgeCache();
+    Texture* byName = TextureCache::instance().addImage("shared.png");
+    Texture* byPath = TextureCache::instance().addImage(h.writableDir() + "shared.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName, byPath);
+    EXPECT_EQ(TextureCache::instance().size(), 1u);
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("shared.png"), byName);
+    TextureCache::instance().removeAllTextures();
+}
+
+TEST(TextureCache, RemoveUnusedKeepsTexturesStillHeld) {
+    Harness h;
+    Texture* kept = TextureCache::instance().addImage(writeSolidPng(h.writableDir() + "k.png", 2, 2, {}));
+    TextureCache::instance().addImage(writeSolidPng(h.writableDir() + "d.png", 2, 2, {}));
+    RefPtr<Texture> hold = kept;
+    Director::instance().releasePool().drain();  // creation references go, as at the end of a frame
+    TextureCache::instance().removeUnusedTextures();
+    EXPECT_EQ(TextureCache::instance().size(), 1u);
+    EXPECT_EQ(TextureCache::instance().getTextureForKey(h.writableDir() + "k.png"), kept);
+    TextureCache::instance().removeAllTextures();
+}
+
+}  // namespace
+}  // namespace ov
