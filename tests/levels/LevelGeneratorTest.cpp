@@ -97,7 +97,8 @@ TEST(LevelGenerator, EveryRecipeGivesAPlayableFieldForAnySeed) {
 
 TEST(LevelGenerator, PackagedFilesMatchAFreshBuild) {
     const std::filesystem::path root(ORBVEIL_SOURCE_DIR);
-    const std::vector<PackEntry> pack = buildPack((root / "assets" / "levels").string());
+    const TunedShots tuned = TunedShots::read((root / "tools" / "levels" / "tuned-shots.tsv").string());
+    const std::vector<PackEntry> pack = buildPack((root / "assets" / "levels").string(), tuned);
     ASSERT_EQ(pack.size(), static_cast<std::size_t>(LEVEL_COUNT));
     for (const PackEntry& e : pack)
         EXPECT_EQ(readFile(root / "res" / "levelsout" / (std::to_string(e.recipe.level) + ".b")), e.bytes)
@@ -176,4 +177,38 @@ TEST(LevelGenerator, TeachingHelpersCanBeHitByTheFirstShot) {
         EXPECT_GE(s.helpers, 1);
         EXPECT_EQ(s.helpersInReach, s.helpers);
     }
+}
+
+TEST(LevelGenerator, TunedShotsApplyOnlyToTheFieldTheyWereMeasuredOn) {
+    TempDir dir;
+    const GeneratedLevel g = generateLevel(recipeForLevel(12));
+    TunedShots t;
+    t.games = 20;
+    t.seed = 1;
+    t.byLevel[12] = {fieldHash(g), 33};
+    t.byLevel[13] = {fieldHash(g), 44};  // another level's field: does not match level 13
+    const std::string path = (dir.path / "tuned.tsv").string();
+    ASSERT_TRUE(t.write(path));
+    const TunedShots back = TunedShots::read(path);
+    EXPECT_EQ(back.shotsFor(12, g), std::optional<int>(33));
+    GeneratedLevel moreShots = g;
+    moreShots.shots = 77;  // the shot count is not part of the field
+    EXPECT_EQ(back.shotsFor(12, moreShots), std::optional<int>(33));
+    EXPECT_EQ(back.shotsFor(13, generateLevel(recipeForLevel(13))), std::nullopt);
+    EXPECT_EQ(back.shotsFor(14, g), std::nullopt);
+
+    const std::vector<PackEntry> pack = buildPack("", back);
+    EXPECT_TRUE(pack[11].tuned);
+    EXPECT_EQ(pack[11].parsed.shots, std::optional<int>(33));
+    EXPECT_FALSE(pack[12].tuned);
+}
+
+TEST(LevelGenerator, MalformedTunedShotLinesAreSkippedWithOneLogLineEach) {
+    TempDir dir;
+    dir.write("tuned.tsv", "# comment\n12 33 20 1 00000000000000ab\nnot a line\n300 5 1 1 00000000000000ab\n13 0 1 1 00000000000000ab\n");
+    LogLines log;
+    const TunedShots t = TunedShots::read((dir.path / "tuned.tsv").string());
+    EXPECT_EQ(t.byLevel.size(), 1u);
+    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_TRUE(TunedShots::read((dir.path / "missing.tsv").string()).byLevel.empty());
 }

@@ -18,7 +18,11 @@
 #include "harness/Harness.h"
 #include "scene/Director.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -195,6 +199,43 @@ BotResult playLevel(int level, uint64_t seed, int games, const std::string& resD
     r.meanShots = games ? double(shots) / games : 0.0;
     r.meanShotsWon = r.wins ? double(shotsWon) / r.wins : 0.0;
     return r;
+}
+
+BotResult playLevelFile(int level, const std::string& fileBytes, uint64_t seed, int games) {
+    char pattern[] = "/tmp/orbveil-levelbot-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (!made) {
+        ov::logLine("orbveil-levelbot: cannot make a temporary folder for level %d", level);
+        BotResult none;
+        none.level = level;
+        return none;
+    }
+    const std::filesystem::path dir(made);
+    std::filesystem::create_directories(dir / "levelsout");
+    std::ofstream(dir / "levelsout" / (std::to_string(level) + ".b"), std::ios::binary) << fileBytes;
+    BotResult r = playLevel(level, seed, games, dir.string() + "/");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return r;
+}
+
+int tuneShots(int level, const std::string& fieldFile, uint64_t seed, int games, double target, BotResult* measured) {
+    const BotResult r = playLevelFile(level, fieldFile, seed, games);
+    if (measured) *measured = r;
+    std::vector<int> used;
+    for (const GameOutcome& o : r.outcomes) used.push_back(o.won ? o.shotsUsed : INT_MAX);
+    std::sort(used.begin(), used.end());
+    if (used.empty()) return 0;
+    const int rank = std::clamp(static_cast<int>(std::ceil(target * games - 1e-9)), 1, games);
+    int shots = used[static_cast<std::size_t>(rank - 1)];
+    if (shots == INT_MAX) {
+        // Not even 99 shots win that often: give the most any won game needed, or everything.
+        shots = 99;
+        for (int u : used)
+            if (u != INT_MAX) shots = u;
+    }
+    // The bot stands for the fair casual player the target is set for: no margin on top.
+    return std::clamp(shots, 5, 99);
 }
 
 }  // namespace levels

@@ -33,5 +33,12 @@ struct BotResult {
 /// levelsout/). Game g draws the game's random numbers from srand48(seed × 1000003 + g), so a result is
 /// repeatable from (level, seed, games).
 BotResult playLevel(int level, uint64_t seed, int games, const std::string& resDir);
+/// The same for a level file given by its bytes (played from a temporary folder).
+BotResult playLevelFile(int level, const std::string& fileBytes, uint64_t seed, int games);
+/// The shots that let the bot win a `target` share of its games: the level is played with 99 shots and the
+/// shot count is the number used in the game at that rank (losses rank last), at least 5.
+/// `measured` receives the games played.
+int tuneShots(int level, const std::string& fieldFileWith99Shots, uint64_t seed, int games, double target,
+              BotResult* measured = nullptr);
 
 }  // namespace levels

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <cstdio>
+#include <cstdlib>
 
 namespace levels {
 
@@ -637,7 +639,66 @@ bool readLevelFile(const std::string& bytes, ParsedLevel& out, std::string& why)
     return true;
 }
 
-std::vector<PackEntry> buildPack(const std::string& pinnedDir) {
+uint64_t fnv1a(const std::string& bytes) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char ch : bytes) {
+        h ^= ch;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+uint64_t fieldHash(const GeneratedLevel& level) {
+    GeneratedLevel bare = level;
+    bare.shots = 0;
+    return fnv1a(levelText(bare));
+}
+
+TunedShots TunedShots::read(const std::string& path) {
+    TunedShots t;
+    std::ifstream in(path);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int level = 0, shots = 0, games = 0;
+        unsigned long long seed = 0;
+        std::string hash;
+        if (!(fields >> level >> shots >> games >> seed >> hash) || level < 1 || level > LEVEL_COUNT || shots < 1 ||
+            shots > 999 || hash.size() != 16) {
+            ov::logLine("orbveil-levelgen: %s line %d is not \"level shots games seed fieldhash\"; skipped",
+                        path.c_str(), lineNo);
+            continue;
+        }
+        t.byLevel[level] = {std::strtoull(hash.c_str(), nullptr, 16), shots};
+        t.games = games;
+        t.seed = seed;
+    }
+    return t;
+}
+
+bool TunedShots::write(const std::string& path) const {
+    std::ofstream out(path, std::ios::trunc);
+    out << "# Shots per level measured by orbveil-levelbot --tune; regenerate with tools/levels/regenerate.sh --tune\n";
+    out << "# level shots games seed fieldhash\n";
+    for (const auto& [level, entry] : byLevel) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.first));
+        out << level << ' ' << entry.second << ' ' << games << ' ' << seed << ' ' << hash << '\n';
+    }
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::optional<int> TunedShots::shotsFor(int level, const GeneratedLevel& g) const {
+    const auto it = byLevel.find(level);
+    if (it == byLevel.end() || it->second.first != fieldHash(g)) return std::nullopt;
+    return it->second.second;
+}
+
+std::vector<PackEntry> buildPack(const std::string& pinnedDir, const TunedShots& tuned) {
     std::vector<PackEntry> pack;
     pack.reserve(LEVEL_COUNT);
     for (int level = 1; level <= LEVEL_COUNT; ++level) {
@@ -663,7 +724,11 @@ std::vector<PackEntry> buildPack(const std::string& pinnedDir) {
             }
         }
         if (!e.pinned) {
-            const GeneratedLevel g = generateLevel(e.recipe);
+            GeneratedLevel g = generateLevel(e.recipe);
+            if (const std::optional<int> shots = tuned.shotsFor(level, g)) {
+                g.shots = *shots;
+                e.tuned = true;
+            }
             e.bytes = levelFileBytes(g);
             e.parsed.shots = g.shots;
             e.parsed.grid = g.grid;

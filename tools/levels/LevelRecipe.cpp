@@ -102,6 +102,15 @@ double baseDifficulty(int level) {
     return std::pow(t, 0.9);
 }
 
+double targetWinRate(int level) {
+    const double t = std::clamp((level - 1) / double(LEVEL_COUNT - 1), 0.0, 1.0);
+    double w = 0.97 - 0.42 * t;
+    if (roleForLevel(level) == Role::Rest) w += 0.08;
+    if (roleForLevel(level) == Role::Gate) w -= 0.08;
+    if (introForLevel(level) != Feature::None) w += 0.05;
+    return std::clamp(w, 0.3, 0.98);
+}
+
 LevelRecipe recipeForLevel(int level) { return recipeForLevel(level, seedForLevel(level)); }
 
 LevelRecipe recipeForLevel(int level, uint64_t seed) {

@@ -90,6 +90,12 @@ LevelRecipe recipeForLevel(int level, uint64_t seed);
 /// The recipe of a level with its default seed.
 LevelRecipe recipeForLevel(int level);
 
+/// The share of games a fair casual player should win: about 0.97 at level 1 down to about 0.55 at 210, higher
+/// on rest and teaching levels, lower on gates.
+double targetWinRate(int level);
+/// Half the width of the band around the target that counts as on target.
+inline constexpr double TARGET_BAND = 0.12;
+
 /// Short names for the report.
 const char* roleName(Role role);
 /// Name of a shape.

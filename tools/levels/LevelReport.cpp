@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
+
+#include "core/Log.h"
 
 namespace levels {
 
@@ -56,15 +59,19 @@ The 210 packaged levels (`res/levelsout/1.b` … `210.b`) are built by the level
 
 ## Regenerating the levels and this report
 
-    tools/levels/regenerate.sh
+    tools/levels/regenerate.sh            # a second or two after the build
+    tools/levels/regenerate.sh --tune     # also re-measures shots and win rates with the bot, a few minutes
 
-builds `orbveil-levelgen` in `build/` and runs it from the repository root, which is the same as
+builds `orbveil-levelgen` and `orbveil-levelbot` (Release, in `build-levels/`) and runs them from the
+repository root; without `--tune` it is the same as
 
     cmake -S . -B build && cmake --build build --target orbveil-levelgen -j8
     build/tools/levels/orbveil-levelgen --root .
 
-It rewrites `res/levelsout/*.b`, `docs/levels.md` and `docs/levels.png`. Running it twice gives identical
-bytes (the generator has its own seeded random source and never reads the clock). Other uses:
+It rewrites `res/levelsout/*.b`, `docs/levels.md` and `docs/levels.png` (with `--tune` also
+`tools/levels/tuned-shots.tsv` and `docs/levels-bot.tsv`). Running it twice gives identical bytes: the
+generator has its own seeded random source and never reads the clock, and the bot's games are seeded.
+Other uses:
 
     orbveil-levelgen --root . --check           # exit 1 if a packaged file differs from a fresh build
     orbveil-levelgen --level 20                 # print level 20's recipe and field, write nothing
@@ -90,7 +97,7 @@ log line and the level is generated as usual.
 5. *Specials* by kind, each placed where it does something: helpers (lightning, bomb, fire, super) on the
    exposed surface next to candies, obstacles (rubber, stones, skulls, colourful) inside the field,
    transparent bubbles in front, leaves beside candies.
-6. *Shots* = slack × (bubbles between the highest candy and the cannon ÷ the bubbles one shot clears with
+6. *Shots*, until the bot has tuned them (below): slack × (bubbles between the highest candy and the cannon ÷ the bubbles one shot clears with
    that many colours + 0.4 per obstacle − 1.5 per helper, at least 1.5 per candy + 3; the table calls this *need*), plus 2, kept in 8 … 75. One shot is taken to clear 5.5, 4.8, 4.2, 3.7 or 3.3 bubbles (burst and dropped) with 3 to 7 colours.
 
 Every field fits 100 rows × 11 columns (every row, odd ones included, has the 11 cells 0-10; odd rows sit
@@ -104,8 +111,8 @@ levels takes 0.15 off, a *gate* level at the end of each map page (every 15) add
 gate wins), and a teaching level takes 0.08 off so the new thing stands out. From d:
 rows ≈ 6 + 20·d, colours 3 → 7 at d = 0.10, 0.35, 0.62, 0.90, density 0.72 + 0.22·d,
 clump 0.62 − 0.40·d, candies 2 + 5·d (gates +1), candy band low below d = 0.30, middle below 0.65, then high
-(gates one band higher), and shot slack 1.65 − 0.70·d. Until the bot exists these are set by construction;
-the bot's win rate will be used to retune them.
+(gates one band higher), and shot slack 1.65 − 0.70·d. These shape the fields by construction; the shot
+counts are then measured by the bot against a target win rate (below).
 
 ## Teaching order
 
@@ -128,56 +135,107 @@ the bot's win rate will be used to retune them.
 
 Each kind joins the random pool of specials after its teaching level and comes back in the next two levels.
 
-## The bot (left for later)
+## The bot
 
-The bot that proves the levels needs the shot code of the play screen (aiming, flight and shot resolution),
-which is not written yet. Its judgement is ready and tested (`tools/levels/BotStrategy.h`: each landing is
-valued by the bubbles it bursts, the bubbles that then drop and the candies among them, ten times over; a
-shot that only sticks is better beside its own kind and high up; the waiting bubble is swapped in when it
-does clearly better). The driver, `orbveil-levelbot --level N --seed S --games G`, will play through the
-game's own code under the headless harness:
+`orbveil-levelbot` plays a level headless through the game's own code under the engine's harness: the
+real play screen (`PlayLayer::createScene` for the current level, the packaged `res/` on the search path, a
+stored score so no tip opens), the cannon's own draws, `PlayLayer::calculatePath` for every aim and the
+game's flight and shot resolution after a real touch. Its seeds are explicit: game g of a run with seed S
+draws the game's random numbers from `srand48(S × 1000003 + g)`.
 
-1. `ov::Harness`; `srand48(seed + game)` (the colour shift and the cannon draws come from the game's
-   generator); the packaged `res/` on the search path; `DataManager::setCurrentLevel(N − 1)` with a stored
-   score so no tip opens; `PlayLayer::createScene()`; the pre-level offer declined through its close button.
-2. Each turn, once `gameState` is 3, `isBarMoving` is false, `bumpCount` is 0 and `Cannon::hasReady()`:
-   for aim points on an arc above the cannon, `PlayLayer::calculatePath(touch)` gives `pathPoints` (with
-   `PT_BORDER` points counting the bounces) and `collisionRowCol`; the landing cell is
-   `BubbleManager::getRowColByPostion` of the last point. Paths with at most one bounce become
-   `ShotOption`s, the field (`board`, each bubble's kind and candy) becomes a `BoardView`, and `chooseShot`
-   picks one, with the ready and waiting kinds from `Cannon::getReadyBall()` / `getWaitingBall()`.
-3. A swap is a harness tap on the waiting bubble; a shot is `touchDown` / `touchUp` at the chosen aim point.
-   Frames are stepped until the next turn or `gameState` 5 (lost) or 6 (won).
-4. The results (win rate and mean shots used per level, over G games) go to `docs/levels-bot.json`, which
-   this report will read to fill the bot columns and to draw the win rate against a target band
-   (about 95 % at level 1 down to about 50 % at level 210, rest levels higher, gates lower), and the shot slack
-   of the recipes will be retuned from it.
+It plays as a fair casual player: each turn it probes 161 aims over the upward half-circle, keeps the
+distinct paths with at most one wall bounce, and values each landing (`tools/levels/BotStrategy.h`) by the
+bubbles it bursts (a group of three or more, or the lightning, bomb, fire or super bubble it hits), the
+bubbles that then drop and the candies among them (ten times over); a shot that bursts nothing is better
+beside its own kind and high up. It taps the waiting bubble to swap when that bubble does clearly better.
+
+    build/tools/levels/orbveil-levelbot --level 20 --seed 1 --games 50
+    build/tools/levels/orbveil-levelbot --level 1 --to 210 --seed 2 --games 20 --out docs/levels-bot.tsv
+
+*Tuned shots.* `tools/levels/regenerate.sh --tune` measures the shots as well: each generated field is played
+with 99 shots (seed 1, 20 games), and its shot count becomes the shots used in the game at the rank of the
+level's target win rate (losses rank last), at least 5; the bot stands for the fair casual player the
+target is set for, so nothing is added. The counts are kept in
+`tools/levels/tuned-shots.tsv` with a hash of each field, so a field that changes falls back to the estimate
+until it is tuned again. The win rates in the table and the chart are then measured on other seeds (seed 2)
+on the packaged files, and are only shown for files whose hash matches.
+
+The target win rate is 0.97 − 0.42 × (level − 1) / 209, +0.08 on rest levels, −0.08 on gates, +0.05 on
+teaching levels; the chart's band is ±0.12 around it.
 
 )";
 
 }  // namespace
 
-std::string reportMarkdown(const std::vector<PackEntry>& pack) {
+BotTable BotTable::read(const std::string& path) {
+    BotTable t;
+    std::ifstream in(path);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream f(line);
+        int level = 0, games = 0, wins = 0;
+        BotRow row;
+        std::string hash;
+        unsigned long long seed = 0;
+        if (!(f >> level >> games >> wins >> row.winRate >> row.meanShots >> row.meanShotsWon >> hash >> seed) ||
+            level < 1 || level > LEVEL_COUNT || games < 1 || hash.size() != 16) {
+            ov::logLine("orbveil-levelgen: %s line %d is not a bot result line; skipped", path.c_str(), lineNo);
+            continue;
+        }
+        row.games = games;
+        row.fileHash = std::strtoull(hash.c_str(), nullptr, 16);
+        t.seed = seed;
+        t.byLevel[level] = row;
+    }
+    return t;
+}
+
+const BotRow* BotTable::rowFor(int level, const std::string& fileBytes) const {
+    const auto it = byLevel.find(level);
+    return it != byLevel.end() && it->second.fileHash == fnv1a(fileBytes) ? &it->second : nullptr;
+}
+
+std::string reportMarkdown(const std::vector<PackEntry>& pack, const BotTable& bot) {
     std::ostringstream md;
     md << kIntroduction;
-    int pinned = 0, helpers = 0, inReach = 0;
+    int pinned = 0, helpers = 0, inReach = 0, tuned = 0, measured = 0, onTarget = 0, above = 0, below = 0;
+    double gamesTotal = 0;
     for (const PackEntry& e : pack) {
         pinned += e.pinned;
+        tuned += e.tuned;
         helpers += e.stats.helpers;
         inReach += e.stats.helpersInReach;
+        if (const BotRow* b = bot.rowFor(e.recipe.level, e.bytes)) {
+            ++measured;
+            gamesTotal += b->games;
+            const double t = targetWinRate(e.recipe.level);
+            if (b->winRate > t + TARGET_BAND) ++above;
+            else if (b->winRate < t - TARGET_BAND) ++below;
+            else ++onTarget;
+        }
     }
     md << "## Levels\n\n";
-    md << pack.size() << " levels, " << pinned << " pinned by designers. Rows, colours, density, candies, specials "
-       << "and shots are measured from the files; the other columns are the recipe. Bot columns: the bot is not "
-       << "written yet (it needs the play code). *Helpers in reach*: lightning, bomb, fire and super bubbles that the "
-       << "first shot can hit with a straight or once-bounced shot (" << inReach << " of " << helpers
-       << " in the pack).\n\n";
+    md << pack.size() << " levels, " << pinned << " pinned by designers, " << tuned
+       << " with shots tuned by the bot. Rows, colours, density, candies, specials and shots are measured from the "
+       << "files; seed, shape, band, need (the estimated shots), slack and d are the recipe. *Helpers in reach*: "
+       << "lightning, bomb, fire and super bubbles that the first shot can hit with a straight or once-bounced shot ("
+       << inReach << " of " << helpers << " in the pack).\n\n";
+    if (measured)
+        md << "Bot: " << measured << " levels measured on their current files, " << fmt("%.0f", gamesTotal / measured)
+           << " games each (seed " << bot.seed << "); win rate within the target band on " << onTarget << ", above it on "
+           << above << ", below it on " << below << ".\n\n";
+    else
+        md << "Bot: no measurement matches the current files (run tools/levels/regenerate.sh --tune).\n\n";
     md << "| level | role | first shown | seed | shape | rows | colours | density | candies | band | specials | helpers in reach | shots "
-          "| need | slack | d | bot win rate | bot mean shots |\n";
-    md << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+          "| need | slack | d | target win | bot win rate | bot mean shots | bot mean shots (won) |\n";
+    md << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const PackEntry& e : pack) {
         const LevelRecipe& r = e.recipe;
         const LevelStats& s = e.stats;
+        const BotRow* b = bot.rowFor(r.level, e.bytes);
         char seed[32];
         std::snprintf(seed, sizeof seed, "%016llx", static_cast<unsigned long long>(r.seed));
         md << "| " << r.level << " | " << roleName(r.role) << " | " << (e.pinned ? "pinned" : featureName(r.intro))
@@ -185,14 +243,17 @@ std::string reportMarkdown(const std::vector<PackEntry>& pack) {
            << " | " << s.colours << " | " << fmt("%.2f", s.density) << " | " << s.candies << " | "
            << (e.pinned ? "–" : bandName(r.candyBand)) << " | " << specialsText(s) << " | "
            << (s.helpers ? std::to_string(s.helpersInReach) + "/" + std::to_string(s.helpers) : "–") << " | "
-           << (e.parsed.shots ? std::to_string(*e.parsed.shots) : "–") << " | "
-           << (e.pinned ? "–" : fmt("%.1f", e.need)) << " | " << (e.pinned ? "–" : fmt("%.2f", r.shotSlack)) << " | " << fmt("%.2f", r.difficulty) << " | – | – |\n";
+           << (e.parsed.shots ? std::to_string(*e.parsed.shots) : "–") << (e.tuned ? " (tuned)" : "") << " | "
+           << (e.pinned ? "–" : fmt("%.1f", e.need)) << " | " << (e.pinned ? "–" : fmt("%.2f", r.shotSlack)) << " | "
+           << fmt("%.2f", r.difficulty) << " | " << fmt("%.2f", targetWinRate(r.level)) << " | "
+           << (b ? fmt("%.2f", b->winRate) : "–") << " | " << (b ? fmt("%.1f", b->meanShots) : "–") << " | "
+           << (b && b->meanShotsWon > 0 ? fmt("%.1f", b->meanShotsWon) : "–") << " |\n";
     }
     return md.str();
 }
 
-bool writeChart(const std::vector<PackEntry>& pack, const std::string& path) {
-    const int W = 1400, H = 960;
+bool writeChart(const std::vector<PackEntry>& pack, const std::string& path, const BotTable& bot) {
+    const int W = 1400, H = 1400;
     Canvas cv(W, H);
     const Rgb black{0, 0, 0}, grid{225, 225, 225}, axis{90, 90, 90};
     const Rgb blue{31, 100, 200}, orange{230, 120, 20}, green{30, 150, 60}, purple{130, 60, 170}, grey{120, 120, 120},
@@ -208,8 +269,9 @@ bool writeChart(const std::vector<PackEntry>& pack, const std::string& path) {
         double maxY;
         const char* title;
     };
-    const Panel panels[2] = {{70, 440, 100, "shots given (blue), shots needed as estimated (light blue), rows (orange); red dot = gate, green dot = rest"},
-                             {530, 880, 100, "density % (green), difficulty d x 100 (purple), colours x 10 (grey), shot slack x 50 (teal)"}};
+    const Panel panels[3] = {{70, 440, 100, "shots given (blue), shots needed as estimated (light blue), rows (orange); red dot = gate, green dot = rest"},
+                             {530, 880, 100, "density % (green), difficulty d x 100 (purple), colours x 10 (grey), shot slack x 50 (teal)"},
+                             {970, 1320, 100, "bot win rate % (red; gaps: not measured), target band (shaded) around the target (dark)"}};
     for (const Panel& p : panels) {
         auto yOf = [&](double v) { return p.bottom - (p.bottom - p.top) * std::clamp(v, 0.0, p.maxY) / p.maxY; };
         for (int v = 0; v <= 100; v += 20) {
@@ -244,7 +306,31 @@ bool writeChart(const std::vector<PackEntry>& pack, const std::string& path) {
     series(b, green, [](const PackEntry& e) { return 100.0 * e.stats.density; });
     series(b, purple, [](const PackEntry& e) { return 100.0 * e.recipe.difficulty; });
     series(b, teal, [](const PackEntry& e) { return 50.0 * e.recipe.shotSlack; });
-    cv.text(left, H - 30, "level number; vertical lines mark the end of each map page (15 levels). Bot win rate: not measured yet.", axis, 2);
+    // Win rate against its target band.
+    const Panel& c = panels[2];
+    auto yC = [&](double v) { return c.bottom - (c.bottom - c.top) * std::clamp(v, 0.0, 100.0) / 100.0; };
+    for (int i = 0; i < n; ++i) {
+        const int level = pack[i].recipe.level;
+        const double t = 100 * targetWinRate(level);
+        const int x0 = static_cast<int>(xOf(level) - (right - left) / (2.0 * std::max(1, n - 1)));
+        const int x1 = static_cast<int>(xOf(level) + (right - left) / (2.0 * std::max(1, n - 1))) + 1;
+        const double hi = yC(t + 100 * TARGET_BAND), lo = yC(t - 100 * TARGET_BAND);
+        cv.fillRect(x0, static_cast<int>(hi), x1 - x0, static_cast<int>(lo - hi), Rgb{255, 226, 200});
+    }
+    for (int v = 0; v <= 100; v += 20) cv.line(left, yC(v), right, yC(v), grid);
+    for (int lv = 15; lv <= n; lv += 15) cv.line(xOf(lv), c.top, xOf(lv), c.bottom, grid);
+    for (int i = 1; i < n; ++i)
+        cv.line(xOf(i), yC(100 * targetWinRate(i)), xOf(i + 1), yC(100 * targetWinRate(i + 1)), Rgb{150, 90, 40}, 1);
+    const BotRow* prev = nullptr;
+    for (int i = 0; i < n; ++i) {
+        const BotRow* b = bot.rowFor(pack[i].recipe.level, pack[i].bytes);
+        if (b && prev) cv.line(xOf(i), yC(100 * prev->winRate), xOf(i + 1), yC(100 * b->winRate), red, 2);
+        if (b) cv.dot(xOf(i + 1), yC(100 * b->winRate), 2, red);
+        prev = b;
+    }
+    cv.line(left, c.top, left, c.bottom, axis, 2);
+    cv.line(left, c.bottom, right, c.bottom, axis, 2);
+    cv.text(left, H - 30, "level number; vertical lines mark the end of each map page (15 levels)", axis, 2);
     return cv.savePng(path);
 }
 

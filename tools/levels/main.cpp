@@ -5,12 +5,14 @@
 #include "LevelReport.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -20,7 +22,8 @@ const char* const kUsage =
     "       orbveil-levelgen --level N [--seed S] [--out FILE]\n"
     "\n"
     "  --root DIR    repository root (default .): reads DIR/assets/levels/N.b (designers' pinned levels),\n"
-    "                writes DIR/res/levelsout/1.b ... 210.b, DIR/docs/levels.md and DIR/docs/levels.png\n"
+    "                DIR/tools/levels/tuned-shots.tsv (shots tuned by the bot) and DIR/docs/levels-bot.tsv (the\n"
+    "                bot's win rates); writes DIR/res/levelsout/1.b ... 210.b, DIR/docs/levels.md and .png\n"
     "  --check       write nothing; exit 1 when a packaged level file differs from a fresh build\n"
     "  --level N     print the recipe and field of level N (1 to 210) and write nothing, unless --out\n"
     "  --seed S      with --level: build the level's recipe from seed S (decimal or 0x hex) instead of its own\n"
@@ -43,10 +46,11 @@ bool parseNumber(const char* text, unsigned long long& out) {
 std::string token(int code) {
     static const char* const kSpecial[] = {"TR", "RU", "S1", "LI", "LF", "SU", "BO", "FI", "CO", "S2", "S3", "CA"};
     if (code == 0) return "..";
-    if (code <= 7) return "c" + std::to_string(code);
-    if (code <= 14) return "C" + std::to_string(code - 7);
-    if (code <= 21) return "K" + std::to_string(code - 14);
-    return kSpecial[code - 22];
+    if (code >= 22) return kSpecial[code - 22];
+    // Built in a buffer: "c" + std::to_string trips a false overlap warning of g++ 12 at -O2.
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%c%d", code <= 7 ? 'c' : (code <= 14 ? 'C' : 'K'), code <= 7 ? code : (code <= 14 ? code - 7 : code - 14));
+    return buf;
 }
 
 void printLevel(const levels::LevelRecipe& r, const levels::GeneratedLevel& g) {
@@ -113,7 +117,10 @@ int main(int argc, char** argv) {
 
     if (level != 0) {
         const levels::LevelRecipe r = haveSeed ? levels::recipeForLevel(level, seed) : levels::recipeForLevel(level);
-        const levels::GeneratedLevel g = levels::generateLevel(r);
+        levels::GeneratedLevel g = levels::generateLevel(r);
+        const levels::TunedShots tuned =
+            levels::TunedShots::read((std::filesystem::path(root) / "tools" / "levels" / "tuned-shots.tsv").string());
+        if (const std::optional<int> shots = tuned.shotsFor(level, g)) g.shots = *shots;
         printLevel(r, g);
         if (!out.empty()) {
             std::ofstream f(out, std::ios::binary | std::ios::trunc);
@@ -129,7 +136,9 @@ int main(int argc, char** argv) {
 
     namespace fs = std::filesystem;
     const fs::path base(root);
-    const std::vector<levels::PackEntry> pack = levels::buildPack((base / "assets" / "levels").string());
+    const levels::TunedShots tuned = levels::TunedShots::read((base / "tools" / "levels" / "tuned-shots.tsv").string());
+    const std::vector<levels::PackEntry> pack = levels::buildPack((base / "assets" / "levels").string(), tuned);
+    const levels::BotTable bot = levels::BotTable::read((base / "docs" / "levels-bot.tsv").string());
     const fs::path levelDir = base / "res" / "levelsout";
     if (check) {
         int differ = 0;
@@ -150,14 +159,14 @@ int main(int argc, char** argv) {
     fs::create_directories(base / "docs", ec);
     const fs::path md = base / "docs" / "levels.md";
     std::ofstream f(md, std::ios::binary | std::ios::trunc);
-    f << levels::reportMarkdown(pack);
+    f << levels::reportMarkdown(pack, bot);
     f.close();
     if (!f) {
         std::cerr << "orbveil-levelgen: cannot write " << md.string() << "\n";
         return 1;
     }
     const fs::path png = base / "docs" / "levels.png";
-    if (!levels::writeChart(pack, png.string())) {
+    if (!levels::writeChart(pack, png.string(), bot)) {
         std::cerr << "orbveil-levelgen: cannot write " << png.string() << "\n";
         return 1;
     }
