@@ -150,10 +150,10 @@ bubbles that then drop and the candies among them (ten times over); a shot that 
 beside its own kind and high up. It taps the waiting bubble to swap when that bubble does clearly better.
 
     build/tools/levels/orbveil-levelbot --level 20 --seed 1 --games 50
-    build/tools/levels/orbveil-levelbot --level 1 --to 210 --seed 2 --games 20 --out docs/levels-bot.tsv
+    build/tools/levels/orbveil-levelbot --level 1 --to 210 --seed 2 --games 40 --out docs/levels-bot.tsv
 
 *Tuned shots.* `tools/levels/regenerate.sh --tune` measures the shots as well: each generated field is played
-with 99 shots (seed 1, 20 games), and its shot count becomes the shots used in the game at the rank of the
+with 99 shots (seed 1, 40 games), and its shot count becomes the shots used in the game at the rank of the
 level's target win rate (losses rank last), at least 5; the bot stands for the fair casual player the
 target is set for, so nothing is added. The counts are kept in
 `tools/levels/tuned-shots.tsv` with a hash of each field, so a field that changes falls back to the estimate
@@ -269,7 +269,7 @@ bool writeChart(const std::vector<PackEntry>& pack, const std::string& path, con
         double maxY;
         const char* title;
     };
-    const Panel panels[3] = {{70, 440, 100, "shots given (blue), shots needed as estimated (light blue), rows (orange); red dot = gate, green dot = rest"},
+    const Panel panels[3] = {{70, 440, 100, "shots given (blue; tuned by the bot), shots estimated by construction (light blue), rows (orange); red dot = gate, green = rest"},
                              {530, 880, 100, "density % (green), difficulty d x 100 (purple), colours x 10 (grey), shot slack x 50 (teal)"},
                              {970, 1320, 100, "bot win rate % (red; gaps: not measured), target band (shaded) around the target (dark)"}};
     for (const Panel& p : panels) {
