@@ -60,7 +60,7 @@ The 210 packaged levels (`res/levelsout/1.b` … `210.b`) are built by the level
 ## Regenerating the levels and this report
 
     tools/levels/regenerate.sh            # a second or two after the build
-    tools/levels/regenerate.sh --tune     # also re-measures shots and win rates with the bot, a few minutes
+    tools/levels/regenerate.sh --tune     # also re-measures shots and win rates with the bot, about 7 minutes
 
 builds `orbveil-levelgen` and `orbveil-levelbot` (Release, in `build-levels/`) and runs them from the
 repository root; without `--tune` it is the same as
