@@ -457,7 +457,8 @@ bool PlayLayer::onTouchBegan(ov::Touch* touch, ov::Event* event) {
         isFastScroll = true;
         return true;
     }
-    if (gameState != GS_READY || isBarMoving || !cannon->hasReady() || bumpCount != 0 || !isPropOfferShown) return false;
+    if (gameState != GS_READY || isBarMoving || !cannon->hasReady() || bumpCount != 0 || !isPropOfferShown || isLossPending)
+        return false;
     isAiming = false;
     if (cannon->isSwapBubble(touch->getLocation())) {
         isSwapTouch = true;
@@ -674,6 +675,7 @@ void PlayLayer::handleCollison() {
         if (lowestRow <= 89) {
             moveBarToRightPostion();
         } else {
+            isLossPending = true;
             runAction(ov::Sequence::create(ov::DelayTime::create(0.8f),
                                            ov::CallFunc::create([this] { showGameOver(GS_FAILED); })));
         }
@@ -730,8 +732,9 @@ void PlayLayer::setScore(int score) { scoreText = StringUtil::encodeData(format(
 void PlayLayer::addScore(int n) { setScore(getScore() + n); }
 
 float PlayLayer::calculateStarValue(int score) const {
-    // A level with nothing to score (no bubbles, no shots) shows an empty bar instead of dividing by zero.
-    if (fullScore <= 0) return 0.0f;
+    // A level with nothing to score (no bubbles, no shots): any points fill the bar, none leave it empty,
+    // without a division by zero.
+    if (fullScore <= 0) return score > 0 ? 1.0f : 0.0f;
     return static_cast<float>(score) / static_cast<float>(fullScore);
 }
 
@@ -780,6 +783,8 @@ void PlayLayer::updateCandyNumber() {
 }
 
 void PlayLayer::showGameOver(GameState state) {
+    if (isResultPending) return;
+    isResultPending = true;
     gameState = state;
     runAction(ov::Sequence::create(ov::DelayTime::create(0.6f), ov::CallFunc::create([this] {
         if (GameOver* result = GameOver::create(); result && getParent()) getParent()->addChild(result);
