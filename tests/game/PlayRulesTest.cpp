@@ -244,6 +244,39 @@ TEST_F(PlayRules, BombShotAtTheCeilingClearsRowsZeroToTwoOnly) {
     EXPECT_EQ(pl->comboCount, 1);
 }
 
+// A colour shot flown into a special bubble at a side wall of a four-row field; the effect stays in the field.
+class SpecialAtTheWall : public PlayRules {
+protected:
+    using Cells = std::vector<std::pair<int, int>>;
+    void hit(const RowCol& special, BUBBLE_TYPE kind, const char* cue, const Cells& gone, const Cells& kept) {
+        open();
+        putRow(0, "11111111111");
+        putRow(1, "22222222222");
+        putRow(2, "11111111111");
+        putRow(3, ".6.6.c...6.");
+        put(special.row, special.col, kind);
+        load(B_5);
+        ov::Vec2 aim;
+        ASSERT_TRUE(findAimAt(special, aim));
+        shoot(aim);
+        EXPECT_EQ(cueCount(cue), 1);
+        for (const auto& [r, c] : gone) EXPECT_EQ(pl->board[r][c], nullptr) << r << "," << c;
+        for (const auto& [r, c] : kept) EXPECT_NE(pl->board[r][c], nullptr) << r << "," << c;
+        EXPECT_EQ(pl->comboCount, 1);
+        EXPECT_EQ(pl->gameState, GS_READY);
+    }
+};
+
+TEST_F(SpecialAtTheWall, FireInColumn10OfAnOddRowBurnsOnlyColumn10) {
+    // From an odd row in column 10 the even rows have no column 11 to burn.
+    hit(RowCol(3, 10), B_FIRE, "fire", {{3, 10}, {2, 10}, {1, 10}, {0, 10}}, {{3, 9}, {2, 9}, {1, 9}, {0, 9}});
+}
+
+TEST_F(SpecialAtTheWall, BombInColumn0ClearsNothingBeyondTheWallOrThreeRowsUp) {
+    hit(RowCol(3, 0), B_BOMB, "bomb", {{3, 0}, {3, 1}, {2, 0}, {2, 1}, {1, 0}},
+        {{3, 3}, {3, 5}, {0, 0}, {0, 1}, {0, 5}});
+}
+
 // ---- Level end ---------------------------------------------------------------------------------------------------
 
 TEST_F(PlayRules, LastCandyBurstingWinsEvenWhenTheShotFillsRow90) {

@@ -87,6 +87,17 @@ protected:
         harness.touchUp(at.x, at.y);
         for (int i = 0; i < 400 && pl->gameState == GS_FLYING; ++i) harness.stepFrames(1);
     }
+    /// Searches the screen line y = 900 for a touch whose path ends against `target`; false when none does.
+    bool findAimAt(const RowCol& target, ov::Vec2& aim) {
+        for (float x = 0; x <= 720; x += 0.5f) {
+            pl->calculatePath({x, 900});
+            if (!pl->pathPoints.empty() && !pl->collisionRowCol.invalid && pl->collisionRowCol == target) {
+                aim = {x, 900};
+                return true;
+            }
+        }
+        return false;
+    }
     int occupiedCount() const {
         int n = 0;
         for (int r = 0; r < MAX_ROWS; ++r)
