@@ -236,5 +236,5 @@ void PlayDump::registerCommands(ov::ScriptRunner& runner) {
 
 std::string PlayDump::flagHelp() {
     return "  --level N          start with the play screen of level N (1 to 210)\n"
-           "  --qa FILE          record the host calls to FILE (docs/host-bridge.md)\n";
+           "  --qa FILE          the desktop host's answers from a JSON file (docs/host-bridge.md)\n";
 }
