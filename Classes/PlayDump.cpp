@@ -218,7 +218,9 @@ void PlayDump::registerCommands(ov::ScriptRunner& runner) {
         "aim",
         [](const ov::ScriptRunner::Args& args, std::string& error) -> ov::ScriptRunner::Action {
             float x = 0, y = 0;
-            if (args.size() != 2 || !ov::ScriptRunner::parseNumber(args[0], x) || !ov::ScriptRunner::parseNumber(args[1], y)) {
+            const bool ok = args.size() == 2 && ov::ScriptRunner::parseNumber(args[0], x) &&
+                            ov::ScriptRunner::parseNumber(args[1], y);
+            if (!ok) {
                 error = "expected aim X Y";
                 return {};
             }

@@ -462,7 +462,8 @@ bool PlayLayer::onTouchBegan(ov::Touch* touch, ov::Event* event) {
         isFastScroll = true;
         return true;
     }
-    if (gameState != GS_READY || isBarMoving || !cannon->hasReady() || bumpCount != 0 || !isPropOfferShown || isLossPending)
+    if (gameState != GS_READY || isBarMoving || !cannon->hasReady() || bumpCount != 0 || !isPropOfferShown ||
+        isLossPending)
         return false;
     isAiming = false;
     if (cannon->isSwapBubble(touch->getLocation())) {

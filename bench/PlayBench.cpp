@@ -26,7 +26,8 @@ struct Screen {
 
     Screen() {
         // The art lives beside this source, under res/.
-        ov::FileUtils::instance().addSearchPath((std::filesystem::path(__FILE__).parent_path().parent_path() / "res").string() + "/");
+        const std::filesystem::path source(__FILE__);
+        ov::FileUtils::instance().addSearchPath((source.parent_path().parent_path() / "res").string() + "/");
         DataManager::getInstance()->loadResource();
         layer = ov::RefPtr<PlayLayer>::adopt(new PlayLayer());
         layer->ov::Layer::init();
@@ -86,7 +87,8 @@ void BM_CalculatePathThreeBouncesIntoAFullField(benchmark::State& state) {
     for (int r = 0; r < kFieldRows; ++r)
         for (int c = 0; c < MAX_COLS; ++c) s.put(r, c, static_cast<BUBBLE_TYPE>((r + c) % 7 + 1));
     // The bar where a scroll leaves a tall field: its lowest row's centre at H/2 - 122.
-    pl->bar->setPositionY(pl->bar->getPositionY() + (pl->visibleSize.height * 0.5f - 122) - pl->rowScreenY(kFieldRows - 1));
+    const float lowestRowY = pl->rowScreenY(kFieldRows - 1);
+    pl->bar->setPositionY(pl->bar->getPositionY() + (pl->visibleSize.height * 0.5f - 122) - lowestRowY);
     // A shallow aim to the left that meets the walls three times before the field.
     const ov::Vec2 cannon(360, pl->visibleSize.height * 0.5f - 427);
     ov::Vec2 aim;

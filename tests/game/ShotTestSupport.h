@@ -68,7 +68,8 @@ protected:
     /// Waits (at most 10 s) until the next shot may be aimed: ready state, bar still, no bump, a ready bubble.
     bool waitUntilAimable() {
         for (int i = 0; i < 600; ++i) {
-            if (pl->gameState == GS_READY && !pl->isBarMoving && pl->bumpCount == 0 && pl->cannon->hasReady()) return true;
+            const bool still = !pl->isBarMoving && pl->bumpCount == 0;
+            if (pl->gameState == GS_READY && still && pl->cannon->hasReady()) return true;
             harness.stepFrames(1);
         }
         return false;
