@@ -277,6 +277,54 @@ TEST_F(SpecialAtTheWall, BombInColumn0ClearsNothingBeyondTheWallOrThreeRowsUp) {
         {{3, 3}, {3, 5}, {0, 0}, {0, 1}, {0, 5}});
 }
 
+TEST_F(PlayRules, AreaEffectsFlashTheirPictureOnTheFieldAndRemoveIt) {
+    open();
+    putRow(4, "11111111111");
+    pl->highestRow = 0;
+    Bubble* flame = put(0, 10, B_FIRE);  // out of reach of all three effects
+    pl->shootingBubble = flame;  // the fire picture rises from the bubble that set it off
+    struct Case {
+        const char* frame;
+        std::function<bool()> effect;
+        ov::Vec2 at, anchor;
+        float startX, startY, grown, life;
+        const char* cue;
+    };
+    const ov::Vec2 bombAt = BubbleManager::getPostionByRowCol(RowCol(4, 3));
+    const float rowY = BubbleManager::getPostionByRowCol(RowCol(4, 0)).y;
+    const Case cases[] = {
+        {"bomb_effect_1.png", [] { return BubbleManager::bombBubble(RowCol(4, 3)); }, bombAt, {0.5f, 0.5f}, 0.3f, 0.3f,
+         1.3f, 0.5f, "bomb"},
+        {"fire_effect_4.png", [] { return BubbleManager::explodeSameColBubble(RowCol(4, 6)); }, flame->getPosition(),
+         {0.5f, 0.0f}, 1.0f, 1.0f, 4.0f, 0.4f, "fire"},
+        {"lighting_0.png", [] { return BubbleManager::explodeSameRowBubble(RowCol(4, 8)); }, {360.0f, rowY},
+         {0.5f, 0.5f}, 1.0f, 0.5f, 1.0f, 0.4f, "lighting"},
+    };
+    for (const Case& c : cases) {
+        auto picture = [&]() -> ArtSprite* {
+            for (ov::Node* child : pl->bar->getChildren())
+                if (auto* sprite = dynamic_cast<ArtSprite*>(child); sprite && sprite->getPicture() == c.frame) return sprite;
+            return nullptr;
+        };
+        pl->isSkullActive = true;
+        SoundManager::playedCues().clear();
+        EXPECT_TRUE(c.effect()) << c.frame;
+        EXPECT_FALSE(pl->isSkullActive) << c.frame;
+        EXPECT_EQ(cueCount(c.cue), 1) << c.frame;
+        ArtSprite* s = picture();
+        ASSERT_NE(s, nullptr) << c.frame;
+        EXPECT_EQ(s->getPosition(), c.at) << c.frame;
+        EXPECT_EQ(s->getAnchorPoint(), c.anchor) << c.frame;
+        EXPECT_FLOAT_EQ(s->getScaleX(), c.startX) << c.frame;
+        EXPECT_FLOAT_EQ(s->getScaleY(), c.startY) << c.frame;
+        harness.stepSeconds(0.21f);
+        ASSERT_EQ(picture(), s) << c.frame;
+        EXPECT_NEAR(s->getScaleY(), c.grown, 0.001f) << c.frame;
+        harness.stepSeconds(c.life);
+        EXPECT_EQ(picture(), nullptr) << c.frame;
+    }
+}
+
 // ---- Level end ---------------------------------------------------------------------------------------------------
 
 TEST_F(PlayRules, LastCandyBurstingWinsEvenWhenTheShotFillsRow90) {
