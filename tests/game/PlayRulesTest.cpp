@@ -390,6 +390,52 @@ TEST_F(PlayRules, StarBarFollowsTheRealScoreAroundTheStarThresholds) {
     }
 }
 
+TEST_F(PlayRules, ScoreIsKeptAsEncodedTextOfItsDecimalValue) {
+    open();
+    EXPECT_EQ(pl->scoreText, "MA==");
+    pl->addScore(10);
+    EXPECT_EQ(pl->getScore(), 10);
+    EXPECT_EQ(StringUtil::decodeData(pl->scoreText), "10");
+    for (const int value : {0, 7, 250, 99999, 2147483647}) {
+        pl->setScore(value);
+        EXPECT_EQ(pl->getScore(), value);
+        EXPECT_EQ(StringUtil::decodeData(pl->scoreText), std::to_string(value));
+    }
+}
+
+TEST_F(PlayRules, ShotsLabelTurnsRedAtEightAndAnEmptyStandRefills) {
+    open();
+    putRow(0, "c....3");
+    load(B_3);
+    pl->cannon->removeWaitBall();
+    struct Step {
+        int shots;
+        bool red;
+        bool stand;
+    };
+    const Step steps[] = {{9, false, false}, {8, true, true}, {9, false, true}};
+    for (const Step& s : steps) {
+        pl->bulletNumber = s.shots;
+        pl->updateBulletNumber(s.shots);
+        EXPECT_EQ(pl->bulletLabel->getString(), std::to_string(s.shots));
+        EXPECT_EQ(pl->bulletLabel->getColor(), s.red ? ov::Color3B(255, 0, 0) : ov::Color3B(255, 255, 255)) << s.shots;
+        EXPECT_EQ(pl->cannon->getWaitingBall() != nullptr, s.stand) << s.shots;
+    }
+}
+
+TEST_F(PlayRules, CandiesBurstByAShotShowAsCollected) {
+    open();
+    putRow(0, "c....cc...3");
+    pl->updateCandyNumber();
+    EXPECT_EQ(pl->candyLabel->getString(), "0");
+    load(B_1);
+    shoot({360, 900});
+    EXPECT_EQ(pl->candyCount, 1);  // counted at the burst
+    EXPECT_EQ(pl->gameState, GS_READY);
+    harness.stepSeconds(2.0f);  // shown once the candies have flown to the title bar
+    EXPECT_EQ(pl->candyLabel->getString(), "2");
+}
+
 TEST_F(PlayRules, BonusShotsLeaveAFifthOfASecondApartOnceNothingFalls) {
     open();
     putRow(0, ".....34");
