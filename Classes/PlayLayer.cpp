@@ -22,6 +22,7 @@
 #include "scene/Director.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -743,7 +744,11 @@ int PlayLayer::getScore() const { return std::atoi(StringUtil::decodeData(scoreT
 
 void PlayLayer::setScore(int score) { scoreText = StringUtil::encodeData(format("%d", score).c_str()); }
 
-void PlayLayer::addScore(int n) { setScore(getScore() + n); }
+void PlayLayer::addScore(int n) {
+    // The score is a 32-bit value: it stops at the largest one rather than wrapping to a negative score.
+    const long long sum = static_cast<long long>(getScore()) + n;
+    setScore(static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX)));
+}
 
 float PlayLayer::calculateStarValue(int score) const {
     // A level with nothing to score (no bubbles, no shots): any points fill the bar, none leave it empty,

@@ -401,6 +401,9 @@ TEST_F(PlayRules, ScoreIsKeptAsEncodedTextOfItsDecimalValue) {
         EXPECT_EQ(pl->getScore(), value);
         EXPECT_EQ(StringUtil::decodeData(pl->scoreText), std::to_string(value));
     }
+    pl->setScore(2147483600);
+    pl->addScore(100);
+    EXPECT_EQ(pl->getScore(), 2147483647);  // held at the top instead of wrapping negative
 }
 
 TEST_F(PlayRules, ShotsLabelTurnsRedAtEightAndAnEmptyStandRefills) {
