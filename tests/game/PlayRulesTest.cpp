@@ -220,6 +220,46 @@ TEST_F(PlayRules, ColourfulShotAtAStoneBurstsWithoutEffect) {
     EXPECT_EQ(pl->stoneBubbles.size(), 1u);
 }
 
+// A colourful shot flown straight up into row 0, column 5.
+class ColourfulShot : public PlayRules {
+protected:
+    void fire(const char* row0) {
+        open();
+        putRow(0, row0);
+        load(B_COLORFUL);
+        shoot({360, 900});
+    }
+};
+
+TEST_F(ColourfulShot, TakesTheColourItHitsAndBurstsWithTwoOfIt) {
+    fire("c....22");
+    EXPECT_EQ(pl->comboCount, 1);
+    EXPECT_EQ(pl->board[0][5], nullptr);
+    EXPECT_EQ(pl->board[0][6], nullptr);
+}
+
+TEST_F(ColourfulShot, TakesTheColourItHitsAndStaysWithoutAMatch) {
+    fire("c....24");
+    EXPECT_EQ(pl->comboCount, 0);
+    ASSERT_NE(pl->board[1][5], nullptr);
+    EXPECT_EQ(pl->board[1][5]->getBType(), B_2);
+    EXPECT_EQ(pl->lowestRow, 1);
+}
+
+TEST_F(PlayRules, LightningShotIntoALightningBubbleClearsThatRow) {
+    open();
+    putRow(0, "c.3.3.3.3.3");
+    putRow(1, "44444L44444");
+    putRow(2, "..........5");
+    load(B_LIGHTING);
+    shoot({360, 900});  // stops against row 1's lightning bubble: that row goes
+    for (int c = 0; c < MAX_COLS; ++c) EXPECT_EQ(pl->board[1][c], nullptr) << c;
+    EXPECT_EQ(cueCount("lighting"), 1);
+    EXPECT_EQ(pl->board[2][10], nullptr);  // fell: nothing held it any more
+    EXPECT_NE(pl->board[0][2], nullptr);
+    EXPECT_EQ(pl->comboCount, 1);
+}
+
 TEST_F(PlayRules, BombShotAtTheCeilingClearsRowsZeroToTwoOnly) {
     open();
     // A corridor up the middle lets the shot reach the ceiling above column 5.
