@@ -155,6 +155,31 @@ TEST_F(PlayRules, EndInsideABombCellIsKeptWhileInsideAColourCellItIsTrimmed) {
         }
 }
 
+TEST_F(PlayRules, EndInABombCellBesideTheTargetSetsTheBombOffInsteadOfCoveringIt) {
+    open();
+    putRow(0, "c...1111");
+    putRow(1, "....1111");
+    putRow(2, "....1B1");
+    const RowCol special(2, 5);
+    ov::RefPtr<Bubble> bomb(pl->board[special.row][special.col]);
+    load(B_3);
+    // An aim that ends inside the bomb's cell while the hit is found on a neighbour first.
+    ov::Vec2 aim;
+    bool found = false;
+    for (float x = 0; x <= 720 && !found; x += 0.25f) {
+        pl->calculatePath({x, 900});
+        found = !pl->pathPoints.empty() && !pl->collisionRowCol.invalid && !(pl->collisionRowCol == special) &&
+                BubbleManager::getRowColByPostion(pl->pathPoints.back().position) == special;
+        if (found) aim = {x, 900};
+    }
+    ASSERT_TRUE(found);
+    shoot(aim);
+    EXPECT_EQ(cueCount("bomb"), 1);
+    EXPECT_EQ(pl->board[special.row][special.col], nullptr);
+    harness.stepSeconds(1.0f);
+    EXPECT_EQ(bomb->getParent(), nullptr);  // burst, not left on screen outside the table
+}
+
 // ---- Matches and combos -----------------------------------------------------------------------------------------
 
 TEST_F(PlayRules, ThreeMatchingShotsInARowShowTheComboAndItsBonus) {
