@@ -12,7 +12,7 @@ using orbveil_test::cueCount;
 using orbveil_test::EconomyTest;
 using orbveil_test::tapNode;
 
-TEST(PropBasket, CatalogueHasEveryTextPriceAndKeptFlag) {
+TEST_F(EconomyTest, CatalogueHasEveryTextPriceAndKeptFlag) {
     struct Row {
         PROP_TYPE type;
         const char* name;
@@ -35,10 +35,11 @@ TEST(PropBasket, CatalogueHasEveryTextPriceAndKeptFlag) {
         {PROP_AIMLINE_START, "AimLine", "aimat_ico.png", "Improve targeting \naccuracy.", 100, true},
         {PROP_DOUBLE, "Double", "gold_ico.png", "Gold coins double.", 15, true},
     };
-    orbveil_test::TempWritableDir dir;
     for (const Row& r : rows) {
-        ov::RefPtr<PropBasket> b(PropBasket::create(r.type, 0));
-        ASSERT_TRUE(b);
+        PropBasket* b = PropBasket::create(r.type, 0);
+        ASSERT_NE(b, nullptr);
+        harness.scene()->addChild(b);
+        EXPECT_EQ(dynamic_cast<ArtSprite*>(b->getChildByName("icon"))->getPicture(), r.icon);
         EXPECT_EQ(b->getName(), r.name) << r.type;
         EXPECT_EQ(b->getPropIconName(), r.icon) << r.type;
         EXPECT_EQ(b->getDescription(), r.description) << r.type;
