@@ -160,7 +160,7 @@ bool SpriteFrameCache::addFrames(const std::string& text, Texture* texture, cons
     std::string firstSkipped;
     for (const auto& [frameName, d] : frames->entries()) {
         Rect rect;
-        bool rotated;
+        bool rotated = false;
         Vec2 offset;
         Size original;
         bool ok = d.isDict() && readFrame(d, format, rect, rotated, offset, original);
