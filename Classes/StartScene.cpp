@@ -67,6 +67,8 @@ bool StartScene::init() {
     // 3. The gift counter only shows the host's count; a release on it does nothing.
     ov::Button* gift = ov::Button::create("gift.png", "", "", ov::ImageSource::File);
     gift->setName("gift_btn");
+    // It has no action of its own, and enabled it would swallow the touches of the daily gift it overlaps.
+    gift->setEnabled(false);
     const ov::Size gs = gift->getContentSize();
     gift->setPosition(W - gs.width, H - gs.height);
     addChild(gift);
@@ -131,7 +133,9 @@ void StartScene::secondStage() {
     settingsButton = frameButton("baseButton.png", "settings", [this](ov::Button*) { toggleOptions(); });
     settingsButton->setScale(0.15f);
     settingsButton->setPosition(50, H - 60);
-    addChild(settingsButton);
+    // Above the folded option buttons, which wait beneath it: a second press while they move stays its own
+    // (and is ignored) instead of reaching the help button.
+    addChild(settingsButton, 1);
     settingsButton->runAction(ov::ScaleTo::create(1.5f, 0.8f));
 
     // 4. - 6.
