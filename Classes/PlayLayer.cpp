@@ -7,6 +7,7 @@
 #include "GameOver.h"
 #include "Cannon.h"
 #include "DataManager.h"
+#include "LevelEditor.h"
 #include "LevelData.h"
 #include "PopManager.h"
 #include "ShoppingLayer.h"
@@ -17,9 +18,12 @@
 #include "core/Log.h"
 #include "input/EventDispatcher.h"
 #include "input/Events.h"
+#include "files/FileUtils.h"
 #include "scene/Director.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -453,6 +457,7 @@ void PlayLayer::drawPath() {
 
 bool PlayLayer::onTouchBegan(ov::Touch* touch, ov::Event* event) {
     (void)event;
+    if (isEditMode) return editTouchBegan(touch->getLocation());
     if (gameState == GS_OPENING) {
         isFastScroll = true;
         return true;
@@ -477,6 +482,10 @@ bool PlayLayer::onTouchBegan(ov::Touch* touch, ov::Event* event) {
 
 void PlayLayer::onTouchMoved(ov::Touch* touch, ov::Event* event) {
     (void)event;
+    if (isEditMode) {
+        editTouchMoved(touch->getLocation());
+        return;
+    }
     if (isFastScroll || gameState != GS_READY || isBarMoving) return;
     if (cannon->hasReady() && bumpCount == 0 && !isSwapTouch && isAiming) {
         calculatePath(touch->getLocation());
@@ -487,6 +496,10 @@ void PlayLayer::onTouchMoved(ov::Touch* touch, ov::Event* event) {
 void PlayLayer::onTouchEnded(ov::Touch* touch, ov::Event* event) {
     (void)touch;
     (void)event;
+    if (isEditMode) {
+        editTouchEnded(touch->getLocation());
+        return;
+    }
     if (isFastScroll) {
         isFastScroll = false;
         return;
@@ -795,4 +808,244 @@ void PlayLayer::adjustRemoveBubble() {
                 if (row < lowestRow) lowestRow = row;
                 return;
             }
+}
+
+// ---- Level editor --------------------------------------------------------------------------------------------
+
+namespace {
+constexpr float kEditRadius = 30.5f;       // one bubble's radius: palette reach and the drag threshold
+constexpr float kEditPanelHeight = 274.5f;  // the grey panel; its top edge is where the field begins
+constexpr float kEditPaletteTop = 244.0f;   // touches below this height pick from the palette
+constexpr int kCandyBrush = 18;
+constexpr int kSkullBrush = 19;
+
+// A level file can give a candy or a skull only to a colour bubble, and never both on one bubble: any
+// other mark would be written as the code of a different bubble.
+bool markFits(const Bubble* b, bool candy) {
+    if (!b->isColor) {
+        ov::logLine("Level editor: a %s goes on a colour bubble only (kinds 1 to 7), not on kind %d",
+                    candy ? "candy" : "skull", b->getBType());
+        return false;
+    }
+    if (candy ? b->skullSprite != nullptr : b->candyPiece != nullptr) {
+        ov::logLine("Level editor: a bubble carries a candy or a skull, not both; take the %s off first",
+                    candy ? "skull" : "candy");
+        return false;
+    }
+    return true;
+}
+
+void dropMarks(Bubble* b) {
+    if (b->isColor || (!b->candyPiece && !b->skullSprite)) return;
+    ov::logLine("Level editor: kind %d carries no candy or skull in a level file; its mark is taken off",
+                b->getBType());
+    if (b->candyPiece) b->candyPiece->removeFromParent();
+    if (b->skullSprite) b->skullSprite->removeFromParent();
+    b->candyPiece = nullptr;
+    b->skullSprite = nullptr;
+}
+}  // namespace
+
+void PlayLayer::initEditBoard() {
+    // 1.
+    if (isEditorBuilt) {
+        editPanel->setVisible(true);
+        return;
+    }
+    // 2.
+    editPanel = ov::ColorLayer::create({166, 166, 166, 255}, 720, kEditPanelHeight);
+    editPanel->setPosition(0, 0);
+    addChild(editPanel);
+    // 3.
+    generateB_0();
+    // 4. Kinds 1-11 on the upper line, 12-18 and the two brushes on the lower one.
+    for (int i = 1; i <= 18; ++i) {
+        Bubble* b = Bubble::create(static_cast<BUBBLE_TYPE>(i));
+        if (i <= 11)
+            b->setPosition((2 * i - 1) * kEditRadius, 213.5f);
+        else
+            b->setPosition((2 * (i - 11) - 1) * kEditRadius, 152.5f);
+        editPanel->addChild(b);
+        palette[i - 1] = b;
+    }
+    palette[kCandyBrush] = Bubble::create(B_0, true, false);
+    palette[kCandyBrush]->setPosition(457.5f, 152.5f);
+    editPanel->addChild(palette[kCandyBrush]);
+    palette[kSkullBrush] = Bubble::create(B_0, false, true);
+    palette[kSkullBrush]->setPosition(518.5f, 152.5f);
+    editPanel->addChild(palette[kSkullBrush]);
+    // 5.-8.
+    auto textButton = [](const char* title, float w, float h, float fontSize) {
+        ov::Button* button = ov::Button::create();
+        button->setContentSize({w, h});
+        button->setTitleText(title);
+        button->setTitleFontSize(fontSize);
+        return button;
+    };
+    editPlusButton = textButton("+", 120, 60, 50);
+    editPlusButton->setPosition(620, 152.5f);
+    editPlusButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
+        if (e == ov::ButtonEvent::Ended) editSetShots(bulletNumber + 1);
+    });
+    addChild(editPlusButton);
+    editShotsLabel = ov::TextLabel::createWithSystemFont(format("%d", bulletNumber), 40);
+    editShotsLabel->setPosition(620, 91.5f);
+    editPanel->addChild(editShotsLabel);
+    editMinusButton = textButton("-", 120, 60, 50);
+    editMinusButton->setPosition(620, 30.5f);
+    editMinusButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
+        if (e == ov::ButtonEvent::Ended) editSetShots(bulletNumber - 1);
+    });
+    editPanel->addChild(editMinusButton);
+    editPrintButton = textButton("print", 150, 80, 40);
+    editPrintButton->setPosition(180, 61);
+    editPrintButton->setVisible(isEditMode);
+    editPrintButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
+        if (e == ov::ButtonEvent::Ended) saveData();
+    });
+    editPanel->addChild(editPrintButton);
+    // 9.
+    isEditorBuilt = true;
+}
+
+void PlayLayer::editSetShots(int shots) {
+    // A level never gives fewer than no shots.
+    bulletNumber = std::max(shots, 0);
+    if (editShotsLabel) editShotsLabel->setString(format("%d", bulletNumber));
+}
+
+void PlayLayer::generateB_0() {
+    // 1.
+    if (!isEditorBuilt) placeholderEnd = 0;
+    // 2. The row under the panel's top edge, never past the grid's last row.
+    const int r = std::min(BubbleManager::getRowColByPostion(bar->convertToNodeSpace({360.0f, kEditPanelHeight})).row,
+                           MAX_ROWS - 1);
+    // 3. With the bar pulled below its top, the edge lies above row 0 and there is nothing to show.
+    if (r < 0 || placeholderEnd > r) return;
+    for (int row = placeholderEnd; row <= r; ++row)
+        for (int col = 0; col < MAX_COLS; ++col) {
+            Bubble* b = Bubble::create(B_0, false, false);
+            b->setRowCol(RowCol(row, col));
+            b->setPosition(BubbleManager::getPostionByRowCol(RowCol(row, col)));
+            bar->addChild(b, -1);
+        }
+    placeholderEnd = r + 1;
+}
+
+bool PlayLayer::saveData() {
+    std::vector<std::array<int, MAX_COLS>> rows;
+    for (int r = 0; r <= std::min(lowestRow, MAX_ROWS - 1); ++r) {
+        std::array<int, MAX_COLS> line{};
+        for (int c = 0; c < MAX_COLS; ++c)
+            if (const Bubble* b = board[r][c])
+                line[static_cast<size_t>(c)] = LevelData::codeForBubble(
+                    b->getBType(), b->isColor && b->candyPiece, b->isColor && !b->candyPiece && b->skullSprite);
+        rows.push_back(line);
+    }
+    const std::string text = LevelData::formatText(bulletNumber, rows);
+    const int level = DataManager::getInstance()->getCurrentLevel();
+    DataManager::getInstance()->saveLevelData(level, text.c_str());
+    // Read back, so that a write that did not land is never announced as saved.
+    ov::FileUtils& files = ov::FileUtils::instance();
+    const std::string path = files.writablePath() + std::to_string(level + 1) + ".b";
+    const bool ok = files.readString(path) == StringUtil::encodeData(text.c_str());
+    LevelEditor::levelSaved(level + 1, path, ok);
+    return ok;
+}
+
+bool PlayLayer::editTouchBegan(const ov::Vec2& location) {
+    editTouchStart = location;
+    editBarStart = bar->getPosition();
+    isBarMoving = false;
+    editDragged = false;
+    // The designer's hand owns the bar now: a scroll still under way (the opening one) stops.
+    barDistance = 0;
+    return true;
+}
+
+void PlayLayer::editTouchMoved(const ov::Vec2& location) {
+    bar->setPositionY(editBarStart.y + (location.y - editTouchStart.y));
+    isBarMoving = true;
+    if (std::abs(location.y - editTouchStart.y) > kEditRadius) editDragged = true;
+    generateB_0();
+}
+
+void PlayLayer::editTouchEnded(const ov::Vec2& location) {
+    // 1.
+    if (isBarMoving || editDragged) {
+        bar->setPositionY(editBarStart.y + (location.y - editTouchStart.y));
+        generateB_0();
+        if (editDragged || std::abs(location.y - editTouchStart.y) > kEditRadius) return;
+    }
+    // 2.
+    if (location.y > kEditPanelHeight && location.y < visibleSize.height - 120) {
+        editCell(location);
+        return;
+    }
+    // 3.
+    if (location.y < kEditPaletteTop) editSelectPalette(location);
+}
+
+void PlayLayer::editCell(const ov::Vec2& location) {
+    const RowCol cell = BubbleManager::getRowColByPostion(bar->convertToNodeSpace(location));
+    // Above row 0 (the bar pulled down) the cell is outside the table as surely as below row 99.
+    if (cell.invalid || !cell.isInField()) return;
+    Bubble* s = shootingBubble;
+    Bubble*& slot = board[cell.row][cell.col];
+    if (Bubble* b = slot) {
+        if (!s || (s != palette[kCandyBrush] && s != palette[kSkullBrush] && s->getBType() == b->getBType())) {
+            b->removeFromParent();
+            slot = nullptr;
+            adjustRemoveBubble();
+        } else if (s == palette[kCandyBrush]) {
+            if (b->candyPiece) {
+                b->candyPiece->removeFromParent();
+                b->candyPiece = nullptr;
+            } else if (markFits(b, true)) {
+                b->candyPiece = Bubble::create(B_CANDY);
+                b->candyPiece->setPosition(30.5f, 30.5f);
+                b->addChild(b->candyPiece);
+            }
+        } else if (s == palette[kSkullBrush]) {
+            if (b->skullSprite) {
+                b->skullSprite->removeFromParent();
+                b->skullSprite = nullptr;
+            } else if (markFits(b, false)) {
+                b->skullSprite = ArtSprite::createWithSpriteFrameName("poison.png");
+                b->skullSprite->setPosition(30.5f, 30.5f);
+                b->addChild(b->skullSprite);
+            }
+        } else {
+            b->changeTo(s->getBType());
+            dropMarks(b);
+        }
+        return;
+    }
+    if (!s || s->getBType() == B_0) return;
+    Bubble* b = Bubble::create(s->getBType());
+    b->setRowCol(cell);
+    b->setPosition(BubbleManager::getPostionByRowCol(cell));
+    bar->addChild(b);
+    slot = b;
+    adjustAddBubble(cell);
+}
+
+void PlayLayer::editSelectPalette(const ov::Vec2& location) {
+    Bubble* previous = shootingBubble;
+    shootingBubble = nullptr;
+    // Every enlarged bubble shrinks, and the old choice too even if its growth has not shown yet.
+    for (Bubble* p : palette)
+        if (p && (p->getScale() > 1.0f || p == previous)) {
+            p->stopAllActions();
+            p->runAction(ov::ScaleTo::create(0.1f, 1.0f));
+        }
+    const ov::Vec2 at = editPanel->convertToNodeSpace(location);
+    for (Bubble* p : palette)
+        if (p && p->getPosition().distance(at) < kEditRadius) {
+            // A shrink started just above must not run against the growth.
+            p->stopAllActions();
+            p->runAction(ov::ScaleTo::create(0.1f, 1.3f));
+            shootingBubble = p;
+            return;
+        }
 }

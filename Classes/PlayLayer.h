@@ -12,6 +12,8 @@
 #include "render/BitmapLabel.h"
 #include "ui/LoadingBar.h"
 #include "ui/Button.h"
+#include "ui/ColorLayer.h"
+#include "render/TextLabel.h"
 #include "scene/Scene.h"
 
 #include <map>
@@ -108,6 +110,14 @@ public:
     /// Puts the props bought or handed out by a closed shop into effect.
     void callBackAfterShopping();
 
+    // ---- Level editor ----
+    /// Builds the editor panel over the loaded level (or shows it again).
+    void initEditBoard();
+    /// Fills the empty grid rows down to the panel's top edge with placeholder bubbles.
+    void generateB_0();
+    /// Writes the field as the current level's file "%d.b" in the writable directory; false when it failed.
+    bool saveData();
+
     // ---- Members shared with the board model, the bubbles and the pop-ups ----
     ov::Vec2 flightDirection;
     ov::Vec2 aimDirection;
@@ -162,6 +172,21 @@ public:
     bool isBackKeyEnabled = false;
     bool isEditMode = false;
 
+    // ---- Level editor state ----
+    bool isEditorBuilt = false;
+    ov::Vec2 editTouchStart;
+    ov::Vec2 editBarStart;
+    Bubble* palette[20] = {};  // slots 0-17 kinds 1-18, 18 the candy brush, 19 the skull brush
+    int32_t placeholderEnd = 0;
+    ov::TextLabel* editShotsLabel = nullptr;
+    ov::ColorLayer* editPanel = nullptr;
+    ov::Button* editPlusButton = nullptr;
+    ov::Button* editMinusButton = nullptr;
+    ov::Button* editPrintButton = nullptr;
+    // The touch went further than a bubble's radius from where it began: it scrolls, it never places. Kept
+    // apart from isBarMoving, which the scroll step clears one frame after every move.
+    bool editDragged = false;
+
     // ---- Not shared: the head-up display's pieces the dump and tests look at ----
     ArtSprite* background = nullptr;
     ov::BitmapLabel* levelLabel = nullptr;
@@ -178,6 +203,14 @@ private:
     void scrollStep();
     void flightStep();
     void breakTransparent(const RowCol& cell, float delay);
+
+    // Level editor
+    bool editTouchBegan(const ov::Vec2& location);
+    void editTouchMoved(const ov::Vec2& location);
+    void editTouchEnded(const ov::Vec2& location);
+    void editCell(const ov::Vec2& location);
+    void editSelectPalette(const ov::Vec2& location);
+    void editSetShots(int shots);
 };
 
 /// The running level, or nullptr when no play screen exists.

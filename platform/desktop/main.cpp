@@ -3,6 +3,7 @@
 
 #include "GameApp.h"
 #include "GameVersion.h"
+#include "LevelEditor.h"
 #include "PlayDump.h"
 #include "platform/DesktopProgram.h"
 #include "platform/GameEntry.h"
@@ -12,10 +13,10 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    // "--level N" and "--qa FILE" belong to the game; the rest is the program's.
+    // "--edit N", "--level N" and "--qa FILE" belong to the game; the rest is the program's.
     std::vector<char*> args(argv, argv + argc);
     std::string error;
-    if (!PlayDump::takeLevelFlag(args, error) || !GameApp::takeDesktopFlags(args, error)) {
+    if (!LevelEditor::takeEditFlag(args, error) || !PlayDump::takeLevelFlag(args, error) || !GameApp::takeDesktopFlags(args, error)) {
         std::fprintf(stderr, "orbveil: %s (see --help)\n", error.c_str());
         return 2;
     }

@@ -35,6 +35,8 @@ const char* const kUsage =
     "                         line break, so it can be redirected straight into a level or save file\n"
     "  level N [--res DIR]    print level N (as the player counts, 1 to 210) from DIR/levelsout/N.b\n"
     "                         (DIR defaults to ./res) as a grid, with its shot count\n"
+    "  level FILE             the same for one level file, e.g. the N.b the level editor writes\n"
+    "                         (anything that is not a whole number is taken as a file; ./12 names a file 12)\n"
     "  save DIR               print the saved progress in DIR (the files season0.b to season14.b) as JSON:\n"
     "                         each file's state, the general document and every level with stars or a score\n"
     "  --help                 show this text\n"
@@ -133,9 +135,8 @@ bool parseLevelNumber(const std::string& text, int& n) {
     return true;
 }
 
-int runLevel(int n, const std::string& resDir) {
-    const std::string name = LevelData::fileNameForLevel(n - 1);
-    const std::string path = (std::filesystem::path(resDir) / name).string();
+// Prints one level file; `title` names it on the first line ("level 12", or the file's own name).
+int runLevelFile(const std::string& title, const std::string& path) {
     std::string content, error;
     if (!readWhole(path, content, error)) return failure(error);
     if (content.empty()) return failure(path + ": empty file");
@@ -150,7 +151,7 @@ int runLevel(int n, const std::string& resDir) {
     int bubbles = 0;
     for (const auto& row : level.cells)
         for (const LevelCell& c : row) bubbles += c.isBubble();
-    std::cout << "level " << n << " (" << path << "): ";
+    std::cout << title << " (" << path << "): ";
     if (level.shots) std::cout << *level.shots << " shots";
     else std::cout << "no shot count";
     std::cout << ", " << bubbles << " bubbles, " << (level.lowestRow + 1) << " rows\n";
@@ -163,6 +164,11 @@ int runLevel(int n, const std::string& resDir) {
     }
     for (const std::string& p : problems) std::cerr << "orbveil-data: " << p << "\n";
     return problems.empty() ? 0 : 1;
+}
+
+int runLevel(int n, const std::string& resDir) {
+    const std::string name = LevelData::fileNameForLevel(n - 1);
+    return runLevelFile("level " + std::to_string(n), (std::filesystem::path(resDir) / name).string());
 }
 
 int runSave(const std::string& dir) {
@@ -262,9 +268,13 @@ int main(int argc, char** argv) {
     }
     if (command == "level") {
         int n = 0;
-        if (args.size() != 2) return usageError("level needs one level number");
-        if (!parseLevelNumber(args[1], n)) return usageError("level number must be a whole number from 1: " + args[1]);
-        return runLevel(n, resDir);
+        if (args.size() != 2) return usageError("level needs one level number or one level file");
+        if (parseLevelNumber(args[1], n)) return runLevel(n, resDir);
+        // A number out of range is a mistyped level, not a file name.
+        const std::string& a = args[1];
+        if (!a.empty() && a.find_first_not_of("+-0123456789") == std::string::npos)
+            return usageError("level number must be a whole number from 1: " + a);
+        return runLevelFile("level file " + std::filesystem::path(a).filename().string(), a);
     }
     if (command == "save") {
         if (args.size() != 2) return usageError("save needs the directory of the saved files");

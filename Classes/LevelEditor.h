@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The way into the level editor on the desktop (`--edit N`) and the report of every level file it writes.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class PlayLayer;
+
+/// Static operations around the editor that lives inside the play screen.
+class LevelEditor {
+public:
+    // Receives the lines meant for the designer after a level file was written (or failed to be).
+    using Reporter = std::function<void(const std::string& line, bool failed)>;
+
+    /// Takes "--edit N" (1 to 210) from the command line: N opens in the editor, "print" reports to stdout.
+    static bool takeEditFlag(std::vector<char*>& args, std::string& error);
+    /// Presents level `level` (as the player counts) in the editor; its tip and prop offer never open over it.
+    static PlayLayer* startEditing(int level);
+    /// After "print" wrote level `level` (as the player counts) to `path`: a log line, and the lines to the reporter.
+    static void levelSaved(int level, const std::string& path, bool ok);
+    /// The lines for the designer after a write: the path and the command that pins the file, or the failure.
+    static std::vector<std::string> savedLines(int level, const std::string& path, bool ok);
+    /// Installs the reporter (none: only the log line).
+    static void setReporter(Reporter reporter);
+};
