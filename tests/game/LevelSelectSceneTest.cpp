@@ -208,6 +208,19 @@ TEST_F(LevelMap, TapSelectsOnlyOpenLevelsAndNeverAfterADrag) {
     ASSERT_NE(pl, nullptr);
 }
 
+TEST_F(LevelMap, SecondTapWhileTheChosenLevelOpensIsIgnored) {
+    LevelSelectScene* m = open(5, 0);
+    tapNode(m->levelSprites[2]);
+    h.stepFrames(3);
+    tapNode(m->levelSprites[4]);
+    EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 2);
+    EXPECT_EQ(m->currentLevelSprite, m->levelSprites[2]);
+    EXPECT_EQ(cuesPlayed("click"), 1);
+    h.stepSeconds(1.0f);
+    ASSERT_NE(runningLayer<PlayLayer>(), nullptr);
+    EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 2);
+}
+
 TEST_F(LevelMap, BackButtonAndBackKeyReturnToTheTitle) {
     struct Case {
         bool key;

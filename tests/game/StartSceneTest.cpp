@@ -75,6 +75,8 @@ TEST_F(StartScreen, CountdownReachingZeroSwapsTheGiftAndClaimingRestartsIt) {
     EXPECT_EQ(s->countdownLabel, nullptr);
     EXPECT_EQ(s->getActionByTag(StartScene::kCountdownTag), nullptr);
 
+    // The host reports a gift count (0), so the gift counter shows over the big gift; it must not take the tap.
+    ASSERT_TRUE(h.findByName("gift_btn")->isVisible());
     const int coins = DataManager::getInstance()->getMyCoins();
     tapNode(s->giftSprite);
     EXPECT_FALSE(s->rewardReady);
