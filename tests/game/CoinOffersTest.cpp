@@ -3,7 +3,9 @@
 
 #include "ScreenTestSupport.h"
 
+#include "DesktopHost.h"
 #include "HostBridge.h"
+#include "LevelSelectScene.h"
 #include "MyCoins.h"
 #include "StartScene.h"
 
@@ -75,6 +77,30 @@ TEST_F(CoinOffers, VideoOfferGrantsFiftyOnlyWhenTheHostReportsTheVideoWatched) {
     ASSERT_TRUE(hostCallEntry("callcppSeeOverRewardsVideo"));
     h.stepFrames(1);
     EXPECT_EQ(DataManager::getInstance()->getMyCoins(), coins + 50);
+}
+
+TEST_F(CoinOffers, DesktopGrantPathRunsThroughTheQaFileAndTheHostReport) {
+    DesktopHost desktop;
+    HostBridge::install(&desktop);
+    DataManager::getInstance()->setBestLevel(3);
+    present(LevelSelectScene::createScene());
+    LevelSelectScene* map = runningLayer<LevelSelectScene>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(CallBack::getInstance()->hasRewardsVideo());  // a plain desktop player has no video
+    ASSERT_TRUE(desktop.loadQaText(R"({"rewardsVideo": true})", "qa.json"));
+    map->coins->setVisible(false);
+    h.stepFrames(1);
+    EXPECT_TRUE(map->coins->isVisible());
+    const int coins = DataManager::getInstance()->getMyCoins();
+    PopManager::showRewardVideoAddCoin(map, map->coins);
+    h.stepSeconds(0.8f);
+    ASSERT_TRUE(tapPopupButton("videoOffer", "watch"));  // the desktop host shows nothing
+    h.stepSeconds(0.6f);
+    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), coins);
+    ASSERT_TRUE(hostCallEntry("callcppSeeOverRewardsVideo"));  // what `host callcppSeeOverRewardsVideo` does
+    h.stepFrames(1);
+    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), coins + 50);
+    HostBridge::install(&host);
 }
 
 TEST_F(CoinOffers, VideoOfferClosedAsksForNoVideo) {
