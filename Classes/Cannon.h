@@ -29,6 +29,8 @@ public:
     ArtSprite* getWaiter() const { return waiter; }
     /// The barrel.
     ArtSprite* getBarrel() const { return barrel; }
+    /// Swap halves still running (0 to 2).
+    int getSwapCount() const { return swapCount; }
     /// True when a touch at `world` lies within one diameter of the ready or the waiting bubble.
     bool isSwapBubble(const ov::Vec2& world) const;
     /// Exchanges the two bubbles in 0.2 s.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PlayDump.h"
 
+#include "Cannon.h"
 #include "DataManager.h"
 #include "LevelSelectScene.h"
 #include "Loading.h"
@@ -10,6 +11,7 @@
 #include "core/Log.h"
 #include "files/FileUtils.h"
 #include "platform/ScriptRunner.h"
+#include "input/Events.h"
 #include "scene/Director.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -120,6 +122,47 @@ std::string PlayDump::stateJson() {
         w.Key("moving");
         w.Bool(pl->isBarMoving);
         w.EndObject();
+        w.Key("comboCount");
+        w.Int(pl->comboCount);
+        w.Key("cannon");
+        w.StartObject();
+        auto kindOrNull = [&w](const Bubble* b) {
+            if (b)
+                w.Int(b->getBType());
+            else
+                w.Null();
+        };
+        w.Key("ready");
+        kindOrNull(pl->cannon ? pl->cannon->getReadyBall() : nullptr);
+        w.Key("waiting");
+        kindOrNull(pl->cannon ? pl->cannon->getWaitingBall() : nullptr);
+        w.Key("swapCount");
+        w.Int(pl->cannon ? pl->cannon->getSwapCount() : 0);
+        w.EndObject();
+        w.Key("pathPoints");
+        w.StartArray();
+        for (const MyPathPoint& p : pl->pathPoints) {
+            w.StartObject();
+            w.Key("x");
+            w.Double(p.position.x);
+            w.Key("y");
+            w.Double(p.position.y);
+            w.Key("type");
+            w.Int(p.type);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.Key("collisionRowCol");
+        if (pl->collisionRowCol.invalid) {
+            w.Null();
+        } else {
+            w.StartObject();
+            w.Key("row");
+            w.Int(pl->collisionRowCol.row);
+            w.Key("col");
+            w.Int(pl->collisionRowCol.col);
+            w.EndObject();
+        }
         w.Key("board");
         w.StartArray();
         int last = -1;
@@ -171,4 +214,29 @@ void PlayDump::registerCommands(ov::ScriptRunner& runner) {
             };
         },
         "dump FILE         write the play state as JSON to FILE (docs/qa-dump.md)");
+    runner.registerCommand(
+        "aim",
+        [](const ov::ScriptRunner::Args& args, std::string& error) -> ov::ScriptRunner::Action {
+            float x = 0, y = 0;
+            const bool ok = args.size() == 2 && ov::ScriptRunner::parseNumber(args[0], x) &&
+                            ov::ScriptRunner::parseNumber(args[1], y);
+            if (!ok) {
+                error = "expected aim X Y";
+                return {};
+            }
+            return [x, y]() {
+                // Down and a move to the same point: the play screen computes and shows the path, and the
+                // finger stays down so that a dump reads the path before `up` fires it.
+                ov::Director& director = ov::Director::instance();
+                director.handleTouch(ov::TouchPhase::Began, 0, {x, y});
+                director.handleTouch(ov::TouchPhase::Moved, 0, {x, y});
+                return ov::ScriptRunner::Outcome{};
+            };
+        },
+        "aim X Y           touch down at X Y and hold: the play screen computes its aim path; up X Y fires");
+}
+
+std::string PlayDump::flagHelp() {
+    return "  --level N          start with the play screen of level N (1 to 210)\n"
+           "  --qa FILE          the desktop host's answers from a JSON file (docs/host-bridge.md)\n";
 }

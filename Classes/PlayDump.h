@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// QA access to the play screen: the desktop `--level N` flag and the script command `dump FILE` (play state as JSON).
+// QA access to the play screen: the `--level N` flag and the script commands `dump FILE` (JSON) and `aim X Y`.
 
 #include <string>
 #include <vector>
@@ -24,6 +24,8 @@ public:
     static std::string stateJson();
     /// Writes stateJson() to `path`; false when it cannot be written.
     static bool writeState(const std::string& path);
-    /// Registers `dump FILE` on a script runner.
+    /// Registers `dump FILE` and `aim X Y` on a script runner.
     static void registerCommands(ov::ScriptRunner& runner);
+    /// The help lines of the game's own flags, in the program's --help layout.
+    static std::string flagHelp();
 };

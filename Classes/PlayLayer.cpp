@@ -22,6 +22,7 @@
 #include "scene/Director.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -462,7 +463,9 @@ bool PlayLayer::onTouchBegan(ov::Touch* touch, ov::Event* event) {
         isFastScroll = true;
         return true;
     }
-    if (gameState != GS_READY || isBarMoving || !cannon->hasReady() || bumpCount != 0 || !isPropOfferShown) return false;
+    if (gameState != GS_READY || isBarMoving || !cannon->hasReady() || bumpCount != 0 || !isPropOfferShown ||
+        isLossPending)
+        return false;
     isAiming = false;
     if (cannon->isSwapBubble(touch->getLocation())) {
         isSwapTouch = true;
@@ -687,6 +690,7 @@ void PlayLayer::handleCollison() {
         if (lowestRow <= 89) {
             moveBarToRightPostion();
         } else {
+            isLossPending = true;
             runAction(ov::Sequence::create(ov::DelayTime::create(0.8f),
                                            ov::CallFunc::create([this] { showGameOver(GS_FAILED); })));
         }
@@ -740,11 +744,16 @@ int PlayLayer::getScore() const { return std::atoi(StringUtil::decodeData(scoreT
 
 void PlayLayer::setScore(int score) { scoreText = StringUtil::encodeData(format("%d", score).c_str()); }
 
-void PlayLayer::addScore(int n) { setScore(getScore() + n); }
+void PlayLayer::addScore(int n) {
+    // The score is a 32-bit value: it stops at the largest one rather than wrapping to a negative score.
+    const long long sum = static_cast<long long>(getScore()) + n;
+    setScore(static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX)));
+}
 
 float PlayLayer::calculateStarValue(int score) const {
-    // A level with nothing to score (no bubbles, no shots) shows an empty bar instead of dividing by zero.
-    if (fullScore <= 0) return 0.0f;
+    // A level with nothing to score (no bubbles, no shots): any points fill the bar, none leave it empty,
+    // without a division by zero.
+    if (fullScore <= 0) return score > 0 ? 1.0f : 0.0f;
     return static_cast<float>(score) / static_cast<float>(fullScore);
 }
 
@@ -793,6 +802,8 @@ void PlayLayer::updateCandyNumber() {
 }
 
 void PlayLayer::showGameOver(GameState state) {
+    if (isResultPending) return;
+    isResultPending = true;
     gameState = state;
     runAction(ov::Sequence::create(ov::DelayTime::create(0.6f), ov::CallFunc::create([this] {
         if (GameOver* result = GameOver::create(); result && getParent()) getParent()->addChild(result);

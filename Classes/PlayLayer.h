@@ -193,6 +193,13 @@ public:
     ov::BitmapLabel* candyTotalLabel = nullptr;
     ov::Button* pauseButton = nullptr;
 
+    // ---- Not shared: level-end guards of the shot resolution ----
+    // A landing in row 90 leaves the level ready for the 0.8 s before the loss; no shot may start then, or a
+    // win in that time would be overwritten by the loss.
+    bool isLossPending = false;
+    // The result layer is on its way: a second level end (a loss after the out-of-bubbles offer, say) adds none.
+    bool isResultPending = false;
+
 protected:
     ~PlayLayer() override;
 

@@ -102,10 +102,11 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
     return true;
 }
 
-std::string programHelp(const std::string& version) {
+std::string programHelp(const std::string& version, const HelpExtras& extras) {
     ScriptRunner commands;
     HostCalls none;
     installStandardCommands(commands, none, nullptr);
+    if (extras.addCommands) extras.addCommands(commands);
     std::string text = "orbveil " + version +
                        " - a bubble-shooting puzzle game\n\n"
                        "Usage: orbveil [options]\n"
@@ -115,7 +116,8 @@ std::string programHelp(const std::string& version) {
                        "  --frames N         run N frames, then exit\n"
                        "  --screenshot FILE  save the last frame as a PNG at exit\n"
                        "  --script FILE      run a QA script (commands below); the program exits when it ends\n"
-                       "  --demo             show the engine demo scene instead of the game\n"
+                       "  --demo             show the engine demo scene instead of the game\n" +
+                       extras.flags +
                        "  --help             this text\n\n"
                        "Script commands (one a line; blank lines and # comments are ignored):\n";
     text += commands.help();
@@ -139,7 +141,7 @@ bool chooseResourceRoot(const std::vector<std::string>& candidates) {
 }
 
 int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
-               GameFactory game) {
+               GameFactory game, const HelpExtras& help) {
     ProgramOptions opts;
     std::string error;
     if (!parseProgramOptions(argc, argv, opts, error)) {
@@ -147,7 +149,7 @@ int runProgram(int argc, const char* const* argv, const std::string& version, co
         return 2;
     }
     if (opts.help) {
-        std::fputs(programHelp(version).c_str(), stdout);
+        std::fputs(programHelp(version, help).c_str(), stdout);
         return 0;
     }
     if (!opts.dataDir.empty()) FileUtils::instance().setWritablePath(opts.dataDir);

@@ -3,6 +3,9 @@
 // The `orbveil` program: command-line flags, choice of application (game, demo or empty) and the run.
 
 #include "platform/DesktopRunner.h"
+#include "platform/ScriptRunner.h"
+
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -20,8 +23,14 @@ struct ProgramOptions {
 /// Parses the flags (argv[0] is skipped); false with `error` set on a bad or unknown flag.
 bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out, std::string& error);
 
-/// The --help text: flags and script commands.
-std::string programHelp(const std::string& version);
+/// What the linked game adds to the --help text: its own flag lines and its script commands.
+struct HelpExtras {
+    std::string flags;                                 // lines in the layout of the program's flags
+    std::function<void(ScriptRunner&)> addCommands;    // registers the game's commands (for their usage lines)
+};
+
+/// The --help text: flags and script commands, the game's included.
+std::string programHelp(const std::string& version, const HelpExtras& extras = {});
 
 /// An application that shows an empty scene (the game is not linked).
 std::unique_ptr<Application> makeEmptyApplication();
@@ -38,6 +47,6 @@ using GameFactory = Application* (*)();
 /// normally &createGameApplication, taken in the program's own main so that the linker looks for the
 /// game's definition in the game library before it settles for the engine's weak default.
 int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
-               GameFactory game);
+               GameFactory game, const HelpExtras& help = {});
 
 }  // namespace ov

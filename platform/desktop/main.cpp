@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Naming the game's entry here makes the linker take it from the game library.
+    const std::string flags = "  --edit N           open level N (1 to 210) in the level editor\n" + PlayDump::flagHelp();
+    const ov::HelpExtras help{flags, [](ov::ScriptRunner& runner) { PlayDump::registerCommands(runner); }};
     return ov::runProgram(static_cast<int>(args.size()), args.data(), gameVersion(), ORBVEIL_SOURCE_DIR,
-                          &ov::createGameApplication);
+                          &ov::createGameApplication, help);
 }

@@ -3,6 +3,9 @@
 
 #include "PlayTestSupport.h"
 
+#include "platform/DesktopProgram.h"
+#include "platform/ScriptCommands.h"
+#include "platform/HostCalls.h"
 #include "platform/ScriptRunner.h"
 
 #include <rapidjson/document.h>
@@ -114,6 +117,57 @@ TEST_F(PlayDumpScreen, DumpCommandWritesTheFileOrFailsTheScript) {
     ASSERT_TRUE(runner.load("dump /nonexistent-dir/state.json\n"));
     EXPECT_EQ(runner.advance(), ov::ScriptRunner::Status::Failed);
     EXPECT_NE(runner.error().find("cannot write"), std::string::npos);
+}
+
+TEST_F(PlayDumpScreen, AimHoldsTheTouchSoTheDumpReadsThePathBeforeTheShot) {
+    PlayLayer* pl = start(0);
+    harness.stepSeconds(1.0f);
+    ASSERT_EQ(pl->gameState, GS_READY);
+    ov::ScriptRunner runner;
+    ov::HostCalls none;
+    ov::installStandardCommands(runner, none, nullptr);
+    PlayDump::registerCommands(runner);
+    EXPECT_FALSE(runner.load("aim 300\n"));
+    EXPECT_FALSE(runner.load("aim x 900\n"));
+    const std::string file = dir.file("aimed.json");
+    ASSERT_TRUE(runner.load("aim 300 900\ndump " + file + "\n"));
+    EXPECT_EQ(runner.advance(), ov::ScriptRunner::Status::Finished);
+    rapidjson::Document d;
+    d.Parse(dir.read("aimed.json").c_str());
+    ASSERT_TRUE(d.IsObject());
+    EXPECT_EQ(d["gameState"].GetInt(), GS_READY);  // still held: nothing fired
+    const rapidjson::Value& path = d["pathPoints"];
+    ASSERT_EQ(path.Size(), pl->pathPoints.size());
+    ASSERT_GT(path.Size(), 0u);
+    for (rapidjson::SizeType i = 0; i < path.Size(); ++i) {
+        EXPECT_FLOAT_EQ(static_cast<float>(path[i]["x"].GetDouble()), pl->pathPoints[i].position.x);
+        EXPECT_FLOAT_EQ(static_cast<float>(path[i]["y"].GetDouble()), pl->pathPoints[i].position.y);
+        EXPECT_EQ(path[i]["type"].GetInt(), pl->pathPoints[i].type);
+    }
+    ASSERT_FALSE(pl->collisionRowCol.invalid);
+    EXPECT_EQ(d["collisionRowCol"]["row"].GetInt(), pl->collisionRowCol.row);
+    EXPECT_EQ(d["collisionRowCol"]["col"].GetInt(), pl->collisionRowCol.col);
+    EXPECT_EQ(d["cannon"]["ready"].GetInt(), pl->cannon->getReadyBallType());
+    EXPECT_EQ(d["cannon"]["waiting"].GetInt(), pl->cannon->getWaitingBall()->getBType());
+    EXPECT_EQ(d["cannon"]["swapCount"].GetInt(), 0);
+    EXPECT_EQ(d["comboCount"].GetInt(), 0);
+
+    ASSERT_TRUE(runner.load("up 300 900\n"));
+    runner.advance();
+    EXPECT_EQ(pl->gameState, GS_FLYING);
+    EXPECT_EQ(pl->bulletNumber, 19);
+    d.Parse(PlayDump::stateJson().c_str());
+    EXPECT_TRUE(d["cannon"]["ready"].IsNull());  // in flight, the waiting bubble still on its stand
+    EXPECT_FALSE(d["cannon"]["waiting"].IsNull());
+}
+
+TEST(PlayDump, HelpListsTheLevelFlagAndTheGameCommands) {
+    const ov::HelpExtras extras{PlayDump::flagHelp(), [](ov::ScriptRunner& r) { PlayDump::registerCommands(r); }};
+    const std::string help = ov::programHelp("1.0", extras);
+    for (const char* line : {"  --level N ", "  --qa FILE ", "  aim X Y ", "  dump FILE ", "  tap X Y "})
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+    EXPECT_LT(help.find("--level N"), help.find("--help "));  // among the flags, before the commands
+    EXPECT_EQ(ov::programHelp("1.0").find("--level"), std::string::npos);
 }
 
 }  // namespace

@@ -142,6 +142,8 @@ TEST_F(PlayScreen, LevelWithoutShotCountCannotShoot) {
 
 TEST_F(PlayScreen, MissingLevelFileGivesAnEmptyField) {
     orbveil_test::LogCapture log;
+    // Every level has a packaged file: look only where the test levels are, so level 151 has none.
+    ov::FileUtils::instance().setSearchPaths({std::string(ORBVEIL_SOURCE_DIR) + "/tests/data/levels/"});
     PlayLayer* pl = start(150);
     EXPECT_EQ(pl->bulletNumber, 0);
     EXPECT_EQ(pl->lowestRow, 0);

@@ -1,0 +1,759 @@
+// SPDX-License-Identifier: MIT
+#include "LevelGenerator.h"
+
+#include "SplitMix.h"
+
+#include "LevelData.h"
+#include "StringUtil.h"
+
+#include "core/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <cstdio>
+#include <cstdlib>
+
+namespace levels {
+
+namespace {
+
+bool inField(int r, int c) { return r >= 0 && r < FIELD_ROWS && c >= 0 && c < FIELD_COLS; }
+
+bool isColourCode(int v) { return v >= 1 && v <= 7; }
+bool isCandyCode(int v) { return v >= 8 && v <= 14; }
+bool isSkullCode(int v) { return v >= 15 && v <= 21; }
+bool isStoneCode(int v) { return v == 24 || v == 31 || v == 32; }
+// Colour group of a colour, candy or skull code (1 to 7), 0 for the rest.
+int colourOf(int v) {
+    if (isColourCode(v)) return v;
+    if (isCandyCode(v)) return v - 7;
+    if (isSkullCode(v)) return v - 14;
+    return 0;
+}
+
+// Steps between two cells on the hexagonal grid (odd rows shifted right).
+int hexDistance(int r1, int c1, int r2, int c2) {
+    const int x1 = c1 - (r1 - (r1 & 1)) / 2, x2 = c2 - (r2 - (r2 & 1)) / 2;
+    const int dx = x1 - x2, dz = r1 - r2, dy = -dx - dz;
+    return std::max({std::abs(dx), std::abs(dy), std::abs(dz)});
+}
+
+int lowestOccupied(const Grid& g) {
+    for (int r = FIELD_ROWS - 1; r >= 0; --r)
+        for (int c = 0; c < FIELD_COLS; ++c)
+            if (g[r][c] != 0) return r;
+    return -1;
+}
+
+// Cells linked to row 0 or to a stone through occupied cells, as the game's linked-to-top marking sees them.
+std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> linkedCells(const Grid& g) {
+    std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> linked{};
+    std::vector<std::pair<int, int>> queue;
+    for (int r = 0; r < FIELD_ROWS; ++r)
+        for (int c = 0; c < FIELD_COLS; ++c)
+            if (g[r][c] != 0 && (r == 0 || isStoneCode(g[r][c]))) {
+                linked[r][c] = true;
+                queue.emplace_back(r, c);
+            }
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        for (auto [nr, nc] : neighbours(queue[i].first, queue[i].second))
+            if (g[nr][nc] != 0 && !linked[nr][nc]) {
+                linked[nr][nc] = true;
+                queue.emplace_back(nr, nc);
+            }
+    }
+    return linked;
+}
+
+// The cells a fire bubble at (R, C) burns, from its own row upward (the game's zig-zag band).
+std::vector<std::pair<int, int>> fireBand(int R, int C) {
+    std::vector<std::pair<int, int>> cells;
+    for (int r = R; r >= 0; --r) {
+        if ((R & 1) && !(r & 1) && C <= 9) {
+            cells.emplace_back(r, C + 1);
+            cells.emplace_back(r, C);
+        } else if (!(R & 1) && (r & 1) && C >= 1) {
+            cells.emplace_back(r, C - 1);
+            cells.emplace_back(r, C);
+        } else {
+            cells.emplace_back(r, C);
+        }
+    }
+    return cells;
+}
+
+// Outline tags: which cells the shape covers, and which must be filled whatever the density.
+enum Tag : unsigned char { Outside = 0, Body = 1, Stalk = 2, Blob = 3 };
+using Tags = std::array<std::array<unsigned char, FIELD_COLS>, FIELD_ROWS>;
+
+// True when the outline's cells connect row 0 to its last row R - 1.
+bool reachesDepth(const Tags& t, int R) {
+    std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> seen{};
+    std::vector<std::pair<int, int>> queue;
+    for (int c = 0; c < FIELD_COLS; ++c)
+        if (t[0][c] != Outside) {
+            seen[0][c] = true;
+            queue.emplace_back(0, c);
+        }
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i].first == R - 1) return true;
+        for (auto [nr, nc] : neighbours(queue[i].first, queue[i].second))
+            if (t[nr][nc] != Outside && !seen[nr][nc]) {
+                seen[nr][nc] = true;
+                queue.emplace_back(nr, nc);
+            }
+    }
+    return R <= 1;
+}
+
+Tags outline(const LevelRecipe& rc, SplitMix& rng) {
+    Tags t{};
+    const int R = std::clamp(rc.rows, 1, FIELD_ROWS - 10);
+    auto set = [&](int r, int c, unsigned char v) {
+        if (inField(r, c) && r < R) t[r][c] = v;
+    };
+    switch (rc.shape) {
+    case Shape::Rows:
+        for (int r = 0; r < R; ++r)
+            for (int c = 0; c < FIELD_COLS; ++c) set(r, c, Body);
+        break;
+    case Shape::Wedge: {
+        const bool sides = rng.below(2) == 1;
+        for (int r = 0; r < R; ++r) {
+            const double f = 1.0 - double(r) / R;
+            for (int c = 0; c < FIELD_COLS; ++c) {
+                bool in;
+                if (sides) in = r < 2 || c <= std::lround(5 * f) || c >= 10 - std::lround(5 * f);
+                else in = std::abs(c - 5) <= std::lround(5.5 * f + 0.6);
+                if (in) set(r, c, Body);
+            }
+        }
+        break;
+    }
+    case Shape::Towers: {
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < FIELD_COLS; ++c) set(r, c, Body);
+        const int towers = 2 + rng.below(2);
+        const int span = FIELD_COLS / towers;
+        for (int k = 0; k < towers; ++k) {
+            const int width = 2 + rng.below(2);
+            const int left = std::clamp(k * span + rng.below(std::max(1, span - width + 1)), 0, FIELD_COLS - width);
+            const int depth = k == 0 ? R : std::max(3, static_cast<int>(R * (0.6 + 0.4 * rng.unit())));
+            for (int r = 2; r < depth; ++r)
+                for (int c = left; c < left + width; ++c) set(r, c, Body);
+        }
+        break;
+    }
+    case Shape::Holes: {
+        for (int r = 0; r < R; ++r)
+            for (int c = 0; c < FIELD_COLS; ++c) set(r, c, Body);
+        const int holes = 2 + R / 4;
+        for (int h = 0; h < holes && R > 3; ++h) {
+            const int hr = 2 + rng.below(R - 2), hc = rng.below(FIELD_COLS), rad = 1 + rng.below(2) * (R > 8);
+            const Tags before = t;
+            for (int r = hr - rad; r <= hr + rad; ++r)
+                for (int c = hc - rad; c <= hc + rad; ++c)
+                    if (inField(r, c) && r >= 2 && r < R && hexDistance(r, c, hr, hc) <= rad) t[r][c] = Outside;
+            if (!reachesDepth(t, R)) t = before;  // a hole may not cut the field in two
+        }
+        break;
+    }
+    case Shape::Hanging: {
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < FIELD_COLS; ++c) set(r, c, Body);
+        const int clusters = 2 + rng.below(2);
+        const int span = FIELD_COLS / clusters;
+        for (int k = 0; k < clusters; ++k) {
+            const int col = std::clamp(k * span + span / 2 + rng.below(2) - (k > 0), 1, FIELD_COLS - 2);
+            // Clusters reach down to the outline's depth: a longer stalk and a bigger cluster on tall fields.
+            const int rad = std::clamp((R - 4) / 4, 1, 3);
+            const int stalk = std::max(2, R - 2 - (2 * rad + 1) - rng.below(std::max(1, R / 4)));
+            for (int r = 2; r < 2 + stalk; ++r) set(r, col, Stalk);
+            const int cr = 2 + stalk + rad;
+            for (int r = cr - rad; r <= cr + rad; ++r)
+                for (int c = col - rad - 1; c <= col + rad + 1; ++c)
+                    if (inField(r, c) && hexDistance(r, c, cr, col) <= rad && t[r][c] == Outside) set(r, c, Blob);
+        }
+        break;
+    }
+    }
+    return t;
+}
+
+struct Picked {
+    int r, c;
+};
+
+// Takes up to `count` cells from `cands`, best score first (ties broken by the seeded jitter); with `spread`
+// a cell must sit at least two columns from those already taken, as long as that is possible.
+std::vector<Picked> pick(const std::vector<Picked>& cands, int count, bool spread, SplitMix& rng,
+                         const std::function<double(int, int)>& score) {
+    std::vector<std::pair<double, Picked>> scored;
+    scored.reserve(cands.size());
+    for (const Picked& p : cands) scored.push_back({score(p.r, p.c) + rng.unit() * 0.5, p});
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Picked> out;
+    std::vector<bool> used(scored.size(), false);
+    for (int pass = spread ? 0 : 1; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < scored.size() && static_cast<int>(out.size()) < count; ++i) {
+            if (used[i]) continue;
+            const Picked& p = scored[i].second;
+            if (pass == 0) {
+                bool near = false;
+                for (const Picked& q : out) near = near || (std::abs(q.c - p.c) < 2 && std::abs(q.r - p.r) < 3);
+                if (near) continue;
+            }
+            used[i] = true;
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
+// Estimated bubbles one shot removes (burst and dropped) with a given number of colours.
+double clearedPerShot(int colours) {
+    static constexpr double kRate[] = {6.0, 6.0, 6.0, 5.5, 4.8, 4.2, 3.7, 3.3};
+    return kRate[std::clamp(colours, 0, 7)];
+}
+
+// Centre of a cell in the field's space, as the game places it (row pitch from its stored factor).
+double cellX(int r, int c) { return 2.0 * c * 30.5 + 30.5 + (r & 1) * 30.5; }
+double cellY(int r) { return -(2.0 * r * 30.5 * 0.8660252948527859 + 30.5); }
+
+}  // namespace
+
+std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reachableCells(const Grid& g) {
+    std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> hit{};
+    const int low = lowestOccupied(g);
+    if (low < 0) return hit;
+    // On a 1280-high screen the bar rests with row 0's top at 1190 and the cannon at 213 (977 below);
+    // the opening scroll lifts a tall field until its lowest row is 305 above the cannon.
+    const double oy = std::min(-977.0, cellY(low) - 305.0), ox = 360.0;
+    constexpr int kAngles = 240;
+    for (int a = 1; a < kAngles; ++a) {
+        const double theta = 3.14159265358979 * (0.04 + 0.92 * a / kAngles);
+        double dx = std::cos(theta), dy = std::sin(theta);
+        double px = ox, py = oy;
+        int bounces = 0;
+        for (int step = 0; step < 400; ++step) {
+            const double fx = px, fy = py;
+            px += 24 * dx;
+            py += 24 * dy;
+            if (px < 30.5 || px > 671) {
+                if (++bounces > 1) break;
+                const double X = px < 30.5 ? 31.5 : 670;
+                py = fy + (X - fx) / dx * dy;
+                px = X;
+                dx = -dx;
+            }
+            if (py > -25) break;  // the ceiling
+            const int r = static_cast<int>((-py - 30.5) / (2 * 30.5 * 0.8660252948527859) + 0.5);
+            bool stop = false;
+            for (int rr = std::min(r + 1, low); rr >= std::max(r - 1, 0) && !stop; --rr)
+                for (int c = 0; c < FIELD_COLS && !stop; ++c) {
+                    const int v = g[rr][c];
+                    if (!v || v == 22) continue;
+                    const double ddx = cellX(rr, c) - px, ddy = cellY(rr) - py;
+                    if (ddx * ddx + ddy * ddy < 50.0 * 50.0) {
+                        hit[rr][c] = true;
+                        stop = true;
+                    }
+                }
+            if (stop) break;
+        }
+    }
+    return hit;
+}
+
+std::vector<std::pair<int, int>> neighbours(int row, int col) {
+    std::vector<std::pair<int, int>> out;
+    if (!inField(row, col)) return out;
+    const bool odd = row & 1;
+    const int cand[6][2] = {
+        {row, col - 1},
+        {row, col + 1},
+        {row - 1, odd ? col : col - 1},
+        {row + 1, odd ? col + 1 : col},
+        {row - 1, odd ? col + 1 : col},
+        {row + 1, odd ? col : col - 1},
+    };
+    for (const auto& p : cand)
+        if (inField(p[0], p[1])) out.emplace_back(p[0], p[1]);
+    return out;
+}
+
+GeneratedLevel generateLevel(const LevelRecipe& rc) {
+    SplitMix rng(rc.seed);
+    GeneratedLevel out;
+    Grid& g = out.grid;
+    const int colours = std::clamp(rc.colours, 1, 7);
+
+    // 1. Outline and fill.
+    const Tags tags = outline(rc, rng);
+    for (int r = 0; r < FIELD_ROWS; ++r)
+        for (int c = 0; c < FIELD_COLS; ++c) {
+            if (tags[r][c] == Outside) continue;
+            const bool forced = r == 0 || tags[r][c] == Stalk;
+            if (forced || rng.unit() < rc.density) g[r][c] = 1;
+        }
+    // 2. Nothing may float: a bubble cut off by the thinning gets a bubble above it (inside the outline), so the
+    // outline keeps its depth; what still hangs from nothing after that is taken out.
+    for (int pass = 0; pass < 4 * FIELD_ROWS; ++pass) {
+        const auto linked = linkedCells(g);
+        bool changed = false;
+        for (int r = 1; r < FIELD_ROWS && !changed; ++r)
+            for (int c = 0; c < FIELD_COLS; ++c) {
+                if (!g[r][c] || linked[r][c]) continue;
+                std::vector<std::pair<int, int>> up;
+                for (auto [nr, nc] : neighbours(r, c))
+                    if (nr == r - 1 && tags[nr][nc] != Outside && !g[nr][nc]) up.emplace_back(nr, nc);
+                if (up.empty()) continue;
+                const auto [ur, uc] = up[static_cast<std::size_t>(rng.below(static_cast<int>(up.size())))];
+                g[ur][uc] = 1;
+                changed = true;
+            }
+        if (!changed) break;
+    }
+    {
+        const auto linked = linkedCells(g);
+        for (int r = 0; r < FIELD_ROWS; ++r)
+            for (int c = 0; c < FIELD_COLS; ++c)
+                if (!linked[r][c]) g[r][c] = 0;
+    }
+    // 3. Colours: each bubble repeats an already coloured neighbour's colour with the clump chance.
+    std::vector<int> stalkColour(FIELD_COLS, 0);
+    for (int r = 0; r < FIELD_ROWS; ++r)
+        for (int c = 0; c < FIELD_COLS; ++c) {
+            if (!g[r][c]) continue;
+            if (tags[r][c] == Stalk) {
+                // A stalk is one colour group, so one match drops everything hanging from it.
+                if (!stalkColour[c]) stalkColour[c] = 1 + rng.below(colours);
+                g[r][c] = stalkColour[c];
+                continue;
+            }
+            std::vector<int> seen;
+            for (auto [nr, nc] : neighbours(r, c))
+                if ((nr < r || (nr == r && nc < c)) && g[nr][nc] > 0 && tags[nr][nc] != Stalk) seen.push_back(g[nr][nc]);
+            const double u = rng.unit();
+            if (!seen.empty() && u < rc.clump) g[r][c] = seen[static_cast<std::size_t>(rng.below(static_cast<int>(seen.size())))];
+            else g[r][c] = 1 + rng.below(colours);
+        }
+    // Every colour of the recipe is in play, even on a small field.
+    {
+        std::set<int> present;
+        std::vector<Picked> cells;
+        for (int r = 0; r < FIELD_ROWS; ++r)
+            for (int c = 0; c < FIELD_COLS; ++c)
+                if (g[r][c]) {
+                    present.insert(g[r][c]);
+                    if (tags[r][c] != Stalk) cells.push_back({r, c});
+                }
+        for (int k = 1; k <= colours && !cells.empty(); ++k)
+            if (!present.count(k)) {
+                const Picked p = cells[static_cast<std::size_t>(rng.below(static_cast<int>(cells.size())))];
+                g[p.r][p.c] = k;
+            }
+    }
+
+    int low = lowestOccupied(g);
+    if (low < 0) {  // cannot happen (row 0 is always filled), but a level must never be empty
+        g[0][5] = 1;
+        low = 0;
+    }
+    auto exposedBelow = [&](int r, int c) {
+        if (r == low) return true;
+        for (auto [nr, nc] : neighbours(r, c))
+            if (nr == r + 1 && g[nr][nc] == 0) return true;
+        return false;
+    };
+    auto freeColourCells = [&](const std::function<bool(int, int)>& where) {
+        std::vector<Picked> v;
+        for (int r = 0; r <= low; ++r)
+            for (int c = 0; c < FIELD_COLS; ++c)
+                if (isColourCode(g[r][c]) && where(r, c)) v.push_back({r, c});
+        return v;
+    };
+
+    // 4. Teaching set-ups that fix cells before the candies are placed.
+    int focusRow = low, focusCol = 5;  // the cell the lesson turns around
+    if (rc.intro == Feature::Stone) {
+        // The yellow-stone tip points at column 2 of the lowest row: the stone is there.
+        g[low][2] = 24;
+        focusRow = low;
+        focusCol = 2;
+    }
+    if (rc.intro == Feature::Fire) {
+        // The fire sits under the deepest tower, the candies straight above it.
+        for (int c = 0; c < FIELD_COLS; ++c)
+            if (g[low][c]) {
+                focusCol = c;
+                break;
+            }
+        g[low][focusCol] = 29;
+    }
+    if (rc.intro == Feature::Bomb) {
+        focusRow = low;
+        focusCol = 5;
+        g[low][5] = 28;
+    }
+    if (rc.intro == Feature::Super) {
+        focusRow = low;
+        focusCol = 5;
+        g[low][5] = 27;
+    }
+    if (rc.intro == Feature::Transparent) {
+        // A screen of transparent bubbles across the lowest row; the candies wait right behind it.
+        for (int c = 0; c < FIELD_COLS; ++c)
+            if (g[low][c]) g[low][c] = 22;
+    }
+
+    // 5. Candies.
+    const bool hangingLesson = (rc.intro == Feature::Rubber || rc.intro == Feature::Colorful) && rc.shape == Shape::Hanging;
+    int bandTop = 0, bandBottom = low;
+    switch (rc.candyBand) {
+    case CandyBand::Low: bandTop = std::max(0, low - std::max(1, (low + 1) / 4)); break;
+    case CandyBand::Middle:
+        bandTop = static_cast<int>(low * 0.35);
+        bandBottom = std::max(bandTop, static_cast<int>(low * 0.7));
+        break;
+    case CandyBand::High: bandBottom = std::max(1, static_cast<int>(low * 0.35)); break;
+    }
+    std::function<bool(int, int)> candyWhere = [&](int r, int) { return r >= bandTop && r <= bandBottom; };
+    std::function<double(int, int)> candyScore = [](int, int) { return 0.0; };
+    bool candySpread = true;
+    switch (rc.intro) {
+    case Feature::Transparent: candyWhere = [&](int r, int) { return r == low - 1 || r == low - 2; }; break;
+    case Feature::Stone:
+    case Feature::Bomb:
+        candyWhere = [&](int r, int) { return r >= low - 3; };
+        candyScore = [&](int r, int c) { return -hexDistance(r, c, focusRow, focusCol); };
+        candySpread = false;
+        break;
+    case Feature::Lightning: candyWhere = [&](int r, int) { return r == low; }; break;
+    case Feature::Fire:
+        candyWhere = [&](int r, int c) {
+            if (r >= low) return false;
+            for (auto [br, bc] : fireBand(low, focusCol))
+                if (br == r && bc == c) return true;
+            return false;
+        };
+        candyScore = [&](int r, int) { return r; };  // low in the tower, where the flame starts
+        break;
+    default:
+        if (hangingLesson) candyWhere = [&](int r, int c) { return tags[r][c] == Blob && r <= low; };
+        break;
+    }
+    std::vector<Picked> candyCells = pick(freeColourCells(candyWhere), rc.candies, candySpread, rng, candyScore);
+    if (candyCells.empty())  // the band was empty: anywhere will do, a level always holds a candy
+        candyCells = pick(freeColourCells([](int, int) { return true; }), std::max(1, rc.candies), true, rng,
+                          [](int r, int) { return r; });
+    for (const Picked& p : candyCells) g[p.r][p.c] += 7;
+
+    if (rc.intro == Feature::Swap || rc.intro == Feature::Super) {
+        // All candies in one colour group (colour 1); for the swap lesson colour 1 appears only around them,
+        // so the waiting bubble is often the one worth shooting.
+        for (int r = 0; r <= low; ++r)
+            for (int c = 0; c < FIELD_COLS; ++c) {
+                if (isCandyCode(g[r][c])) g[r][c] = 8;
+                else if (rc.intro == Feature::Swap && g[r][c] == 1) g[r][c] = 2 + rng.below(std::max(1, colours - 1));
+            }
+        if (rc.intro == Feature::Swap)
+            for (const Picked& p : candyCells)
+                for (auto [nr, nc] : neighbours(p.r, p.c))
+                    if (isColourCode(g[nr][nc]) && rng.unit() < 0.6) g[nr][nc] = 1;
+    }
+
+    // 6. Specials.
+    auto candiesWithin = [&](int r, int c, int reach) {
+        int n = 0;
+        for (int rr = std::max(0, r - reach); rr <= std::min(low, r + reach); ++rr)
+            for (int cc = 0; cc < FIELD_COLS; ++cc)
+                if (isCandyCode(g[rr][cc]) && hexDistance(r, c, rr, cc) <= reach) ++n;
+        return n;
+    };
+    for (const SpecialCount& sc : rc.specials) {
+        const Special kind = sc.kind;
+        const int code = specialCode(kind);
+        int already = 0;
+        for (int r = 0; r <= low; ++r)
+            for (int c = 0; c < FIELD_COLS; ++c)
+                if (code != 0 && g[r][c] == code) ++already;
+        const int want = sc.count - already;
+        if (want <= 0) continue;
+        // Helpers and stones want to be hit: they go where the first shot can reach them when they can.
+        std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reach{};
+        const bool wantsReach = kind == Special::Lightning || kind == Special::Bomb || kind == Special::Fire ||
+                                kind == Special::Super || kind == Special::Stone1 || kind == Special::Stone2 ||
+                                kind == Special::Stone3;
+        if (wantsReach) reach = reachableCells(g);
+        auto exposed = [&](int r, int c) { return wantsReach ? reach[r][c] : exposedBelow(r, c); };
+        std::function<bool(int, int)> where = [](int r, int) { return r > 0; };
+        std::function<double(int, int)> score = [](int, int) { return 0.0; };
+        bool spread = true;
+        switch (kind) {
+        case Special::Transparent:
+            score = [&](int r, int c) { return (exposed(r, c) ? 2.0 : 0.0) + double(r) / (low + 1); };
+            break;
+        case Special::Rubber:
+        case Special::Colorful:
+            if (hangingLesson) {
+                where = [&](int r, int c) { return tags[r][c] == Blob; };
+                spread = false;
+            }
+            break;
+        case Special::Stone1:
+        case Special::Stone2:
+        case Special::Stone3: score = [&](int r, int c) { return exposed(r, c) ? 1.0 : 0.0; }; break;
+        case Special::Lightning:
+            score = [&](int r, int c) {
+                int n = 0;
+                for (int cc = 0; cc < FIELD_COLS; ++cc) n += isCandyCode(g[r][cc]);
+                return (exposed(r, c) ? 3.0 : 0.0) + 2.0 * n;
+            };
+            break;
+        case Special::Leaf:
+            score = [&](int r, int c) { return 1.5 * candiesWithin(r, c, 1); };
+            if (rc.intro == Feature::Leaf) spread = false;
+            break;
+        case Special::Super: score = [&](int r, int c) { return exposed(r, c) ? 3.0 : 0.0; }; break;
+        case Special::Bomb:
+            score = [&](int r, int c) { return (exposed(r, c) ? 3.0 : 0.0) + 2.0 * candiesWithin(r, c, 2); };
+            break;
+        case Special::Fire:
+            score = [&](int r, int c) {
+                int n = 0;
+                for (auto [br, bc] : fireBand(r, c)) n += isCandyCode(g[br][bc]);
+                return (exposed(r, c) ? 3.0 : 0.0) + 2.0 * n;
+            };
+            break;
+        case Special::Skull:
+            where = [&](int r, int) { return r > 0 && r >= low / 3; };
+            score = [&](int r, int c) { return exposed(r, c) ? (rc.intro == Feature::Skull ? 3.0 : 1.0) : 0.0; };
+            break;
+        }
+        for (const Picked& p : pick(freeColourCells(where), want, spread, rng, score))
+            g[p.r][p.c] = kind == Special::Skull ? g[p.r][p.c] + 14 : code;
+    }
+
+    // 7. Shots: the bubbles between the shallowest candy and the cannon, at the rate the colours allow,
+    // give the shots a fair player needs; the recipe's slack turns that into the shots given.
+    const LevelStats st = measure(g);
+    int topCandy = low;
+    for (int r = 0; r <= low && topCandy == low; ++r)
+        for (int c = 0; c < FIELD_COLS; ++c)
+            if (isCandyCode(g[r][c])) {
+                topCandy = r;
+                break;
+            }
+    int work = 0, obstacles = 0, helpers = 0;
+    for (int r = topCandy; r <= low; ++r)
+        for (int c = 0; c < FIELD_COLS; ++c) {
+            const int v = g[r][c];
+            if (v) ++work;
+            if (v == 23 || isStoneCode(v) || isSkullCode(v) || v == 30) ++obstacles;
+            if (v == 25 || v == 27 || v == 28 || v == 29) ++helpers;
+        }
+    double need = work / clearedPerShot(st.colours) + 0.4 * obstacles - 1.5 * helpers;
+    need = std::max(need, 1.5 * st.candies + 3.0);
+    out.need = need;
+    out.shots = std::clamp(static_cast<int>(std::lround(need * rc.shotSlack)) + 2, 8, 75);
+    return out;
+}
+
+std::string levelText(const GeneratedLevel& level) {
+    const int low = lowestOccupied(level.grid);
+    std::vector<std::array<int, MAX_COLS>> rows;
+    for (int r = 0; r <= low; ++r) {
+        std::array<int, MAX_COLS> row{};
+        for (int c = 0; c < FIELD_COLS; ++c) row[static_cast<std::size_t>(c)] = level.grid[r][c];
+        rows.push_back(row);
+    }
+    return LevelData::formatText(level.shots, rows);
+}
+
+std::string levelFileBytes(const GeneratedLevel& level) { return StringUtil::encodeData(levelText(level).c_str()); }
+
+LevelStats measure(const Grid& g) {
+    LevelStats s;
+    const int low = lowestOccupied(g);
+    s.rows = low + 1;
+    std::set<int> colours;
+    for (int r = 0; r <= low; ++r)
+        for (int c = 0; c < FIELD_COLS; ++c) {
+            const int v = g[r][c];
+            if (!v) continue;
+            ++s.bubbles;
+            if (colourOf(v)) colours.insert(colourOf(v));
+            if (isCandyCode(v)) ++s.candies;
+            if (isSkullCode(v)) ++s.skulls;
+            if (v >= 22) ++s.specials[v];
+        }
+    s.colours = static_cast<int>(colours.size());
+    s.density = s.rows > 0 ? double(s.bubbles) / (s.rows * FIELD_COLS) : 0.0;
+    const auto linked = linkedCells(g);
+    const auto reach = reachableCells(g);
+    for (int r = 0; r <= low; ++r)
+        for (int c = 0; c < FIELD_COLS; ++c) {
+            if (g[r][c] && !linked[r][c]) ++s.floating;
+            const int v = g[r][c];
+            if (v == 25 || v == 27 || v == 28 || v == 29) {
+                ++s.helpers;
+                s.helpersInReach += reach[r][c];
+            }
+        }
+    return s;
+}
+
+bool readLevelFile(const std::string& bytes, ParsedLevel& out, std::string& why) {
+    out = ParsedLevel{};
+    const std::string text = StringUtil::decodeData(bytes);
+    if (text.empty()) {
+        why = "does not decode with the game's codec";
+        return false;
+    }
+    std::string logged;
+    ov::LogSink previous = ov::setLogSink([&](const std::string& line) { logged += line; });
+    const LevelData data = LevelData::parse(text, 0, "level");
+    ov::setLogSink(previous);
+    if (!logged.empty()) {
+        why = "malformed: " + logged;
+        return false;
+    }
+    out.shots = data.shots;
+    for (int r = 0; r < FIELD_ROWS; ++r)
+        for (int c = 0; c < FIELD_COLS; ++c) out.grid[r][c] = data.cells[r][c].code;
+    if (!data.shots || *data.shots <= 0) {
+        why = "no positive shot count";
+        return false;
+    }
+    if (measure(out.grid).candies == 0) {
+        why = "holds no candy, so the first shot would win it";
+        return false;
+    }
+    return true;
+}
+
+uint64_t fnv1a(const std::string& bytes) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char ch : bytes) {
+        h ^= ch;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+uint64_t fieldHash(const GeneratedLevel& level) {
+    GeneratedLevel bare = level;
+    bare.shots = 0;
+    return fnv1a(levelText(bare));
+}
+
+TunedShots TunedShots::read(const std::string& path) {
+    TunedShots t;
+    std::ifstream in(path);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int level = 0, shots = 0, games = 0;
+        unsigned long long seed = 0;
+        std::string hash;
+        if (!(fields >> level >> shots >> games >> seed >> hash) || level < 1 || level > LEVEL_COUNT || shots < 1 ||
+            shots > 999 || hash.size() != 16) {
+            ov::logLine("orbveil-levelgen: %s line %d is not \"level shots games seed fieldhash\"; skipped",
+                        path.c_str(), lineNo);
+            continue;
+        }
+        t.byLevel[level] = {std::strtoull(hash.c_str(), nullptr, 16), shots};
+        t.games = games;
+        t.seed = seed;
+    }
+    return t;
+}
+
+bool TunedShots::write(const std::string& path) const {
+    std::ofstream out(path, std::ios::trunc);
+    out << "# Shots per level measured by orbveil-levelbot --tune; regenerate with tools/levels/regenerate.sh --tune\n";
+    out << "# level shots games seed fieldhash\n";
+    for (const auto& [level, entry] : byLevel) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.first));
+        out << level << ' ' << entry.second << ' ' << games << ' ' << seed << ' ' << hash << '\n';
+    }
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::optional<int> TunedShots::shotsFor(int level, const GeneratedLevel& g) const {
+    const auto it = byLevel.find(level);
+    if (it == byLevel.end() || it->second.first != fieldHash(g)) return std::nullopt;
+    return it->second.second;
+}
+
+std::vector<PackEntry> buildPack(const std::string& pinnedDir, const TunedShots& tuned) {
+    std::vector<PackEntry> pack;
+    pack.reserve(LEVEL_COUNT);
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
+        PackEntry e;
+        e.recipe = recipeForLevel(level);
+        const std::filesystem::path pinned = std::filesystem::path(pinnedDir) / (std::to_string(level) + ".b");
+        std::error_code ec;
+        if (!pinnedDir.empty() && std::filesystem::is_regular_file(pinned, ec)) {
+            std::ifstream in(pinned, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string why;
+            if (in.good() || in.eof()) {
+                if (readLevelFile(bytes, e.parsed, why)) {
+                    e.pinned = true;
+                    e.bytes = std::move(bytes);
+                } else {
+                    ov::logLine("orbveil-levelgen: pinned level %s rejected (%s); level %d is generated instead",
+                                pinned.string().c_str(), why.c_str(), level);
+                }
+            } else {
+                ov::logLine("orbveil-levelgen: pinned level %s cannot be read; level %d is generated instead",
+                            pinned.string().c_str(), level);
+            }
+        }
+        if (!e.pinned) {
+            GeneratedLevel g = generateLevel(e.recipe);
+            if (const std::optional<int> shots = tuned.shotsFor(level, g)) {
+                g.shots = *shots;
+                e.tuned = true;
+            }
+            e.bytes = levelFileBytes(g);
+            e.parsed.shots = g.shots;
+            e.parsed.grid = g.grid;
+            e.need = g.need;
+        }
+        e.stats = measure(e.parsed.grid);
+        pack.push_back(std::move(e));
+    }
+    return pack;
+}
+
+bool writePack(const std::vector<PackEntry>& pack, const std::string& outDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    for (const PackEntry& e : pack) {
+        const std::filesystem::path path = std::filesystem::path(outDir) / (std::to_string(e.recipe.level) + ".b");
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << e.bytes;
+        out.close();
+        if (!out) {
+            ov::logLine("orbveil-levelgen: cannot write %s", path.string().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace levels
