@@ -57,13 +57,7 @@ protected:
         char pattern[] = "/tmp/orbveil-gallery-XXXXXX";
         const char* made = ::mkdtemp(pattern);
         out = made ? made : "/tmp/orbveil-gallery";
-        // The level files of the test data stand in for the packaged ones, as the writable directory comes
-        // first when levels are read; the tip levels borrow level 1's field.
-        const fs::path levels = out / "data" / "levelsout";
-        fs::create_directories(levels);
-        const fs::path data = fs::path(kSource) / "tests/data/levels/levelsout";
-        for (const char* n : {"1", "2", "3"}) fs::copy_file(data / (std::string(n) + ".b"), levels / (std::string(n) + ".b"));
-        for (const char* n : {"15", "20", "44"}) fs::copy_file(data / "1.b", levels / (std::string(n) + ".b"));
+        fs::create_directories(out / "data");
     }
     ~Gallery() override {
         std::error_code ec;
