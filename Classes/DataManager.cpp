@@ -125,7 +125,8 @@ bool DataManager::readSavedDocument(int index, const std::string& fileText, rapi
     if (index == PAGE_COUNT) {
         const rapidjson::Value* coins = member(parsed, kCoins);
         const rapidjson::Value* current = intMember(parsed, kCurrentLevel, 0, LEVEL_COUNT - 1);
-        const rapidjson::Value* best = intMember(parsed, kBestLevel, 0, LEVEL_COUNT - 1);
+        // 210 once the last level has been won: every level is unlocked.
+        const rapidjson::Value* best = intMember(parsed, kBestLevel, 0, LEVEL_COUNT);
         const rapidjson::Value* last = member(parsed, kLastGetCoinsTime);
         const rapidjson::Value* today = member(parsed, kTodayGetCoinsCount);
         const rapidjson::Value* sound = member(parsed, kSound);
@@ -313,8 +314,9 @@ void DataManager::setCurrentLevel(int level) {
 int DataManager::getBestLevel() { return general()[kBestLevel].GetInt(); }
 
 void DataManager::setBestLevel(int level) {
-    if (!isLevel(level)) {
-        ov::logLine("DataManager: best level %d is outside 0 to %d; not stored", level, LEVEL_COUNT - 1);
+    // One past the last level is the best level after the last one has been won.
+    if (!isLevel(level) && level != LEVEL_COUNT) {
+        ov::logLine("DataManager: best level %d is outside 0 to %d; not stored", level, LEVEL_COUNT);
         return;
     }
     general()[kBestLevel].SetInt(level);

@@ -1,50 +1,253 @@
 // SPDX-License-Identifier: MIT
 #include "GameOver.h"
 
+#include "CallBack.h"
+#include "DataManager.h"
+#include "LevelSelectScene.h"
 #include "PlayLayer.h"
 #include "PopManager.h"
+#include "Shake.h"
 #include "SoundManager.h"
 
+#include "actions/Action.h"
 #include "input/EventDispatcher.h"
 #include "input/Events.h"
-#include "render/TextLabel.h"
+#include "render/BitmapLabel.h"
 #include "scene/Director.h"
+#include "scene/Transition.h"
 #include "ui/ColorLayer.h"
 
+#include <cstdio>
 #include <string>
+
+namespace {
+std::string format(const char* fmt, int value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, fmt, value);
+    return buf;
+}
+
+struct StarPlace {
+    float x, y, rotation;
+};
+const StarPlace kStars[3] = {{0.23f, 1.28f, -22}, {0.50f, 1.34f, 0}, {0.77f, 1.28f, 22}};
+}  // namespace
 
 GameOver* GameOver::create() { return ov::createAuto<GameOver>(); }
 
+GameOver::~GameOver() { DataManager::getInstance()->saveData(); }
+
 bool GameOver::init() {
     if (!ov::Layer::init()) return false;
+    recordOutcome();
+    buildLayout();
+    CallBack::getInstance()->clickGameOver();
+    return true;
+}
+
+void GameOver::recordOutcome() {
+    // 1.
     SoundManager::stopBackgroundMusic();
     PopManager::tipingCnt += 1;
-    won_ = playLayer && playLayer->gameState == GS_WON;
-    if (won_)
+    // The level is over: the back key no longer opens the pause menu over the result.
+    if (playLayer) playLayer->isBackKeyEnabled = false;
+
+    // 2.
+    DataManager* data = DataManager::getInstance();
+    level = data->getCurrentLevel();
+    score = playLayer ? playLayer->getScore() : 0;
+    bestBefore = data->getScoreByLevel(level);
+    if (score > bestBefore) data->setScoreByLevel(level, score);
+    won = playLayer && playLayer->gameState == GS_WON;
+    doubled = playLayer && playLayer->isDoubleCoins;
+    if (!won) return;  // 4. a failed level changes nothing else
+
+    // 3.1, 3.2
+    const int next = level + 1;
+    data->setCurrentLevel(next < DataManager::LEVEL_COUNT ? next : 0);
+    if (data->getBestLevel() < next) data->setBestLevel(next);
+    // 3.3
+    const float percent = playLayer->starBar ? playLayer->starBar->getPercent() : 0.0f;
+    starCount = percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
+    // 3.4
+    const int old = data->getStarByLevel(level);
+    if (old < starCount) data->setStarByLevel(level, starCount);
+    // 3.5 A first clear (no star stored before) pays five times the rate of later clears. The floor of 1 comes
+    // before the doubling, so a bought "Double" always doubles (a small score pays 2, not 1).
+    int reward = old < 1 ? score / 500 : score / 2500;
+    if (reward < 1) reward = 1;
+    if (doubled) reward *= 2;
+    rewardCoins = reward;
+    data->addCoins(rewardCoins);
+}
+
+void GameOver::addScoreRow(int row, const char* heading, int value) {
+    const ov::Size p = panel->getContentSize();
+    const float y = (0.42f + 0.19f * static_cast<float>(row)) * p.height;
+    const float x = 0.55f * p.width;
+    ov::BitmapLabel* head = ov::BitmapLabel::create(heading, "ui_font.fnt");
+    head->setAnchorPoint({1.0f, 0.5f});
+    head->setPosition(x, y);
+    panel->addChild(head);
+
+    auto slideIn = [](ov::Node* node, float fromX, float toX, float y) {
+        node->setPosition(fromX, y);
+        node->runAction(ov::Sequence::create(ov::DelayTime::create(0.8f), ov::MoveTo::create(1.0f, {toX, y})));
+    };
+    ov::BitmapLabel* valueLabel = ov::BitmapLabel::create(format("%d", value), "ui_font.fnt");
+    valueLabel->setName(format("value_%d", row));
+    valueLabel->setAnchorPoint({0.0f, 0.5f});
+    panel->addChild(valueLabel);
+    slideIn(valueLabel, x + 360, x, y);
+    if (row != 2) return;
+
+    const float vw = valueLabel->getContentSize().width;
+    ArtSprite* coin = ArtSprite::createWithSpriteFrameName("gold_ico.png");
+    coin->setName("reward_coin");
+    coin->setScale(0.6f);
+    const float iw = coin->getContentSize().width;
+    panel->addChild(coin);
+    slideIn(coin, x + 360 + vw + iw / 2, x + vw + iw / 2, y);
+    if (doubled) {
+        ov::BitmapLabel* note = ov::BitmapLabel::create("(doubled)", "ui_font.fnt");
+        note->setName("doubled");
+        note->setScale(0.6f);
+        note->setAnchorPoint({0.0f, 0.5f});
+        panel->addChild(note);
+        slideIn(note, x + 360 + vw + iw, x + vw + iw, y);
+    }
+}
+
+void GameOver::buildLayout() {
+    const ov::Size visible = ov::Director::instance().getVisibleSize();
+    const float H = visible.height;
+    if (won)
         SoundManager::playGameSuccess();
     else
         SoundManager::playFailed();
 
-    const ov::Size size = ov::Director::instance().getVisibleSize();
-    addChild(ov::ColorLayer::create({0, 0, 0, 160}));
-    const std::string text = won_ ? "Level complete" : "Level failed";
-    ov::TextLabel* title = ov::TextLabel::createWithSystemFont(text, 56);
-    title->setPosition(size.width / 2, size.height * 0.55f);
-    addChild(title);
-    if (playLayer) {
-        ov::TextLabel* score = ov::TextLabel::createWithSystemFont("Score " + std::to_string(playLayer->getScore()), 40);
-        score->setPosition(size.width / 2, size.height * 0.47f);
-        addChild(score);
+    // The dimmer takes every touch, so nothing under the panel receives input.
+    ov::ColorLayer* dim = ov::ColorLayer::create({0, 0, 0, 100});
+    addChild(dim, 0);
+    auto* swallow = ov::TouchListener::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](ov::Touch*, ov::Event*) { return true; };
+    ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(swallow, dim);
+
+    panel = ArtSprite::createWithSpriteFrameName("win_bg.png");
+    panel->setName("result_panel");
+    panel->setPosition(360, 1.5f * H);
+    addChild(panel, 2);
+    const ov::Size p = panel->getContentSize();
+    const float w = p.width, h = p.height;
+
+    ArtSprite* ribbon = ArtSprite::createWithSpriteFrameName("red_title.png");
+    ribbon->setPosition(0.5f * w, h);
+    panel->addChild(ribbon);
+    ArtSprite* title = ArtSprite::createWithSpriteFrameName(won ? "Win.png" : "Fail.png");
+    title->setName("result_title");
+    title->setScale(1.3f);
+    title->setPosition(ribbon->getContentSize().width / 2, ribbon->getContentSize().height / 2);
+    ribbon->addChild(title);
+
+    if (won) {
+        light = ArtSprite::createWithSpriteFrameName("winLight.png");
+        light->setName("result_light");
+        light->setPosition(360, 0.5f * H + 160);
+        addChild(light, 1);
+        ArtSprite* spin = light;
+        auto* turn = ov::CallFunc::create([spin] {
+            spin->runAction(ov::RepeatForever::create(ov::RotateBy::create(0.1f, 10)));
+        });
+        light->runAction(
+            ov::Sequence::create(ov::Hide::create(), ov::DelayTime::create(0.8f), ov::Show::create(), turn));
+        for (int i = 0; i < starCount && i < 3; ++i) {
+            ArtSprite* star = ArtSprite::createWithSpriteFrameName("star.png");
+            star->setName(format("star_%d", i));
+            star->setPosition(kStars[i].x * w, kStars[i].y * h);
+            star->setRotation(kStars[i].rotation);
+            star->setVisible(false);
+            star->setOpacity(0);  // the reveal fades it in
+            panel->addChild(star);
+        }
     }
 
-    // The panel is modal: it takes every touch, and a release plays the level again.
-    auto* touch = ov::TouchListener::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [](ov::Touch*, ov::Event*) { return true; };
-    touch->onTouchEnded = [](ov::Touch*, ov::Event*) {
-        SoundManager::playClick();
-        ov::Director::instance().replaceScene(PlayLayer::createScene());
-    };
-    ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(touch, this);
+    addScoreRow(0, "History Score : ", bestBefore);
+    addScoreRow(1, "Score : ", score);
+    addScoreRow(2, "Rewards : ", rewardCoins);
+
+    // Every button clicks, empties the board and then leaves the screen its own way.
+    replayButton = ov::Button::create("replay.png");
+    replayButton->setName("result_replay");
+    replayButton->setScale(0.9f);
+    replayButton->setPosition(won ? 0.25f * w : 0.5f * w, 0.22f * h);
+    replayButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
+        if (e != ov::ButtonEvent::Ended || !leave()) return;
+        DataManager::getInstance()->setCurrentLevel(level);
+        ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, PlayLayer::createScene()));
+    });
+    panel->addChild(replayButton);
+    if (won) {
+        nextButton = ov::Button::create("next.png");
+        nextButton->setName("result_next");
+        nextButton->setScale(0.9f);
+        nextButton->setPosition(0.75f * w, 0.22f * h);
+        nextButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
+            if (e != ov::ButtonEvent::Ended || !leave()) return;
+            ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, PlayLayer::createScene()));
+        });
+        panel->addChild(nextButton);
+    }
+    closeButton = ov::Button::create("close.png");
+    closeButton->setName("result_close");
+    const ov::Size c = closeButton->getContentSize();
+    closeButton->setPosition(w - c.width / 2, h - c.height / 2);
+    closeButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
+        if (e != ov::ButtonEvent::Ended || !leave()) return;
+        ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, LevelSelectScene::createScene()));
+    });
+    panel->addChild(closeButton);
+
+    panel->runAction(ov::Sequence::create(ov::MoveTo::create(0.8f, {360, 0.5f * H}), ov::CallFunc::create([this] {
+        if (starCount > 0) scheduleOnce([this](float) { playWinStars(0); }, 0.1f, "playWinStars");
+    })));
+}
+
+bool GameOver::leave() {
+    if (leaving) return false;
+    leaving = true;
+    SoundManager::playClick();
+    if (playLayer && playLayer->bar) {
+        playLayer->bar->removeAllChildren(true);
+        // The board table points at the bubbles just removed: nothing may reach them until the scene changes.
+        for (auto& row : playLayer->board)
+            for (Bubble*& cell : row) cell = nullptr;
+        playLayer->shootingBubble = nullptr;
+        playLayer->pathDots.clear();
+    }
     return true;
+}
+
+void GameOver::playWinStars(int index) {
+    if (index < 0 || index >= starCount || !panel) return;
+    ov::Node* star = panel->getChildByName(format("star_%d", index));
+    if (!star) return;
+    star->setVisible(true);
+    SoundManager::playStar(index);
+    const ov::Vec2 at = star->getPosition();
+    star->runAction(ov::Sequence::create(
+        ov::DelayTime::create(0.15f),
+        ov::Spawn::create(ov::Sequence::create(ov::ScaleBy::create(0.1f, 5), ov::ScaleBy::create(0.3f, 0.2f),
+                                               ov::CallFunc::create([this, at] { playShake(at); }),
+                                               ov::CallFunc::create([this, index] { playWinStars(index + 1); })),
+                          ov::JumpBy::create(0.4f, {0, 0}, 100, 1), ov::FadeIn::create(0.4f))));
+}
+
+void GameOver::playShake(const ov::Vec2& point) {
+    if (!panel) return;
+    if (Shake* shake = Shake::create(0.2f, 20)) panel->runAction(shake);
+    if (ov::ParticleSystem* burst = createBurst("winStar.plist")) {
+        burst->setPosition(point);
+        panel->addChild(burst, 10);
+    }
 }

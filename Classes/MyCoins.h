@@ -1,19 +1,55 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Stand-in for the coin balance widget until the real one lands: the receiver of rewarded-video coins.
+// The coin balance widget, and the one path through which the screens grant or spend coins.
 
-#include "scene/Node.h"
+#include "BoardArt.h"
 
-class MyCoins : public ov::Node {
+#include "core/Types.h"
+#include "render/BitmapLabel.h"
+#include "ui/Button.h"
+
+class MyCoins : public ArtSprite {
 public:
-    /// The widget on screen that receives the coins of a watched video, or nullptr.
+    /// The widget initialised last, which receives the coins of a watched video; nullptr when none.
     static MyCoins* myCoins;
-    /// A new autoreleased widget, which becomes myCoins.
+    /// Coins granted while the target widget was hidden, added by the next widget built.
+    static int delayAddCoins;
+
+    /// A new autoreleased widget, which becomes myCoins; nullptr if init fails.
     static MyCoins* create();
+    /// Builds the picture, the balance label and the add button; takes over coins held back.
     bool init() override;
-    /// Adds (or with a negative amount spends) coins in the progress store.
-    void addCoins(int amount);
+
+    /// Grants (delta > 0) or spends (delta < 0) coins; a hidden widget holds them back instead.
+    void addCoins(int delta);
+    /// Animates a change of `delta` without touching the store.
+    void playAddCoins(int delta);
+    /// The balance label shows the stored balance, red while it is below the recorded price.
+    void updateCoinsShow();
+    /// Records `price` and tells whether the stored balance covers it.
+    bool payable(int price);
+    /// Shows or hides the add button.
+    void setAddButtonVisible(bool visible);
+
+    /// True when the balance was below the price at the last check.
+    bool isBelowPrice() const { return belowPrice; }
+    /// The balance label.
+    ov::BitmapLabel* getBalanceLabel() const { return balanceLabel; }
+    /// The add button.
+    ov::Button* getAddButton() const { return addButton; }
 
 protected:
     ~MyCoins() override;
+
+private:
+    ov::Size visibleSize;
+    bool belowPrice = false;
+    int price = 0;
+    ov::BitmapLabel* balanceLabel = nullptr;
+    ov::Button* addButton = nullptr;
 };
+
+/// Opens the coin offer over `node`'s screen: the rewarded-video offer when `videoReady`, else the out-of-coins notice.
+// Interim until the coin pop-ups land in PopManager: a toast that says why nothing was bought and, with a video
+// ready, the host is asked to play it.
+void openCoinOffer(ov::Node* node, MyCoins* coins, bool videoReady);

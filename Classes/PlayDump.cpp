@@ -6,6 +6,7 @@
 #include "LevelSelectScene.h"
 #include "Loading.h"
 #include "PlayLayer.h"
+#include "PropBasket.h"
 #include "StartScene.h"
 
 #include "core/Log.h"
@@ -13,12 +14,17 @@
 #include "platform/ScriptRunner.h"
 #include "input/Events.h"
 #include "scene/Director.h"
+#include "ui/Button.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cxxabi.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -85,6 +91,130 @@ void PlayDump::startLevel(int level) {
     else
         director.runScene(scene);
 }
+
+// ---- Economy and widgets: coins, prop baskets, open pop-ups, touchable widgets --------------------------------
+
+namespace {
+
+using DumpWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// A class name as written in the code ("GameOver", "ov::ColorLayer").
+std::string className(const ov::Node* node) {
+    const char* mangled = typeid(*node).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+
+// Visits a subtree in drawing order.
+template <class F>
+void walkTree(ov::Node* node, F& fn) {
+    if (!node) return;
+    node->sortChildren();
+    fn(node);
+    for (ov::Node* c : node->getChildren()) walkTree(c, fn);
+}
+
+// True when the node and every ancestor are visible.
+bool shown(const ov::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+// The node's rectangle on screen: centre and size in design units.
+void writeBox(DumpWriter& w, const ov::Node* node) {
+    const ov::Size s = node->getContentSize();
+    const ov::Rect box = node->nodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
+    w.Key("x");
+    w.Double(box.origin.x + box.size.width / 2);
+    w.Key("y");
+    w.Double(box.origin.y + box.size.height / 2);
+    w.Key("w");
+    w.Double(box.size.width);
+    w.Key("h");
+    w.Double(box.size.height);
+}
+
+void writeEconomyState(DumpWriter& w) {
+    ov::Scene* scene = ov::Director::instance().getRunningScene();
+    w.Key("coins");
+    w.Int(DataManager::getInstance()->getMyCoins());
+
+    std::vector<PropBasket*> baskets;
+    std::vector<ov::Button*> buttons;
+    auto collect = [&](ov::Node* n) {
+        if (auto* b = dynamic_cast<PropBasket*>(n)) baskets.push_back(b);
+        if (auto* b = dynamic_cast<ov::Button*>(n)) buttons.push_back(b);
+    };
+    walkTree(scene, collect);
+    w.Key("propBaskets");
+    w.StartArray();
+    for (PropBasket* b : baskets) {
+        w.StartObject();
+        w.Key("type");
+        w.Int(b->getPropType());
+        w.Key("number");
+        w.Int(b->getNumber());
+        w.Key("visible");
+        w.Bool(shown(b));
+        w.EndObject();
+    }
+    w.EndArray();
+
+    // Pop-ups: what lies over the screen's own layer, on the scene or on the play layer.
+    w.Key("popups");
+    w.StartArray();
+    if (scene) {
+        std::vector<ov::Node*> candidates;
+        for (ov::Node* child : scene->getChildren()) {
+            if (dynamic_cast<PlayLayer*>(child)) {
+                for (ov::Node* c : child->getChildren())
+                    if (dynamic_cast<ov::Layer*>(c)) candidates.push_back(c);
+                continue;
+            }
+            const bool screen = dynamic_cast<StartScene*>(child) || dynamic_cast<LevelSelectScene*>(child) ||
+                                dynamic_cast<Loading*>(child);
+            if (screen) continue;
+            if (dynamic_cast<ov::Layer*>(child)) candidates.push_back(child);
+        }
+        for (ov::Node* c : candidates) w.String(className(c).c_str());
+    }
+    w.EndArray();
+
+    // Everything a touch can act on now: buttons shown on screen, and the prop buttons of the play screen.
+    w.Key("widgets");
+    w.StartArray();
+    for (ov::Button* b : buttons) {
+        if (!shown(b)) continue;
+        w.StartObject();
+        w.Key("name");
+        w.String(b->getName().c_str());
+        w.Key("kind");
+        w.String("button");
+        writeBox(w, b);
+        w.Key("enabled");
+        w.Bool(b->isEnabled());
+        w.EndObject();
+    }
+    for (PropBasket* b : baskets) {
+        if (!shown(b)) continue;
+        w.StartObject();
+        w.Key("name");
+        w.String(("prop_" + std::to_string(b->getPropType())).c_str());
+        w.Key("kind");
+        w.String("prop");
+        writeBox(w, b);
+        w.Key("enabled");
+        w.Bool(true);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+}  // namespace
 
 std::string PlayDump::stateJson() {
     rapidjson::StringBuffer out;
@@ -190,6 +320,7 @@ std::string PlayDump::stateJson() {
         }
         w.EndArray();
     }
+    if (pl) writeEconomyState(w);
     w.EndObject();
     return std::string(out.GetString(), out.GetSize()) + "\n";
 }

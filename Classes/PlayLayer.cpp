@@ -264,26 +264,121 @@ void PlayLayer::showPreLevelOffer() {
 
 void PlayLayer::callBackAfterShopping() {
     for (auto& [type, basket] : hiddenPropBaskets) {
+        // Out of bubbles and none bought: the level is lost.
         if (type == PROP_BUBBLE_OUT && basket->getNumber() == 0 && bulletNumber <= 0) {
             runAction(ov::Sequence::create(ov::DelayTime::create(0.3f),
                                            ov::CallFunc::create([this] { showGameOver(GS_FAILED); })));
         }
-        if (basket->getNumber() <= 0) continue;
-        basket->addNumber(-1);
-        switch (type) {
-        case PROP_BUBBLE_OUT:
-        case PROP_BUBBLE_START:
-            for (int i = 0; i < 8; ++i)
-                runAction(ov::Sequence::create(ov::DelayTime::create(0.05f * i), ov::CallFunc::create([this] {
-                                                   bulletNumber += 1;
-                                                   updateBulletNumber(bulletNumber);
-                                               })));
-            break;
-        case PROP_AIMLINE_START: isAimLineOn = true; break;
-        case PROP_DOUBLE: isDoubleCoins = true; break;
-        default: break;
-        }
+        if (basket->getNumber() > 0) useProp(basket);
     }
+}
+
+// ---- Props in play -------------------------------------------------------------------------------------------
+
+bool PlayLayer::canUsePop(PROP_TYPE type) {
+    if (type == PROP_BUBBLE) return true;
+    const Bubble* ready = cannon ? cannon->getReadyBall() : nullptr;
+    if (!ready) return false;
+    if (type == PROP_SHIELD) return !ready->shieldSprite;
+    if (type == PROP_AIMLINE) return !ready->arrowSprite;
+    // A special bubble never turns into another special.
+    return ready->isColor;
+}
+
+void PlayLayer::openPropShop(PropBasket* basket) {
+    ShoppingLayer* shop = ShoppingLayer::create();
+    if (!shop) return;
+    shop->initSinglePropShopLayer(basket);
+    shop->setPosition(0, 0);
+    if (getParent()) getParent()->addChild(shop);
+}
+
+void PlayLayer::useProp(PropBasket* basket) {
+    if (!basket || basket->getNumber() <= 0) return;
+    const PROP_TYPE type = basket->getPropType();
+    auto toLayer = [this](ov::Node* node, const ov::Vec2& local) {
+        return convertToNodeSpace(node->convertToWorldSpace(local));
+    };
+    const ov::Vec2 standAt =
+        cannon && cannon->getWaiter()
+            ? toLayer(cannon->getWaiter()->getParent(), cannon->getWaiter()->getPosition())
+            : ov::Vec2{360.0f, visibleSize.height * 0.5f};
+    switch (type) {
+    case PROP_COLORFUL:
+    case PROP_SHIELD:
+    case PROP_BOMB:
+    case PROP_LIGHTING:
+    case PROP_FIRE:
+    case PROP_SUPER:
+    case PROP_AIMLINE: {
+        const Bubble* ready = cannon ? cannon->getReadyBall() : nullptr;
+        const ov::Vec2 to = ready ? toLayer(cannon, ready->getPosition()) : standAt;
+        EffectManager::showStarPathEffect(this, basket->getPosition(), to, [this, type] {
+            if (playLayer == this) propArrived(type);
+        });
+        break;
+    }
+    case PROP_BUBBLE:
+        EffectManager::showStarPathEffect(this, basket->getPosition(), standAt, [this] {
+            if (playLayer == this) addEightShots();
+        });
+        break;
+    case PROP_BUBBLE_OUT:
+    case PROP_BUBBLE_START:
+        EffectManager::showStarPathEffect(this, {visibleSize.width / 2, visibleSize.height / 2}, standAt, [this] {
+            if (playLayer == this) addEightShots();
+        });
+        break;
+    case PROP_AIMLINE_START: isAimLineOn = true; break;
+    case PROP_DOUBLE: isDoubleCoins = true; break;
+    default: break;
+    }
+    basket->addNumber(-1);
+}
+
+void PlayLayer::addEightShots() {
+    for (int i = 0; i < 8; ++i) {
+        auto* step = ov::CallFunc::create([this] {
+            bulletNumber += 1;
+            updateBulletNumber(bulletNumber);
+        });
+        runAction(ov::Sequence::create(ov::DelayTime::create(0.05f * static_cast<float>(i)), step));
+    }
+}
+
+bool PlayLayer::applyPropToReady(PROP_TYPE type) {
+    Bubble* ready = cannon ? cannon->getReadyBall() : nullptr;
+    if (!ready || !canUsePop(type)) return false;
+    switch (type) {
+    case PROP_COLORFUL: ready->changeTo(B_COLORFUL); break;
+    case PROP_SHIELD: ready->addShield(); break;
+    case PROP_BOMB: ready->changeTo(B_BOMB); break;
+    case PROP_LIGHTING: ready->changeTo(B_LIGHTING); break;
+    case PROP_FIRE: ready->changeTo(B_FIRE); break;
+    case PROP_SUPER: ready->changeTo(B_SUPER); break;
+    case PROP_AIMLINE: ready->addArrow(); break;
+    default: break;
+    }
+    return true;
+}
+
+void PlayLayer::propArrived(PROP_TYPE type) {
+    // Fired meanwhile, or the bubble already took another prop: the effect waits for the next bubble that fits.
+    if (applyPropToReady(type)) return;
+    pendingProps.push_back(type);
+    if (pendingProps.size() == 1) schedule([this](float dt) { applyPendingProps(dt); }, "applyPendingProps", 0);
+}
+
+void PlayLayer::applyPendingProps(float dt) {
+    (void)dt;
+    if (gameState == GS_WON || gameState == GS_FAILED) {
+        unschedule("applyPendingProps");
+        return;
+    }
+    if (gameState != GS_READY || !cannon || !cannon->hasReady()) return;
+    if (pendingProps.empty() || !applyPropToReady(pendingProps.front())) return;
+    pendingProps.erase(pendingProps.begin());
+    if (pendingProps.empty()) unschedule("applyPendingProps");
 }
 
 // ---- Scrolling -----------------------------------------------------------------------------------------------
@@ -474,8 +569,15 @@ bool PlayLayer::onTouchBegan(ov::Touch* touch, ov::Event* event) {
     isSwapTouch = false;
     for (auto& [type, basket] : propBaskets) {
         const ov::Vec2 p = basket->getParent()->convertToNodeSpace(touch->getLocation());
-        // Using a prop from its button comes with the props work; the touch is not an aim.
-        if (p.distance(basket->getPosition()) < kPropReach) return false;
+        if (p.distance(basket->getPosition()) >= kPropReach) continue;
+        // A prop button: its shop when none is left, else the prop when it fits; the touch is never an aim.
+        if (basket->getNumber() <= 0) {
+            openPropShop(basket);
+        } else if (canUsePop(type)) {
+            SoundManager::playProps();
+            useProp(basket);
+        }
+        return false;
     }
     isAiming = true;
     calculatePath(touch->getLocation());
@@ -735,7 +837,16 @@ void PlayLayer::tryShootAllBall(float dt) {
 void PlayLayer::onKeyReleased(ov::KeyCode code, ov::Event* event) {
     (void)code;
     (void)event;
-    if (isBackKeyEnabled) PopManager::pauseGame();
+    if (!isBackKeyEnabled) return;
+    // A shop is modal: the pause menu does not open over it (its own close button is the way back). Shops sit on
+    // the scene (pre-level offer, buttons) or on this layer (out of bubbles).
+    auto holdsShop = [](const ov::Node* node) {
+        for (const ov::Node* child : node->getChildren())
+            if (dynamic_cast<const ShoppingLayer*>(child)) return true;
+        return false;
+    };
+    if (holdsShop(this) || (getParent() && holdsShop(getParent()))) return;
+    PopManager::pauseGame();
 }
 
 // ---- Score, shots, candies -----------------------------------------------------------------------------------

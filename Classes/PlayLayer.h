@@ -110,6 +110,15 @@ public:
     /// Puts the props bought or handed out by a closed shop into effect.
     void callBackAfterShopping();
 
+    // ---- Props in play ----
+    /// Whether a prop may be used on the current ready bubble.
+    bool canUsePop(PROP_TYPE type);
+    /// Uses one unit of the basket's prop: its number drops at once, its effect comes with its star trail.
+    void useProp(PropBasket* basket);
+    // Props whose trail arrived with no ready bubble that could take them, oldest first; each goes to the next
+    // ready bubble that can (the unit is already spent, so it is never dropped).
+    std::vector<PROP_TYPE> pendingProps;
+
     // ---- Level editor ----
     /// Builds the editor panel over the loaded level (or shows it again).
     void initEditBoard();
@@ -210,6 +219,12 @@ private:
     void scrollStep();
     void flightStep();
     void breakTransparent(const RowCol& cell, float delay);
+    // Props in play
+    void openPropShop(PropBasket* basket);
+    void propArrived(PROP_TYPE type);
+    bool applyPropToReady(PROP_TYPE type);
+    void applyPendingProps(float dt);
+    void addEightShots();
 
     // Level editor
     bool editTouchBegan(const ov::Vec2& location);

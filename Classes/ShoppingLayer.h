@@ -1,31 +1,56 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The prop shop over the play screen (interim: counts as an open pop-up for one frame and closes unbought).
+// The prop shop over the play screen: shop rows and a coin widget; temporary props are handed back on close.
 
+#include "MyCoins.h"
 #include "PropBasket.h"
 
 #include "scene/Scene.h"
+#include "ui/Button.h"
+#include "ui/NineSliceImage.h"
 
 #include <vector>
 
-/// A shop pop-up for one or more props.
+/// A modal shop pop-up for one or more props.
 class ShoppingLayer : public ov::Layer {
 public:
-    /// An empty shop.
+    /// When set, every shop closes unbought on its first frame (tests that play levels without shopping).
+    static bool declineAtOnce;
+
+    /// A shop with its common parts; a layout operation follows.
     static ShoppingLayer* create();
-    /// Counts itself as an open pop-up.
+    /// Counts as an open pop-up; dimmer, coin widget, panel, title, close button and their entrance.
     bool init() override;
-    /// The pre-level offer: one row per basket; closing hands over to the play layer.
+    /// The pre-level offer: one row per basket, in order; closing hands over to the play layer.
     void initMultiPropShopLayer(std::vector<PropBasket*> baskets);
-    /// A shop for one prop; temporary props hand over to the play layer on close.
+    /// A shop for one prop; a temporary prop hands over to the play layer on close.
     void initSinglePropShopLayer(PropBasket* basket);
-    /// Closes the shop (removes the layer).
+    /// The close button's release: the exit animation, then the layer goes (a second call does nothing).
     void close();
 
     void onEnter() override;
 
+    /// The shop's coin widget.
+    MyCoins* getShopCoins() const { return shopCoins; }
+    /// The panel holding title, rows and close button.
+    ov::NineSliceImage* getShopPanel() const { return shopPanel; }
+    /// The close button.
+    ov::Button* getCloseButton() const { return shopCloseButton; }
+    /// True when closing hands over to PlayLayer::callBackAfterShopping.
+    bool callsBackAfterClose() const { return callBackAfterClose; }
+    /// True once the close has started.
+    bool isClosing() const { return closing; }
+
 private:
-    std::vector<PropBasket*> baskets_;
-    bool callBackAfterClose_ = false;
-    bool closed_ = false;
+    void finishClose();
+
+    MyCoins* shopCoins = nullptr;
+    ov::NineSliceImage* shopPanel = nullptr;
+    ov::Sprite* shopTitle = nullptr;
+    ov::Button* shopCloseButton = nullptr;
+    bool callBackAfterClose = false;
+    // The close runs once: a second release during the exit animation would hand over twice (and lose a level
+    // twice) and take the pop-up count below its value before the shop.
+    bool closing = false;
+    ov::Size visible;
 };

@@ -12,6 +12,8 @@
 #include "LevelData.h"
 #include "PlayLayer.h"
 #include "PopManager.h"
+#include "RecordingHost.h"
+#include "ShoppingLayer.h"
 #include "SoundManager.h"
 #include "StringUtil.h"
 
@@ -137,11 +139,15 @@ protected:
         SoundManager::playedCues().clear();
         PopManager::tipingCnt = 0;
         CallBack::_adHight = 0;
+        ShoppingLayer::declineAtOnce = true;  // levels are played without shopping unless a test shops
+        HostBridge::install(&host);           // the shop and the result screen ask the host (videos, adverts)
         srand48(2024);
     }
     ~PlayScreen() override {
         ov::Director::instance().reset();
+        HostBridge::install(nullptr);
         CallBack::_adHight = 0;
+        ShoppingLayer::declineAtOnce = false;
     }
 
     /// Presents level `level` (0-based) and runs its first frame.
@@ -154,6 +160,7 @@ protected:
 
     ov::Harness harness;
     TempWritableDir dir;
+    RecordingHost host;
 };
 
 }  // namespace orbveil_test

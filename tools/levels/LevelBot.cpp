@@ -11,6 +11,7 @@
 #include "MyPathPoint.h"
 #include "PlayLayer.h"
 #include "PopManager.h"
+#include "RecordingHost.h"
 #include "ShoppingLayer.h"
 
 #include "core/Log.h"
@@ -110,6 +111,12 @@ bool waitForTurn(ov::Harness& h) {
 GameOutcome playGame(int level, uint64_t seed, int game, const std::string& resDir) {
     GameOutcome out;
     ov::Harness h;
+    // The shop's coin widget and the result screen ask the host (videos, adverts): a quiet host answers them.
+    RecordingHost host;
+    HostBridge::install(&host);
+    struct Uninstall {
+        ~Uninstall() { HostBridge::install(nullptr); }
+    } uninstall;
     ov::FileUtils::instance().addSearchPath(resDir);
     DataManager::resetForTests();
     DataManager* dm = DataManager::getInstance();
