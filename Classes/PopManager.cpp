@@ -123,6 +123,15 @@ bool firstClose(const ClosedFlag& closed) {
     return true;
 }
 
+// The coin pop-ups lie over the whole screen of `node`: its scene (the parent of a screen's layer, and the root
+// for a node deeper down, such as a prop button on a sliding panel). A node on no screen gets none.
+ov::Node* screenOf(ov::Node* node) {
+    if (!node || !node->getParent()) return nullptr;
+    ov::Node* root = node->getParent();
+    while (root->getParent()) root = root->getParent();
+    return root;
+}
+
 // Pop-ups over the play screen go onto its scene; with no level running there is nothing to put them on.
 ov::Node* playScene() { return playLayer ? playLayer->getParent() : nullptr; }
 
@@ -395,12 +404,13 @@ void PopManager::showHelp(ov::Node* layer) {
 
 void PopManager::showLessCoins(ov::Node* node, MyCoins* coins) {
     (void)coins;
-    if (!node || !node->getParent()) return;
+    ov::Node* screen = screenOf(node);
+    if (!screen) return;
     const ov::Size vs = visible();
     const float cx = vs.width / 2, cy = vs.height / 2;
     if (playLayer) playLayer->isBackKeyEnabled = false;
     ov::ColorLayer* overlay = makeOverlay("lessCoins", 0);
-    node->getParent()->addChild(overlay);
+    screen->addChild(overlay);
     ov::NineSliceImage* panel = makeDialogPanel({650, 350}, "Confirm.png", 1.3f, 0.5f, 8);
     panel->setPosition(360, vs.height + 500);
     overlay->addChild(panel);
@@ -422,11 +432,12 @@ void PopManager::showLessCoins(ov::Node* node, MyCoins* coins) {
 
 void PopManager::showRewardVideoAddCoin(ov::Node* node, MyCoins* coins) {
     (void)coins;  // the coins go to whichever widget is on screen when the host reports the video watched
-    if (!node || !node->getParent()) return;
+    ov::Node* screen = screenOf(node);
+    if (!screen) return;
     const ov::Size vs = visible();
     const float cx = vs.width / 2, cy = vs.height / 2;
     ov::ColorLayer* overlay = makeOverlay("videoOffer", 0);
-    node->getParent()->addChild(overlay);
+    screen->addChild(overlay);
     ov::NineSliceImage* panel = makeDialogPanel({650, 400}, "Confirm.png", 1.0f, 0.6f);
     panel->setPosition(-vs.width / 2, cy);
     overlay->addChild(panel);
@@ -450,11 +461,12 @@ void PopManager::showRewardVideoAddCoin(ov::Node* node, MyCoins* coins) {
 }
 
 void PopManager::showDailyRewardConform(ov::Node* node, const std::function<void()>& onConfirm) {
-    if (!node || !node->getParent()) return;
+    ov::Node* screen = screenOf(node);
+    if (!screen) return;
     const ov::Size vs = visible();
     const float cx = vs.width / 2, cy = vs.height / 2;
     ov::ColorLayer* overlay = makeOverlay("dailyReward", 0);
-    node->getParent()->addChild(overlay);
+    screen->addChild(overlay);
     ov::NineSliceImage* panel = makeDialogPanel({650, 550}, "Reward.png", 1.0f, 0.6f);
     panel->setPosition(-vs.width / 2, cy);
     overlay->addChild(panel);

@@ -71,7 +71,7 @@ TEST(GalleryScript, NamesEveryScreenOnce) {
     const std::set<std::string> unique(names.begin(), names.end());
     EXPECT_EQ(unique.size(), names.size());
     for (const char* must : {"title.png", "help.png", "daily-gift.png", "reward-coins.png", "title-countdown.png",
-                             "map.png", "play.png", "pause.png", "pause-help.png", "coins-out.png", "video-offer.png",
+                             "map.png", "offer.png", "play.png", "pause.png", "pause-help.png", "coins-out.png", "video-offer.png",
                              "tip-collection.png", "tip-swap.png", "tip-yellow-stone.png", "tip-long-press.png",
                              "tip-shield.png"})
         EXPECT_TRUE(unique.count(must)) << must;

@@ -103,6 +103,33 @@ TEST_F(CoinOffers, DesktopGrantPathRunsThroughTheQaFileAndTheHostReport) {
     HostBridge::install(&host);
 }
 
+TEST_F(CoinOffers, PurchaseShortOfCoinsOpensTheOfferTheHostAllows) {
+    for (bool videoReady : {true, false}) {
+        SCOPED_TRACE(videoReady);
+        ov::Director::instance().reset();
+        ov::Layer* layer = plainScreen();
+        openCoinOffer(widget, widget, videoReady);
+        EXPECT_EQ(h.findByName("videoOffer") != nullptr, videoReady);
+        EXPECT_EQ(h.findByName("lessCoins") != nullptr, !videoReady);
+        // Over the whole screen, not inside the widget's parent layer.
+        ov::Node* overlay = h.findByName(videoReady ? "videoOffer" : "lessCoins");
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->getParent(), h.scene());
+        EXPECT_NE(overlay->getParent(), layer);
+    }
+}
+
+TEST_F(CoinOffers, MapCoinWidgetAddButtonOpensTheVideoOffer) {
+    host.setAnswer("cppCallHasRewardsVideo", 1);
+    present(LevelSelectScene::createScene());
+    LevelSelectScene* map = runningLayer<LevelSelectScene>();
+    ov::Node* add = map->coins->getAddButton();
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->isVisible());
+    tapNode(add);
+    EXPECT_NE(h.findByName("videoOffer"), nullptr);
+}
+
 TEST_F(CoinOffers, VideoOfferClosedAsksForNoVideo) {
     ov::Layer* layer = plainScreen();
     PopManager::showRewardVideoAddCoin(layer, widget);

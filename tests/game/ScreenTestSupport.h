@@ -9,6 +9,7 @@
 #include "PlayLayer.h"
 #include "PopManager.h"
 #include "RecordingHost.h"
+#include "ShoppingLayer.h"
 #include "SoundManager.h"
 
 #include "audio/Audio.h"
@@ -46,6 +47,7 @@ protected:
         SoundManager::playedCues().clear();
         PopManager::tipingCnt = 0;
         CallBack::_adHight = 0;
+        ShoppingLayer::declineAtOnce = true;  // the pre-level offer closes unbought unless a test shops
         srand48(2024);
     }
     ~ScreenTest() override {
@@ -55,6 +57,7 @@ protected:
         GameClock::freezeAt(std::nullopt);
         GameClock::setOffset(0);
         CallBack::_adHight = 0;
+        ShoppingLayer::declineAtOnce = false;
         ov::TextLabel::purgeFonts();
     }
 

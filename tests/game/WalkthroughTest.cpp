@@ -29,6 +29,7 @@ protected:
 };
 
 TEST_F(Walkthrough, TitleMapLevelOneWonResultNextMapTitleExit) {
+    ShoppingLayer::declineAtOnce = false;  // the player closes the pre-level offer
     // The title screen, as the router shows it after loading.
     CallBack::getInstance()->toStartScene([](ov::Scene* s) { ov::Director::instance().runScene(s); });
     h.stepSeconds(0.3f);
@@ -48,8 +49,11 @@ TEST_F(Walkthrough, TitleMapLevelOneWonResultNextMapTitleExit) {
     ASSERT_TRUE(runUntil([this] { return h.findByName("collectionTip") != nullptr; }, 1));
     h.stepSeconds(0.6f);
     ASSERT_TRUE(tapPopupButton("collectionTip", "close"));
-    ASSERT_TRUE(runUntil([pl] { return pl->gameState == GS_READY && pl->isPropOfferShown; }, 5));
-    h.stepSeconds(0.5f);
+    ASSERT_TRUE(runUntil([this] { return h.findByName("shop_close") != nullptr; }, 5));
+    h.stepSeconds(1.0f);
+    tapNode(h.findByName("shop_close"));
+    ASSERT_TRUE(runUntil([this, pl] { return pl->gameState == GS_READY && !h.findByName("shop_close"); }, 3));
+    ASSERT_EQ(PopManager::tipingCnt, 0);
 
     // The last candy is gone: the next shot wins the level and the result screen follows.
     pl->candyCount = 0;
@@ -61,21 +65,21 @@ TEST_F(Walkthrough, TitleMapLevelOneWonResultNextMapTitleExit) {
     ASSERT_TRUE(runUntil([this] { return h.findFirst<GameOver>() != nullptr; }, 15));
     EXPECT_TRUE(h.findFirst<GameOver>()->isWon());
 
-    // Next: the result screen's next button (a tap on the panel for the panel that has none) starts a level.
-    h.stepSeconds(1.0f);
-    if (ov::Node* next = h.findByName("next"))
-        tapNode(next);
-    else
-        h.tap(360, 640);
+    // Next: the result screen's next button starts level 2 (its swap tip first, then the offer).
+    ASSERT_TRUE(runUntil([this] { return h.findByName("result_next") != nullptr; }, 5));
+    h.stepSeconds(3.0f);
+    tapNode(h.findByName("result_next"));
     ASSERT_TRUE(runUntil([this, pl] { return playLayer && playLayer != pl && runningLayer<PlayLayer>(); }, 3));
     PlayLayer* second = playLayer;
-    h.stepSeconds(0.5f);
-    while (ov::Node* tip = h.findByName("collectionTip")) {  // replaying level 1 while no score is stored
-        (void)tip;
-        ASSERT_TRUE(tapPopupButton("collectionTip", "close"));
-        h.stepSeconds(0.6f);
-    }
-    ASSERT_TRUE(runUntil([second] { return second->isBackKeyEnabled; }, 3));
+    EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 1);
+    EXPECT_GE(DataManager::getInstance()->getBestLevel(), 1);
+    ASSERT_TRUE(runUntil([this] { return h.findByName("swapTip") != nullptr; }, 1));
+    h.tap(360, 900);
+    ASSERT_TRUE(runUntil([this] { return h.findByName("shop_close") != nullptr; }, 5));
+    h.stepSeconds(1.0f);
+    tapNode(h.findByName("shop_close"));
+    ASSERT_TRUE(runUntil([this] { return !h.findByName("shop_close"); }, 3));
+    ASSERT_TRUE(second->isBackKeyEnabled);
 
     // The map from the pause menu, then back to the title.
     h.keyPress(ov::KeyCode::Back);
