@@ -82,3 +82,19 @@ TEST(LevelBot, TunedShotsFollowTheTarget) {
     EXPECT_GE(stingy, 5);
     EXPECT_LE(stingy, generous);
 }
+
+TEST(LevelBot, WinsTheTeachingLevelsWithFixedSeeds) {
+    // The levels that first show the candy (1), the yellow stone (15) and the skull (44), played from the pack.
+    const std::string res = std::string(ORBVEIL_SOURCE_DIR) + "/res/";
+    struct Case {
+        int level;
+        uint64_t seed;
+    };
+    for (const Case& c : {Case{1, 3}, Case{15, 3}, Case{44, 1}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        const BotResult r = playLevel(c.level, c.seed, 1, res);
+        ASSERT_EQ(r.outcomes.size(), 1u);
+        EXPECT_FALSE(r.outcomes[0].stuck);
+        EXPECT_TRUE(r.outcomes[0].won);
+    }
+}
