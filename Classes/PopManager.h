@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The modal pop-ups: pause menu, level tips and help sheet over the screens, the coin offers and the daily
-// reward; owns the count of pop-ups open over the play screen.
+// The modal pop-ups (pause menu, level tips, help sheet, coin offers, daily reward) and the open pop-up count.
 
 #include "core/Types.h"
 
