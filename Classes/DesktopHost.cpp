@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "DesktopHost.h"
 
+#include "GameClock.h"
+
 #include "core/Log.h"
 #include "scene/Director.h"
 
@@ -97,6 +99,10 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
         } else if (key == "rewardsVideo") {
             if (v.IsBool()) next.rewardsVideo = v.GetBool();
             else problem = "true or false";
+        } else if (key == "clockOffset") {
+            // Whole seconds in 64 bits: an offset may carry the clock past 2038.
+            if (v.IsInt64()) next.clockOffset = v.GetInt64();
+            else problem = "a whole number of seconds";
         } else if (key == "missing") {
             next.missing.clear();
             if (!v.IsArray()) problem = "an array of host method names";
@@ -105,7 +111,7 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
                 else next.missing.insert(v[i].GetString());
             }
         } else {
-            problem = "a known key (loadingTime, giftCount, rewardsVideo, missing)";
+            problem = "a known key (loadingTime, giftCount, rewardsVideo, clockOffset, missing)";
         }
         if (!problem.empty()) {
             ov::logLine("QA file %s: \"%s\" must be %s; the desktop host keeps its defaults", source.c_str(),
@@ -114,6 +120,7 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
         }
     }
     settings_ = std::move(next);
+    GameClock::setOffset(settings_.clockOffset);
     return true;
 }
 

@@ -15,13 +15,15 @@ public:
         int loadingTime = 2000;     // ms, getLoadingTime
         int giftCount = -1;         // getGiftCount: no gift counter
         bool rewardsVideo = false;  // cppCallHasRewardsVideo
+        long long clockOffset = 0;  // seconds added to the game's clock (GameClock), to skip the gift's wait
         std::set<std::string> missing;  // host methods that do not exist
     };
 
     DesktopHost() = default;
     explicit DesktopHost(Settings settings) : settings_(std::move(settings)) {}
 
-    /// Reads a QA file (JSON object; keys "loadingTime", "giftCount", "rewardsVideo", "missing"). A file that
+    /// Reads a QA file (JSON object; keys "loadingTime", "giftCount", "rewardsVideo", "clockOffset",
+    /// "missing"). A successful read also sets the game clock's offset.. A file that
     /// cannot be read or parsed logs one line and leaves the settings as they were; returns false then.
     bool loadQaFile(const std::string& path);
     /// Parses QA settings from JSON text; `source` names it in log lines.

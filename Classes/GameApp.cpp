@@ -5,6 +5,7 @@
 #include "DesktopHost.h"
 #include "HostBridge.h"
 #include "PlayDump.h"
+#include "ScreenCommands.h"
 #include "Tool.h"
 
 #include "files/FileUtils.h"
@@ -52,7 +53,10 @@ bool GameApp::applicationDidFinishLaunching() {
     return true;
 }
 
-void GameApp::registerScriptCommands(ov::ScriptRunner& script) { PlayDump::registerCommands(script); }
+void GameApp::registerScriptCommands(ov::ScriptRunner& script) {
+    PlayDump::registerCommands(script);
+    ScreenCommands::registerCommands(script);
+}
 
 void GameApp::applicationDidEnterBackground() { ov::Director::instance().stopAnimation(); }
 

@@ -1,11 +1,73 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Stand-in for the level map until the real screen lands: a scene with one empty layer.
+// The level map: 14 stacked pages of 15 level buttons, dragged with inertia, the current level marked.
 
+#include "core/Ref.h"
+#include "core/Types.h"
 #include "scene/Scene.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class ArtSprite;
+class MyCoins;
+namespace ov {
+class Event;
+class Touch;
+enum class KeyCode : int;
+}  // namespace ov
 
 class LevelSelectScene : public ov::Layer {
 public:
+    /// Levels on one page.
+    static constexpr int kLevelsPerPage = 15;
+    /// The last level index that gets a button.
+    static constexpr int kLastLevel = 209;
+    /// Height of one page picture.
+    static constexpr int kPageHeight = 1332;
+    /// The design height the scroll bounds are measured against.
+    static constexpr int kFrameHeight = 1280;
+
     /// A new scene holding one new layer of this screen.
     static ov::Scene* createScene();
+    /// Builds the map; false only when the base layer fails.
+    bool init() override;
+    /// The scroll clamp: min(y, 0), raised to at least 1280 - contentHeight.
+    int adjustY(int y) const;
+
+    /// A touch begins: refused while dragging; stops the glide.
+    bool onTouchBegan(ov::Touch* touch, ov::Event* event);
+    /// Drags the map once the finger is more than 5 units from where it began.
+    void onTouchMoved(ov::Touch* touch, ov::Event* event);
+    /// Ends a drag (maybe gliding on) or taps a level.
+    void onTouchEnded(ov::Touch* touch, ov::Event* event);
+    /// Counts drag frames and runs the glide.
+    void update(float dt) override;
+    /// Any key: back to the title screen.
+    void onKeyReleased(ov::KeyCode code, ov::Event* event);
+
+    /// The button position of a slot in one of the four page layouts.
+    static ov::Vec2 slotPosition(int layout, int slot);
+
+    bool dragging = false;
+    ov::Vec2 touchStart;
+    ov::Vec2 containerStart;
+    ArtSprite* currentLevelSprite = nullptr;
+    int32_t dragFrames = 0;
+    int32_t flingSpeed = 0;
+    bool flingUp = false;
+    int32_t scrollSpeed = 0;
+    bool flinging = false;
+    ov::Layer* container = nullptr;
+    int32_t contentHeight = 0;
+    std::vector<std::array<ov::Vec2, kLevelsPerPage>> layouts;
+    std::vector<ArtSprite*> levelSprites;
+    std::vector<ArtSprite*> pageSprites;
+    ArtSprite* arrow = nullptr;
+    MyCoins* coins = nullptr;
+
+private:
+    void selectLevel(int level);
+    bool selecting_ = false;  // a level was chosen; the scene change is on its way
 };

@@ -3,6 +3,7 @@
 
 #include "CallBack.h"
 #include "DataManager.h"
+#include "PopManager.h"
 #include "SoundManager.h"
 #include "Tool.h"
 
@@ -115,16 +116,11 @@ void MyCoins::setAddButtonVisible(bool visible) {
     if (addButton) addButton->setVisible(visible);
 }
 
-// ---- Coin offers (interim) -----------------------------------------------------------------------------------
+// ---- Coin offers ---------------------------------------------------------------------------------------------
 
 void openCoinOffer(ov::Node* node, MyCoins* coins, bool videoReady) {
-    (void)node;
-    (void)coins;
-    ov::logLine("Coins: balance too low; %s", videoReady ? "offering a rewarded video" : "no video ready");
-    if (videoReady) {
-        Tool::ShowToast("You'll get 50 coins through video ads!", 1.5f);
-        CallBack::getInstance()->clickRewardsVideo();
-    } else {
-        Tool::ShowToast("Coins runs out!", 1.5f);
-    }
+    if (videoReady)
+        PopManager::showRewardVideoAddCoin(node, coins);
+    else
+        PopManager::showLessCoins(node, coins);
 }

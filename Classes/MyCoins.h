@@ -50,6 +50,4 @@ private:
 };
 
 /// Opens the coin offer over `node`'s screen: the rewarded-video offer when `videoReady`, else the out-of-coins notice.
-// Interim until the coin pop-ups land in PopManager: a toast that says why nothing was bought and, with a video
-// ready, the host is asked to play it.
 void openCoinOffer(ov::Node* node, MyCoins* coins, bool videoReady);

@@ -1,14 +1,54 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Pop-ups over the play screen and their open count (interim: the count, the tip and pause entry points only).
+// The modal pop-ups (pause menu, level tips, help sheet, coin offers, daily reward) and the open pop-up count.
 
-/// Static pop-up operations.
+#include "core/Types.h"
+
+#include <functional>
+
+namespace ov {
+class Node;
+}
+class MyCoins;
+
+/// Static pop-up operations; every pop-up is an overlay layer built per call and gone when it closes.
 class PopManager {
 public:
+    PopManager() = delete;
+
     /// Pop-ups open over the play screen; tips and the pre-level offer wait while it is above 0.
     static int tipingCnt;
-    /// Opens the tip of a level (shown number) when it has one.
+
+    // ---- Pause, tips and help ----
+    /// Opens the tip of a level by its shown number (1, 2, 15, 20, 44); any other number does nothing.
     static void showTip(int level);
-    /// Opens the pause dialog.
+    /// Opens the pause menu over the running level.
     static void pauseGame();
+    /// The "Complete condition" panel of level 1; holds the back key off while open.
+    static void collectionTip();
+    /// The finger over the cannon that shows the swap (level 2); the first touch dismisses it.
+    static void swapBubbleTip();
+    /// The pointer at a yellow stone (level 15); the first touch dismisses it.
+    static void yellowStoneTip();
+    /// The long-press hint (level 20); the first touch dismisses it.
+    static void longPressTip();
+    /// The shield-against-skull panel of level 44; holds the back key off while open.
+    static void shieldTip();
+    /// The help sheet over the screen of `layer` (added to its parent); touches neither the count nor the back key.
+    static void showHelp(ov::Node* layer);
+
+    // ---- Coin offers and the daily reward ----
+    /// The "Coins runs out!" notice over the screen of `node`; the back key stays off until it closes.
+    static void showLessCoins(ov::Node* node, MyCoins* coins);
+    /// The offer of 50 coins for a rewarded video; the coins come when the host reports the video watched.
+    static void showRewardVideoAddCoin(ov::Node* node, MyCoins* coins);
+    /// The daily gift of 1000 coins; it has no close button, only the claim, which runs `onConfirm`.
+    static void showDailyRewardConform(ov::Node* node, const std::function<void()>& onConfirm);
+    /// Slides a coin widget down onto `node` and flies a star trail from `from` to it; the coins land with the trail.
+    static void showRewardCoins(ov::Node* node, const ov::Vec2& from, int amount);
+
+    /// Coins a watched rewarded video gives.
+    static constexpr int kVideoCoins = 50;
+    /// Coins of the daily gift.
+    static constexpr int kDailyCoins = 1000;
 };

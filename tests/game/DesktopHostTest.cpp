@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "DesktopHost.h"
+#include "GameClock.h"
 #include "GameTestSupport.h"
 
 #include "harness/Harness.h"
@@ -75,6 +76,8 @@ TEST(DesktopHost, BadQaInputLogsOneLineAndChangesNothing) {
         R"({"missing": "showBanner"})",
         R"({"missing": ["showBaner"]})",
         R"({"giftCount": 9, "louder": true})",
+        R"({"clockOffset": 1.5})",
+        R"({"clockOffset": "10h"})",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
@@ -117,4 +120,28 @@ TEST(DesktopHost, QaFlagIsTakenOutOfTheCommandLine) {
     std::vector<char*> bare = {prog.data(), qa.data()};
     EXPECT_FALSE(DesktopHost::takeQaFlag(bare, error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(DesktopHost, QaClockOffsetShiftsTheGameClockPast2038) {
+    struct Case {
+        const char* text;
+        int64_t offset;
+    };
+    // 36000 skips the daily gift's wait; 5000000000 carries the clock far past the 32-bit end of time.
+    const Case cases[] = {{R"({"clockOffset": 36000})", 36000},
+                          {R"({"clockOffset": -60})", -60},
+                          {R"({"clockOffset": 5000000000})", 5000000000LL}};
+    GameClock::freezeAt(1000000000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DesktopHost host;
+        ASSERT_TRUE(host.loadQaText(c.text, "qa.json"));
+        EXPECT_EQ(host.settings().clockOffset, c.offset);
+        EXPECT_EQ(GameClock::now(), 1000000000 + c.offset);
+    }
+    DesktopHost host;
+    EXPECT_FALSE(host.loadQaText(R"({"clockOffset": 7, "louder": 1})", "qa.json"));
+    EXPECT_EQ(GameClock::offset(), 5000000000LL);  // a rejected file leaves the clock as it was
+    GameClock::freezeAt(std::nullopt);
+    GameClock::setOffset(0);
 }

@@ -27,7 +27,6 @@ TEST_F(ShellTest, HostBridgeEntriesOnlyQueueTheirTasks) {
     EXPECT_EQ(h.scene()->getChildrenCount(), 0u);
     h.stepFrames(1);
     EXPECT_EQ(Tool::loadingOver, 1);
-    EXPECT_EQ(ov::Director::instance().getEventDispatcher().listenerCount(), 0u);
     EXPECT_EQ(host.count("exitApp"), 0);
 }
 

@@ -120,6 +120,7 @@ TEST_F(PlayDumpScreen, DumpCommandWritesTheFileOrFailsTheScript) {
 }
 
 TEST_F(PlayDumpScreen, AimHoldsTheTouchSoTheDumpReadsThePathBeforeTheShot) {
+    DataManager::getInstance()->setScoreByLevel(0, 100);  // played before: no level tip over the field
     PlayLayer* pl = start(0);
     harness.stepSeconds(1.0f);
     ASSERT_EQ(pl->gameState, GS_READY);

@@ -43,6 +43,13 @@ TEST_F(PlayScreen, FirstFiveNewLevelsOfferAFreeAimLineAndDouble) {
         ov::Director::instance().reset();
         if (c.finished) DataManager::getInstance()->setScoreByLevel(c.level, 120);
         PlayLayer* pl = start(c.level);
+        if (c.level == 0 && !c.finished) {
+            // Level 1's collection tip holds the offer back until it is closed.
+            harness.stepSeconds(0.6f);
+            ov::Node* close = harness.findByName("collectionTip")->getChildByName("panel")->getChildByName("close");
+            const ov::Vec2 at = close->getParent()->convertToWorldSpace(close->getPosition());
+            harness.tap(at.x, at.y);
+        }
         ASSERT_EQ(pl->hiddenPropBaskets.size(), 4u);
         EXPECT_EQ(pl->hiddenPropBaskets[PROP_AIMLINE_START]->getNumber(), c.free ? 1 : 0) << c.level;
         EXPECT_EQ(pl->hiddenPropBaskets[PROP_DOUBLE]->getNumber(), c.free ? 1 : 0) << c.level;
@@ -202,12 +209,15 @@ TEST_F(PlayScreen, BackKeyOpensThePauseDialogWhileEnabled) {
     PlayLayer* pl = start(kEmptyLevel);
     EXPECT_TRUE(pl->isBackKeyEnabled);
     harness.keyPress(ov::KeyCode::Back);
-    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "PopManager: pause dialog not built yet"), 1);
+    EXPECT_NE(harness.findByName("pauseOverlay"), nullptr);
+    EXPECT_EQ(PopManager::tipingCnt, 1);
+    EXPECT_FALSE(pl->isBackKeyEnabled);
 }
 
 TEST_F(PlayScreen, PauseButtonPausesTheLevelUntilTheDialogOrASlideOff) {
     RecordingHost host;  // the pause button asks the host for an advertisement
     HostBridge::install(&host);
+    DataManager::getInstance()->setScoreByLevel(kShortLevel, 100);  // no tip over the pause button
     PlayLayer* pl = start(kShortLevel);
     harness.stepSeconds(1.0f);
     ASSERT_GT(pl->pauseButton->getContentSize().width, 0) << "pause.png from the shared sheets";

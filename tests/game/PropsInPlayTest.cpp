@@ -187,6 +187,14 @@ TEST_F(PropsOnPlayScreen, PreLevelPropsTakeEffectWhenTheOfferCloses) {
     EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 0);
     ASSERT_TRUE(buy(PROP_DOUBLE));  // 15 short: nothing bought
     EXPECT_EQ(pl->hiddenPropBaskets[PROP_DOUBLE]->getNumber(), 0);
+    // The "Coins runs out!" notice is modal: it is closed before the shop can be.
+    harness.stepSeconds(0.8f);
+    ov::Node* notice = harness.findByName("lessCoins");
+    ASSERT_NE(notice, nullptr);
+    ov::Node* ok = notice->getChildByName("panel")->getChildByName("ok");
+    const ov::Vec2 okAt = ok->convertToWorldSpace({ok->getContentSize().width / 2, ok->getContentSize().height / 2});
+    harness.tap(okAt.x, okAt.y);
+    harness.stepSeconds(0.6f);
     closeShop();
     EXPECT_FALSE(pl->isAimLineOn);
     harness.stepSeconds(0.35f);
