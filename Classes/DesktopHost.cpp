@@ -86,9 +86,9 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
     }
     // Checked whole before anything is applied, so that a bad file changes nothing.
     Settings next = settings_;
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-        std::string key = it->name.GetString();
-        const rapidjson::Value& v = it->value;
+    for (const auto& member : doc.GetObject()) {
+        std::string key = member.name.GetString();
+        const rapidjson::Value& v = member.value;
         std::string problem;
         if (key == "loadingTime") {
             if (v.IsInt() && v.GetInt() >= 0) next.loadingTime = v.GetInt();

@@ -87,7 +87,9 @@ void MyCoins::playAddCoins(int delta) {
         SoundManager::playOutCoin();
         return;
     }
-    ov::BitmapLabel* label = ov::BitmapLabel::create("+" + std::to_string(delta), "ui_font.fnt");
+    std::string gained(1, '+');  // appended: g++ 12 at -O3 misreads "+" + std::to_string(n) as an overlapping copy
+    gained += std::to_string(delta);
+    ov::BitmapLabel* label = ov::BitmapLabel::create(gained, "ui_font.fnt");
     label->setName("coins_gained");
     label->setScale(1.3f);
     const ov::Vec2 target = balanceLabel->getPosition();
