@@ -9,7 +9,6 @@
 #include "scene/Director.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -18,15 +17,6 @@ namespace {
 LevelEditor::Reporter& reporter() {
     static LevelEditor::Reporter r;
     return r;
-}
-
-bool parseLevel(const char* text, int& level) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (*end != '\0' || v < 1 || v > PlayDump::MAX_LEVEL) return false;
-    level = static_cast<int>(v);
-    return true;
 }
 
 // A path as one shell word: single quotes, with any single quote inside spelled out.
@@ -44,44 +34,27 @@ std::string shellQuoted(const std::string& s) {
 }  // namespace
 
 bool LevelEditor::takeEditFlag(std::vector<char*>& args, std::string& error) {
-    bool hasLevelFlag = false;
-    for (size_t i = 1; i < args.size(); ++i)
-        if (std::strcmp(args[i], "--level") == 0 || std::strncmp(args[i], "--level=", 8) == 0) hasLevelFlag = true;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const char* a = args[i];
-        const char* value = nullptr;
-        size_t taken = 1;
-        if (std::strcmp(a, "--edit") == 0) {
-            if (i + 1 >= args.size()) {
-                error = "--edit needs a level number from 1 to 210";
-                return false;
-            }
-            value = args[i + 1];
-            taken = 2;
-        } else if (std::strncmp(a, "--edit=", 7) == 0) {
-            value = a + 7;
-        } else {
-            continue;
-        }
-        int level = 0;
-        if (!parseLevel(value, level)) {
-            error = std::string("--edit needs a level number from 1 to 210, not '") + value + "'";
-            return false;
-        }
-        if (hasLevelFlag) {
-            error = "--edit and --level each open a level; give one of them";
-            return false;
-        }
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + taken));
-        setReporter([](const std::string& line, bool failed) {
-            std::FILE* out = failed ? stderr : stdout;
-            std::fprintf(out, "%s\n", line.c_str());
-            std::fflush(out);
-        });
-        // Runs on the first frame, after the start-up has put up its first scene, which this replaces.
-        ov::Director::instance().runOnMainThread([level] { startEditing(level); });
-        return true;
+    auto given = [&args](const char* flag, size_t length) {
+        for (size_t i = 1; i < args.size(); ++i)
+            if (std::strcmp(args[i], flag) == 0 || (std::strncmp(args[i], flag, length) == 0 && args[i][length] == '='))
+                return true;
+        return false;
+    };
+    if (given("--edit", 6) && given("--level", 7)) {
+        error = "--edit and --level each open a level; give one of them";
+        return false;
     }
+    int level = 0;
+    bool found = false;
+    if (!PlayDump::takeLevelArgument(args, "--edit", level, found, error)) return false;
+    if (!found) return true;
+    setReporter([](const std::string& line, bool failed) {
+        std::FILE* out = failed ? stderr : stdout;
+        std::fprintf(out, "%s\n", line.c_str());
+        std::fflush(out);
+    });
+    // Runs on the first frame, after the start-up has put up its first scene, which this replaces.
+    ov::Director::instance().runOnMainThread([level] { startEditing(level); });
     return true;
 }
 

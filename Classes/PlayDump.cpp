@@ -52,33 +52,43 @@ bool parseLevel(const char* text, int& level) {
 
 }  // namespace
 
-bool PlayDump::takeLevelFlag(std::vector<char*>& args, std::string& error) {
+bool PlayDump::takeLevelArgument(std::vector<char*>& args, const char* flag, int& level, bool& found,
+                                 std::string& error) {
+    const size_t flagLength = std::strlen(flag);
+    found = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const char* a = args[i];
         const char* value = nullptr;
         size_t taken = 1;
-        if (std::strcmp(a, "--level") == 0) {
+        if (std::strcmp(a, flag) == 0) {
             if (i + 1 >= args.size()) {
-                error = "--level needs a level number from 1 to 210";
+                error = std::string(flag) + " needs a level number from 1 to 210";
                 return false;
             }
             value = args[i + 1];
             taken = 2;
-        } else if (std::strncmp(a, "--level=", 8) == 0) {
-            value = a + 8;
+        } else if (std::strncmp(a, flag, flagLength) == 0 && a[flagLength] == '=') {
+            value = a + flagLength + 1;
         } else {
             continue;
         }
-        int level = 0;
         if (!parseLevel(value, level)) {
-            error = std::string("--level needs a level number from 1 to 210, not '") + value + "'";
+            error = std::string(flag) + " needs a level number from 1 to 210, not '" + value + "'";
             return false;
         }
         args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + taken));
-        // Runs on the first frame, after the start-up has put up its first scene, which this replaces.
-        ov::Director::instance().runOnMainThread([level] { startLevel(level); });
+        found = true;
         return true;
     }
+    return true;
+}
+
+bool PlayDump::takeLevelFlag(std::vector<char*>& args, std::string& error) {
+    int level = 0;
+    bool found = false;
+    if (!takeLevelArgument(args, "--level", level, found, error)) return false;
+    // Runs on the first frame, after the start-up has put up its first scene, which this replaces.
+    if (found) ov::Director::instance().runOnMainThread([level] { startLevel(level); });
     return true;
 }
 

@@ -18,6 +18,9 @@ public:
     /// Takes "--level N" (or "--level=N") out of the command line; N from 1 to 210. On success the play screen
     /// of level N is presented on the first frame. False with `error` on a missing or bad number.
     static bool takeLevelFlag(std::vector<char*>& args, std::string& error);
+    /// Takes "FLAG N" (or "FLAG=N") out of the command line, N a level from 1 to 210. Sets `found` when the flag
+    /// was there; false with `error` on a missing or bad number.
+    static bool takeLevelArgument(std::vector<char*>& args, const char* flag, int& level, bool& found, std::string& error);
     /// Sets the current level to `level` - 1 (memory only) and replaces the running scene by its play screen.
     static void startLevel(int level);
     /// The play state as one JSON document (see docs/qa-dump.md).
