@@ -158,31 +158,9 @@ void PopManager::pauseGame() {
 
     DataManager* data = DataManager::getInstance();
     makeButton(data->getSound() ? "sound_on.png" : "sound_off.png", "sound", panel, {pw / 2 - 180, ph / 2 + 125},
-               [](ov::Button* b) {
-                   DataManager* d = DataManager::getInstance();
-                   if (d->getSound()) {
-                       SoundManager::playClick();
-                       d->setSound(false);
-                       b->loadTextureNormal("sound_off.png");
-                   } else {
-                       d->setSound(true);
-                       b->loadTextureNormal("sound_on.png");
-                   }
-               });
+               &PopManager::toggleSoundSwitch);
     makeButton(data->getMusic() ? "music_on.png" : "music_off.png", "music", panel, {pw / 2 - 180, ph / 2},
-               [](ov::Button* b) {
-                   SoundManager::playClick();
-                   DataManager* d = DataManager::getInstance();
-                   if (d->getMusic()) {
-                       d->setMusic(false);
-                       b->loadTextureNormal("music_off.png");
-                       SoundManager::stopBackgroundMusic();
-                   } else {
-                       d->setMusic(true);
-                       b->loadTextureNormal("music_on.png");
-                       SoundManager::playBackGroundMusicNormal();
-                   }
-               });
+               &PopManager::toggleMusicSwitch);
     makeButton("btn_help.png", "help", panel, {pw / 2 - 180, ph / 2 - 125}, [overlay](ov::Button*) {
         SoundManager::playClick();
         showHelp(overlay);
@@ -507,4 +485,32 @@ void PopManager::showRewardCoins(ov::Node* node, const ov::Vec2& from, int amoun
                                               [keep = ov::RefPtr<MyCoins>(widget), amount] { keep->addCoins(amount); });
         }),
         ov::DelayTime::create(5.0f), ov::MoveTo::create(0.3f, {360, H + 100}), ov::RemoveSelf::create()));
+}
+
+// Sound and music switches, shared by the pause menu and the title screen
+
+void PopManager::toggleSoundSwitch(ov::Button* b) {
+    DataManager* d = DataManager::getInstance();
+    if (d->getSound()) {
+        SoundManager::playClick();
+        d->setSound(false);
+        b->loadTextureNormal("sound_off.png");
+    } else {
+        d->setSound(true);
+        b->loadTextureNormal("sound_on.png");
+    }
+}
+
+void PopManager::toggleMusicSwitch(ov::Button* b) {
+    SoundManager::playClick();
+    DataManager* d = DataManager::getInstance();
+    if (d->getMusic()) {
+        d->setMusic(false);
+        b->loadTextureNormal("music_off.png");
+        SoundManager::stopBackgroundMusic();
+    } else {
+        d->setMusic(true);
+        b->loadTextureNormal("music_on.png");
+        SoundManager::playBackGroundMusicNormal();
+    }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 namespace ov {
+class Button;
 class Node;
 }
 class MyCoins;
@@ -36,6 +37,10 @@ public:
     static void shieldTip();
     /// The help sheet over the screen of `layer` (added to its parent); touches neither the count nor the back key.
     static void showHelp(ov::Node* layer);
+    /// The sound switch's button: flips the stored switch (the click sounds only while turning it off) and its picture.
+    static void toggleSoundSwitch(ov::Button* button);
+    /// The music switch's button: click, flip the stored switch and its picture, stop or start the music.
+    static void toggleMusicSwitch(ov::Button* button);
 
     // ---- Coin offers and the daily reward ----
     /// The "Coins runs out!" notice over the screen of `node`; the back key stays off until it closes.

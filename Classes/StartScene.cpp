@@ -139,30 +139,10 @@ void StartScene::secondStage() {
     settingsButton->runAction(ov::ScaleTo::create(1.5f, 0.8f));
 
     // 4. - 6.
-    ov::Button* sound = frameButton(data->getSound() ? "sound_on.png" : "sound_off.png", "sound", [](ov::Button* b) {
-        DataManager* d = DataManager::getInstance();
-        if (d->getSound()) {
-            SoundManager::playClick();
-            b->loadTextureNormal("sound_off.png");
-            d->setSound(false);
-        } else {
-            d->setSound(true);
-            b->loadTextureNormal("sound_on.png");
-        }
-    });
-    ov::Button* music = frameButton(data->getMusic() ? "music_on.png" : "music_off.png", "music", [](ov::Button* b) {
-        SoundManager::playClick();
-        DataManager* d = DataManager::getInstance();
-        if (d->getMusic()) {
-            d->setMusic(false);
-            b->loadTextureNormal("music_off.png");
-            SoundManager::stopBackgroundMusic();
-        } else {
-            d->setMusic(true);
-            b->loadTextureNormal("music_on.png");
-            SoundManager::playBackGroundMusicNormal();
-        }
-    });
+    ov::Button* sound =
+        frameButton(data->getSound() ? "sound_on.png" : "sound_off.png", "sound", &PopManager::toggleSoundSwitch);
+    ov::Button* music =
+        frameButton(data->getMusic() ? "music_on.png" : "music_off.png", "music", &PopManager::toggleMusicSwitch);
     ov::Button* help = frameButton("btn_help.png", "helpButton", [this](ov::Button*) {
         SoundManager::playClick();
         PopManager::showHelp(this);
