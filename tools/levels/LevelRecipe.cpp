@@ -65,7 +65,7 @@ int countFor(Special kind, double d, SplitMix& rng) {
     case Special::Skull: return 2 + roundi(5 * d) + jitter;
     case Special::Lightning:
     case Special::Bomb:
-    case Special::Fire: return std::max(1, roundi(2.2 - 1.6 * d));
+    case Special::Fire: return 1;  // a second one next to the candies wins the level by itself
     case Special::Super: return 1;
     }
     return 0;
@@ -128,12 +128,16 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
     d = std::clamp(d, 0.0, 1.0);
     r.difficulty = d;
 
-    r.rows = std::clamp(6 + roundi(20 * d) + rng.below(3) - 1, 5, 30);
-    r.colours = 3 + (d >= 0.10) + (d >= 0.35) + (d >= 0.62) + (d >= 0.90);
-    r.density = std::clamp(0.72 + 0.22 * d + (rng.unit() - 0.5) * 0.04, 0.6, 0.97);
-    r.clump = std::clamp(0.62 - 0.40 * d, 0.15, 0.7);
-    r.candies = 2 + roundi(5 * d) + (r.role == Role::Gate ? 1 : 0);
-    r.candyBand = d < 0.30 ? CandyBand::Low : (d < 0.65 ? CandyBand::Middle : CandyBand::High);
+    // Even the first levels are deep enough that the candies must be dug towards; the hardest stop short of a
+    // wall so tall and dense that clearing it becomes a chore.
+    r.rows = std::clamp(8 + roundi(10 * d) + rng.below(3) - 1, 5, 30);
+    r.colours = 3 + (d >= 0.10) + (d >= 0.35) + (d >= 0.62) + (d >= 0.95);
+    r.density = std::clamp(0.76 + 0.08 * d + (rng.unit() - 0.5) * 0.04, 0.6, 0.97);
+    r.clump = std::clamp(0.50 - 0.25 * d, 0.15, 0.7);
+    r.candies = 4 + roundi(2 * d) + (r.role == Role::Gate ? 1 : 0);
+    // Candies never sit in the rows facing the cannon (only teaching levels put them there): a level won by the
+    // first shot or two teaches nothing.
+    r.candyBand = d < 0.45 ? CandyBand::Middle : CandyBand::High;
     if (r.role == Role::Gate && r.candyBand != CandyBand::High)
         r.candyBand = r.candyBand == CandyBand::Low ? CandyBand::Middle : CandyBand::High;
     r.shotSlack = 1.65 - 0.70 * d;
@@ -145,6 +149,13 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
     if (level >= 12) shapes.push_back(Shape::Towers);
     if (level >= 16) shapes.push_back(Shape::Hanging);
     r.shape = shapes[static_cast<std::size_t>(rng.below(static_cast<int>(shapes.size())))];
+    // The open outlines leave lanes to the candies, so on easy levels they hang a few rows deeper; a full block
+    // on a hard level loses a few rows, or it takes a hundred shots to clear.
+    if (r.shape == Shape::Rows) r.rows = std::max(5, r.rows - roundi(5 * d));
+    else r.rows += roundi(2 * (1 - d));
+    // In an open outline a cut high up drops a whole tower or cluster, candies and all, so there the candies
+    // sit under the ceiling, where they must be burst out or freed bubble by bubble.
+    if (r.shape != Shape::Rows) r.candyBand = CandyBand::High;
 
     // The random pool of specials: every kind whose teaching level has passed.
     std::vector<Special> pool;
@@ -176,21 +187,21 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
     switch (r.intro) {
     case Feature::Candy:
         r.shape = Shape::Rows;
-        r.rows = 6;
+        r.rows = 8;
         r.colours = 3;
         r.density = 0.95;
         r.clump = 0.7;
         r.candies = 3;  // the collection tip shows three candies
-        r.candyBand = CandyBand::Low;
+        r.candyBand = CandyBand::Middle;
         r.shotSlack = 1.9;
         break;
     case Feature::Swap:
         r.shape = Shape::Rows;
-        r.rows = 7;
+        r.rows = 8;
         r.colours = 3;
         r.density = 0.95;
         r.candies = 3;
-        r.candyBand = CandyBand::Low;
+        r.candyBand = CandyBand::Middle;
         r.shotSlack = 1.6;
         break;
     case Feature::Transparent:
@@ -209,9 +220,9 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
         break;
     case Feature::Leaf:
         r.shape = Shape::Rows;
-        r.rows = 9;
+        r.rows = 10;
         r.candies = 3;
-        r.candyBand = CandyBand::Low;
+        r.candyBand = CandyBand::Middle;
         r.specials = {{Special::Leaf, 5}};
         break;
     case Feature::Stone:

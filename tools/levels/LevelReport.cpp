@@ -109,16 +109,19 @@ without a candy, is not used: it would look like a goal that is not one).
 The base curve is d = ((level − 1) / 209)^0.9, from 0 at level 1 to 1 at level 210. A *rest* level every 10
 levels takes 0.15 off, a *gate* level at the end of each map page (every 15) adds 0.10 (at 30, 60, … the
 gate wins), and a teaching level takes 0.08 off so the new thing stands out. From d:
-rows ≈ 6 + 20·d, colours 3 → 7 at d = 0.10, 0.35, 0.62, 0.90, density 0.72 + 0.22·d,
-clump 0.62 − 0.40·d, candies 2 + 5·d (gates +1), candy band low below d = 0.30, middle below 0.65, then high
-(gates one band higher), and shot slack 1.65 − 0.70·d. These shape the fields by construction; the shot
-counts are then measured by the bot against a target win rate (below).
+rows ≈ 8 + 10·d (a full block of rows 5·d fewer, an open outline 2·(1 − d) more), colours 3 → 7 at
+d = 0.10, 0.35, 0.62, 0.95, density 0.76 + 0.08·d, clump 0.50 − 0.25·d, candies 4 + 2·d (gates +1), candy
+band middle below d = 0.45, then high (gates one band higher; open outlines always high, since a cut high up
+would drop a whole tower with its candies; only teaching levels use the low band), and shot slack
+1.65 − 0.70·d. So even the first levels have to be dug into, and the hardest are not walls that take a
+hundred shots. These shape the fields by construction; the shot counts are then measured by the bot against
+a target win rate (below).
 
 ## Teaching order
 
 | level | first shown | built so that |
 |---|---|---|
-| 1 | candy (collection tip) | six full rows, three colours, three candies in the lowest rows, many shots |
+| 1 | candy (collection tip) | eight full rows, three colours, big colour groups, three candies in the middle rows |
 | 2 | swap (swap tip) | every candy sits in a group of one colour that appears nowhere else, so the waiting bubble is often the one to shoot |
 | 5 | transparent | the lowest row is a screen of transparent bubbles with the candies right behind it: shots pass through |
 | 8 | rubber | rubber blocks with candies hang from one-colour stalks: burst a stalk to drop them |
