@@ -84,7 +84,9 @@ TEST(LevelBot, TunedShotsFollowTheTarget) {
 }
 
 TEST(LevelBot, WinsTheTeachingLevelsWithFixedSeeds) {
-    // The levels that first show the candy (1), the yellow stone (15) and the skull (44), played from the pack.
+    // The levels that first show the candy (1), the yellow stone (15) and the skull (44), played from the pack:
+    // none may get stuck, and the fair player wins at least one of a few games (not every one: their shots are
+    // tuned to leave room for a loss).
     const std::string res = std::string(ORBVEIL_SOURCE_DIR) + "/res/";
     struct Case {
         int level;
@@ -92,9 +94,9 @@ TEST(LevelBot, WinsTheTeachingLevelsWithFixedSeeds) {
     };
     for (const Case& c : {Case{1, 3}, Case{15, 3}, Case{44, 1}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        const BotResult r = playLevel(c.level, c.seed, 1, res);
-        ASSERT_EQ(r.outcomes.size(), 1u);
-        EXPECT_FALSE(r.outcomes[0].stuck);
-        EXPECT_TRUE(r.outcomes[0].won);
+        const BotResult r = playLevel(c.level, c.seed, 3, res);
+        ASSERT_EQ(r.outcomes.size(), 3u);
+        for (const auto& o : r.outcomes) EXPECT_FALSE(o.stuck);
+        EXPECT_GE(r.wins, 1);
     }
 }

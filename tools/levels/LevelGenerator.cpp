@@ -424,7 +424,11 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
         break;
     case CandyBand::High: bandBottom = std::max(1, static_cast<int>(low * 0.35)); break;
     }
-    std::function<bool(int, int)> candyWhere = [&](int r, int) { return r >= bandTop && r <= bandBottom; };
+    // Never in a corner of the ceiling row: a candy there can only burst, never drop, and the pocket under it
+    // against the wall may be sealed off for the whole game.
+    std::function<bool(int, int)> candyWhere = [&](int r, int c) {
+        return r >= bandTop && r <= bandBottom && !(r == 0 && (c == 0 || c == FIELD_COLS - 1));
+    };
     std::function<double(int, int)> candyScore = [](int, int) { return 0.0; };
     bool candySpread = true;
     switch (rc.intro) {

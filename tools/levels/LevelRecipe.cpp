@@ -130,14 +130,14 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
 
     // Even the first levels are deep enough that the candies must be dug towards; the hardest stop short of a
     // wall so tall and dense that clearing it becomes a chore.
-    r.rows = std::clamp(8 + roundi(10 * d) + rng.below(3) - 1, 5, 30);
+    r.rows = std::clamp(10 + roundi(8 * d) + rng.below(3) - 1, 5, 30);
     r.colours = 3 + (d >= 0.10) + (d >= 0.35) + (d >= 0.62) + (d >= 0.95);
-    r.density = std::clamp(0.76 + 0.08 * d + (rng.unit() - 0.5) * 0.04, 0.6, 0.97);
-    r.clump = std::clamp(0.50 - 0.25 * d, 0.15, 0.7);
+    r.density = std::clamp(0.88 - 0.04 * d + (rng.unit() - 0.5) * 0.04, 0.6, 0.97);
+    r.clump = std::clamp(0.35 - 0.12 * d, 0.15, 0.7);
     r.candies = 4 + roundi(2 * d) + (r.role == Role::Gate ? 1 : 0);
     // Candies never sit in the rows facing the cannon (only teaching levels put them there): a level won by the
     // first shot or two teaches nothing.
-    r.candyBand = d < 0.45 ? CandyBand::Middle : CandyBand::High;
+    r.candyBand = d < 0.20 ? CandyBand::Middle : CandyBand::High;
     if (r.role == Role::Gate && r.candyBand != CandyBand::High)
         r.candyBand = r.candyBand == CandyBand::Low ? CandyBand::Middle : CandyBand::High;
     r.shotSlack = 1.65 - 0.70 * d;
@@ -190,7 +190,7 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
         r.rows = 8;
         r.colours = 3;
         r.density = 0.95;
-        r.clump = 0.7;
+        r.clump = 0.45;  // bigger groups than the curve's, but not one colour spanning the field
         r.candies = 3;  // the collection tip shows three candies
         r.candyBand = CandyBand::Middle;
         r.shotSlack = 1.9;
