@@ -133,7 +133,9 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
     r.rows = std::clamp(10 + roundi(8 * d) + rng.below(3) - 1, 5, 30);
     r.colours = 3 + (d >= 0.10) + (d >= 0.35) + (d >= 0.62) + (d >= 0.95);
     r.density = std::clamp(0.88 - 0.04 * d + (rng.unit() - 0.5) * 0.04, 0.6, 0.97);
-    r.clump = std::clamp(0.35 - 0.12 * d, 0.15, 0.7);
+    // With few colours a bubble already matches a neighbour by chance one time in three: a high clump chance
+    // on top joins nearly the whole field into a few groups that one shot each brings down.
+    r.clump = std::clamp(0.18 + 0.08 * d, 0.15, 0.7);
     r.candies = 4 + roundi(2 * d) + (r.role == Role::Gate ? 1 : 0);
     // Candies never sit in the rows facing the cannon (only teaching levels put them there): a level won by the
     // first shot or two teaches nothing.
@@ -190,7 +192,7 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
         r.rows = 8;
         r.colours = 3;
         r.density = 0.95;
-        r.clump = 0.45;  // bigger groups than the curve's, but not one colour spanning the field
+        r.clump = 0.25;  // bigger groups than the curve's, but not one colour spanning the field
         r.candies = 3;  // the collection tip shows three candies
         r.candyBand = CandyBand::Middle;
         r.shotSlack = 1.9;
