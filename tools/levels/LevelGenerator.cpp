@@ -458,6 +458,15 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
         candyCells = pick(freeColourCells([](int, int) { return true; }), std::max(1, rc.candies), true, rng,
                           [](int r, int) { return r; });
     for (const Picked& p : candyCells) g[p.r][p.c] += 7;
+    if (rc.intro == Feature::Lightning || rc.intro == Feature::Bomb || rc.intro == Feature::Fire ||
+        rc.intro == Feature::Super) {
+        // The helper's lesson wins most of the level in one shot; two more candies under the ceiling leave
+        // some digging to do afterwards.
+        const int top = std::max(1, static_cast<int>(low * 0.35));
+        for (const Picked& p : pick(freeColourCells([&](int r, int c) { return r <= top && !(r == 0 && (c == 0 || c == FIELD_COLS - 1)); }),
+                                    2, true, rng, [](int, int) { return 0.0; }))
+            g[p.r][p.c] += 7;
+    }
 
     if (rc.intro == Feature::Swap || rc.intro == Feature::Super) {
         // All candies in one colour group (colour 1); for the swap lesson colour 1 appears only around them,

@@ -136,7 +136,7 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
     // With few colours a bubble already matches a neighbour by chance one time in three: a high clump chance
     // on top joins nearly the whole field into a few groups that one shot each brings down.
     r.clump = std::clamp(0.18 + 0.08 * d, 0.15, 0.7);
-    r.candies = 4 + roundi(2 * d) + (r.role == Role::Gate ? 1 : 0);
+    r.candies = 5 + roundi(1 * d) + (r.role == Role::Gate ? 1 : 0);
     // Candies never sit in the rows facing the cannon (only teaching levels put them there): a level won by the
     // first shot or two teaches nothing.
     r.candyBand = d < 0.20 ? CandyBand::Middle : CandyBand::High;
@@ -199,7 +199,7 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
         break;
     case Feature::Swap:
         r.shape = Shape::Rows;
-        r.rows = 8;
+        r.rows = 10;
         r.colours = 3;
         r.density = 0.95;
         r.candies = 3;
@@ -216,8 +216,8 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
         break;
     case Feature::Rubber:
         r.shape = Shape::Hanging;
-        r.rows = 10;
-        r.candies = 3;
+        r.rows = 12;
+        r.candies = 4;
         r.specials = {{Special::Rubber, 9}};
         break;
     case Feature::Leaf:
@@ -230,7 +230,7 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
     case Feature::Stone:
         r.shape = Shape::Rows;
         r.rows = 10;
-        r.candies = 3;
+        r.candies = 5;
         r.candyBand = CandyBand::Low;
         r.specials = {{Special::Stone1, 1}};
         break;
