@@ -109,11 +109,12 @@ without a candy, is not used: it would look like a goal that is not one).
 The base curve is d = ((level − 1) / 209)^0.9, from 0 at level 1 to 1 at level 210. A *rest* level every 10
 levels takes 0.15 off, a *gate* level at the end of each map page (every 15) adds 0.10 (at 30, 60, … the
 gate wins), and a teaching level takes 0.08 off so the new thing stands out. From d:
-rows ≈ 8 + 10·d (a full block of rows 5·d fewer, an open outline 2·(1 − d) more), colours 3 → 7 at
-d = 0.10, 0.35, 0.62, 0.95, density 0.76 + 0.08·d, clump 0.50 − 0.25·d, candies 4 + 2·d (gates +1), candy
-band middle below d = 0.45, then high (gates one band higher; open outlines always high, since a cut high up
-would drop a whole tower with its candies; only teaching levels use the low band), and shot slack
-1.65 − 0.70·d. So even the first levels have to be dug into, and the hardest are not walls that take a
+rows ≈ 10 + 8·d (a full block of rows 5·d fewer, an open outline 2·(1 − d) more), colours 3 → 7 at
+d = 0.10, 0.35, 0.62, 0.95, density 0.88 − 0.04·d, clump 0.18 + 0.08·d (with few colours a bubble already
+matches a neighbour by chance one time in three, so the groups still shrink as the colours grow), candies
+5 + d (gates +1), candy band middle below d = 0.20, then high (gates one band higher; open outlines always
+high, since a cut high up would drop a whole tower with its candies; only teaching levels use the low band;
+never a corner of the ceiling row, where a candy can sit in a sealed pocket), and shot slack 1.65 − 0.70·d. So even the first levels have to be dug into, and the hardest are not walls that take a
 hundred shots. These shape the fields by construction; the shot counts are then measured by the bot against
 a target win rate (below).
 
@@ -121,17 +122,17 @@ a target win rate (below).
 
 | level | first shown | built so that |
 |---|---|---|
-| 1 | candy (collection tip) | eight full rows, three colours, big colour groups, three candies in the middle rows |
+| 1 | candy (collection tip) | eight full rows, three colours, bigger colour groups than the curve's, three candies in the middle rows |
 | 2 | swap (swap tip) | every candy sits in a group of one colour that appears nowhere else, so the waiting bubble is often the one to shoot |
 | 5 | transparent | the lowest row is a screen of transparent bubbles with the candies right behind it: shots pass through |
 | 8 | rubber | rubber blocks with candies hang from one-colour stalks: burst a stalk to drop them |
 | 11 | leaf | leaves sit beside the candies: a burst next to a leaf gives it that colour |
 | 15 | yellow stone (yellow-stone tip) | a stone at column 2 of the lowest row, where the tip points, with the candies around it |
-| 18 | lightning | the candies share the lowest row with two lightning bubbles |
+| 18 | lightning | the candies share the lowest row with two lightning bubbles; two more wait under the ceiling |
 | 20 | long opening scroll (long-press tip) | a 30-row field, so the opening scroll is long enough to speed up; a rest level |
-| 24 | bomb | a bomb in the middle of the lowest row with the candies packed around it |
-| 28 | fire | fire under the deepest tower, the candies in the band it burns |
-| 33 | super | a super bubble in the lowest row; every candy is in the same colour group |
+| 24 | bomb | a bomb in the middle of the lowest row with the candies packed around it; two more wait under the ceiling |
+| 28 | fire | fire under the deepest tower, the candies in the band it burns; two more wait under the ceiling |
+| 33 | super | a super bubble in the lowest row; every candy is of the same colour, two of them under the ceiling |
 | 38 | colourful | colourful bubbles with candies hang from stalks (on the field they have no action of their own, they drop) |
 | 44 | skull (shield tip) | skull bubbles on the exposed surface of the lower rows |
 | 52 | cracked stones | stones already cracked and broken, two of each |
