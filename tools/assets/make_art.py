@@ -315,7 +315,7 @@ panel("popup_bg1.png", 348, 304, 150, 150)
 panel("help.png", 658, 315, 300, 150)
 svg("win_bg.png", '<rect x="3" y="3" width="594" height="494" rx="44" fill="url(#o)" stroke="#8a4a10" stroke-width="6"/>'
     '<rect x="20" y="20" width="560" height="460" rx="30" fill="#fff3dc" stroke="#e0a860" stroke-width="3"/>'
-    '<rect x="40" y="62" width="520" height="270" rx="20" fill="#ffe2b0"/>',
+    '<rect x="23" y="62" width="554" height="270" rx="20" fill="#ffe2b0"/>',
     grad("o", [(0, "#ffcf70"), (1, "#f09a30")]))
 rays = "".join(
     f'<path d="M320,320 L{320 + 320 * math.cos(math.radians(a - 6)):.1f},{320 + 320 * math.sin(math.radians(a - 6)):.1f} '
