@@ -428,10 +428,16 @@ def clouds(name, flip):
     c = ""
     for i in range(14):
         x = i * 56 + rnd.uniform(-10, 10)
-        r = rnd.uniform(40, 70)
-        y = (200 - rnd.uniform(70, 120)) if flip else rnd.uniform(70, 120)
+        if flip:
+            # The bottom bank stays below about 105 units: level 1's button sits at 144 on the first page and
+            # must show whole above it.
+            r = rnd.uniform(30, 45)
+            y = 200 - rnd.uniform(35, 60)
+        else:
+            r = rnd.uniform(40, 70)
+            y = rnd.uniform(70, 120)
         c += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r:.1f}" fill="#ffffff"/>'
-    band = '<rect x="0" y="120" width="720" height="80" fill="#ffffff"/>' if flip else '<rect x="0" y="0" width="720" height="80" fill="#ffffff"/>'
+    band = '<rect x="0" y="150" width="720" height="50" fill="#ffffff"/>' if flip else '<rect x="0" y="0" width="720" height="80" fill="#ffffff"/>'
     svg(name, f'<g fill-opacity="0.96">{band}{c}</g>')
 
 
