@@ -32,8 +32,11 @@ def text(x, y, s, size, fill="#ffffff", stroke="#5a2a00", sw=None, anchor="middl
     lines = s.split("\n")
     out = []
     for i, ln in enumerate(lines):
-        yy = y + (i - (len(lines) - 1) / 2) * size * 1.15
-        common = f'x="{x}" y="{yy:.1f}" font-size="{size}" text-anchor="{anchor}" dominant-baseline="central" {FONT} {extra}'
+        # The baseline is placed by hand, 0.35 em under the wanted centre line (the middle of the font's em box),
+        # because the SVG renderer ignores dominant-baseline and would centre nothing: labels sat a third of
+        # their height too high on every button and ribbon.
+        yy = y + (i - (len(lines) - 1) / 2) * size * 1.15 + size * 0.35
+        common = f'x="{x}" y="{yy:.1f}" font-size="{size}" text-anchor="{anchor}" {FONT} {extra}'
         out.append(f'<text {common} fill="none" stroke="{stroke}" stroke-width="{sw:.1f}" stroke-linejoin="round">{ln}</text>')
         out.append(f'<text {common} fill="{fill}">{ln}</text>')
     return "\n".join(out)
@@ -527,8 +530,8 @@ side = [(round(rnd.choice([rnd.uniform(20, 80), rnd.uniform(640, 700)])), round(
         for _ in range(10)]
 balls = "".join(mini_ball(x, y, r, COLOURS[rnd.randint(1, 7)][1]) for x, y, r in sorted(heap + side, key=lambda t: t[1]))
 svg("bg/start_bg.jpg", f'<rect width="{w}" height="{h}" fill="url(#s)"/>' + bokeh(rnd, w, h, 50, "#ffffff") + balls
-    + text(360, 520, "Orbveil", 130, "url(#t)", "#3a0a6a", 18)
-    + text(360, 630, "bubble shooter", 40, "#ffffff", "#3a0a6a", 7),
+    + text(360, 520 - 130 * 0.35, "Orbveil", 130, "url(#t)", "#3a0a6a", 18)
+    + text(360, 630 - 40 * 0.35, "bubble shooter", 40, "#ffffff", "#3a0a6a", 7),
     grad("s", [(0, "#5a2ab0"), (0.5, "#c070e0"), (1, "#ffb0d0")]) + grad("t", [(0, "#fff6b0"), (1, "#ff9a30")]))
 
 PAGES = [a for a in MAN["assets"] if a["kind"] == "page"]
