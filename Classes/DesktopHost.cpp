@@ -86,7 +86,9 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
     }
     // Checked whole before anything is applied, so that a bad file changes nothing.
     Settings next = settings_;
-    for (const auto& member : doc.GetObject()) {
+    // By index: rapidjson's iterator comparison is ambiguous under C++20's reversed operators.
+    for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i) {
+        const auto& member = doc.MemberBegin()[i];
         std::string key = member.name.GetString();
         const rapidjson::Value& v = member.value;
         std::string problem;

@@ -177,7 +177,12 @@ std::string FileUtils::writablePath() {
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-    writablePath_ = withSlash(dir);
+    // Made absolute against the current directory at once: the game puts this directory first among the search
+    // paths, and a relative search path would be looked up under the resource root instead, so levels placed
+    // in DIR/levelsout/ would silently be passed over for the packaged ones.
+    std::error_code ec;
+    const fs::path absolute = dir.empty() ? fs::path() : fs::absolute(dir, ec);
+    writablePath_ = withSlash(ec || dir.empty() ? dir : absolute.lexically_normal().string());
     writableReady_ = false;
     cache_.clear();
 }

@@ -50,7 +50,7 @@ public:
     /// The writable directory, with a trailing '/'; created on first use.
     /// Desktop default: $XDG_DATA_HOME/orbveil, else ~/.local/share/orbveil.
     std::string writablePath();
-    /// Overrides the writable directory (command line, tests).
+    /// Overrides the writable directory (command line, tests); a relative one counts from the current directory.
     void setWritablePath(const std::string& dir);
 
     /// Test seam: a filter that decides whether a write to a path may succeed (return false to fail it).

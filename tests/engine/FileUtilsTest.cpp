@@ -61,6 +61,24 @@ TEST(FileUtils, WritableDirectoryIsCreatedOnFirstUse) {
     EXPECT_TRUE(std::filesystem::is_directory(dir));
 }
 
+TEST(FileUtils, RelativeWritableDirectoryCountsFromTheCurrentDirectoryAsASearchPath) {
+    Harness h;
+    FileUtils& f = FileUtils::instance();
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::string res = h.writableDir() + "res/";
+    put(res + "levelsout/1.b", "packaged");
+    put(h.writableDir() + "work/saves/levelsout/1.b", "edited");
+    f.setResourceRoot(h.writableDir() + "res");
+    f.setSearchPaths({res});
+    std::filesystem::current_path(h.writableDir() + "work");
+    f.setWritablePath("saves");
+    std::filesystem::current_path(before);  // a later change of directory must not move it
+    const std::string own = f.writablePath();
+    EXPECT_EQ(own, h.writableDir() + "work/saves/");
+    f.addSearchPath(own, true);
+    EXPECT_EQ(f.readString("levelsout/1.b"), "edited");
+}
+
 TEST(FileUtils, FailedAtomicWriteLeavesTheOldFileWhole) {
     Harness h;
     FileUtils& f = FileUtils::instance();

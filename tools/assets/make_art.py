@@ -32,8 +32,11 @@ def text(x, y, s, size, fill="#ffffff", stroke="#5a2a00", sw=None, anchor="middl
     lines = s.split("\n")
     out = []
     for i, ln in enumerate(lines):
-        yy = y + (i - (len(lines) - 1) / 2) * size * 1.15
-        common = f'x="{x}" y="{yy:.1f}" font-size="{size}" text-anchor="{anchor}" dominant-baseline="central" {FONT} {extra}'
+        # The baseline is placed by hand, 0.35 em under the wanted centre line (the middle of the font's em box),
+        # because the SVG renderer ignores dominant-baseline and would centre nothing: labels sat a third of
+        # their height too high on every button and ribbon.
+        yy = y + (i - (len(lines) - 1) / 2) * size * 1.15 + size * 0.35
+        common = f'x="{x}" y="{yy:.1f}" font-size="{size}" text-anchor="{anchor}" {FONT} {extra}'
         out.append(f'<text {common} fill="none" stroke="{stroke}" stroke-width="{sw:.1f}" stroke-linejoin="round">{ln}</text>')
         out.append(f'<text {common} fill="{fill}">{ln}</text>')
     return "\n".join(out)
@@ -315,7 +318,7 @@ panel("popup_bg1.png", 348, 304, 150, 150)
 panel("help.png", 658, 315, 300, 150)
 svg("win_bg.png", '<rect x="3" y="3" width="594" height="494" rx="44" fill="url(#o)" stroke="#8a4a10" stroke-width="6"/>'
     '<rect x="20" y="20" width="560" height="460" rx="30" fill="#fff3dc" stroke="#e0a860" stroke-width="3"/>'
-    '<rect x="40" y="62" width="520" height="270" rx="20" fill="#ffe2b0"/>',
+    '<rect x="23" y="62" width="554" height="270" rx="20" fill="#ffe2b0"/>',
     grad("o", [(0, "#ffcf70"), (1, "#f09a30")]))
 rays = "".join(
     f'<path d="M320,320 L{320 + 320 * math.cos(math.radians(a - 6)):.1f},{320 + 320 * math.sin(math.radians(a - 6)):.1f} '
@@ -428,10 +431,16 @@ def clouds(name, flip):
     c = ""
     for i in range(14):
         x = i * 56 + rnd.uniform(-10, 10)
-        r = rnd.uniform(40, 70)
-        y = (200 - rnd.uniform(70, 120)) if flip else rnd.uniform(70, 120)
+        if flip:
+            # The bottom bank stays below about 105 units: level 1's button sits at 144 on the first page and
+            # must show whole above it.
+            r = rnd.uniform(30, 45)
+            y = 200 - rnd.uniform(35, 60)
+        else:
+            r = rnd.uniform(40, 70)
+            y = rnd.uniform(70, 120)
         c += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r:.1f}" fill="#ffffff"/>'
-    band = '<rect x="0" y="120" width="720" height="80" fill="#ffffff"/>' if flip else '<rect x="0" y="0" width="720" height="80" fill="#ffffff"/>'
+    band = '<rect x="0" y="150" width="720" height="50" fill="#ffffff"/>' if flip else '<rect x="0" y="0" width="720" height="80" fill="#ffffff"/>'
     svg(name, f'<g fill-opacity="0.96">{band}{c}</g>')
 
 
@@ -521,8 +530,8 @@ side = [(round(rnd.choice([rnd.uniform(20, 80), rnd.uniform(640, 700)])), round(
         for _ in range(10)]
 balls = "".join(mini_ball(x, y, r, COLOURS[rnd.randint(1, 7)][1]) for x, y, r in sorted(heap + side, key=lambda t: t[1]))
 svg("bg/start_bg.jpg", f'<rect width="{w}" height="{h}" fill="url(#s)"/>' + bokeh(rnd, w, h, 50, "#ffffff") + balls
-    + text(360, 520, "Orbveil", 130, "url(#t)", "#3a0a6a", 18)
-    + text(360, 630, "bubble shooter", 40, "#ffffff", "#3a0a6a", 7),
+    + text(360, 520 - 130 * 0.35, "Orbveil", 130, "url(#t)", "#3a0a6a", 18)
+    + text(360, 630 - 40 * 0.35, "bubble shooter", 40, "#ffffff", "#3a0a6a", 7),
     grad("s", [(0, "#5a2ab0"), (0.5, "#c070e0"), (1, "#ffb0d0")]) + grad("t", [(0, "#fff6b0"), (1, "#ff9a30")]))
 
 PAGES = [a for a in MAN["assets"] if a["kind"] == "page"]
