@@ -85,6 +85,8 @@ TEST(LevelGenerator, EveryRecipeGivesAPlayableFieldForAnySeed) {
                     EXPECT_GE(code, 0);
                     EXPECT_LE(code, 32);  // 33, the candy-looking bubble without a candy, is never generated
                 }
+            // A candy in a corner of the ceiling row can sit in a pocket the shots never reach: a lost level.
+            for (int col : {0, FIELD_COLS - 1}) EXPECT_FALSE(g.grid[0][col] >= 8 && g.grid[0][col] <= 14) << col;
             // The file reads back through the game's codec and reader to the same field.
             ParsedLevel back;
             std::string why;
