@@ -667,14 +667,20 @@ uint64_t fieldHash(const GeneratedLevel& level) {
     return fnv1a(levelText(bare));
 }
 
-TunedShots TunedShots::read(const std::string& path) {
-    TunedShots t;
+void forEachTableLine(const std::string& path, const std::function<void(const std::string&, int)>& fn) {
     std::ifstream in(path);
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
         if (line.empty() || line[0] == '#') continue;
+        fn(line, lineNo);
+    }
+}
+
+TunedShots TunedShots::read(const std::string& path) {
+    TunedShots t;
+    forEachTableLine(path, [&](const std::string& line, int lineNo) {
         std::istringstream fields(line);
         int level = 0, shots = 0, games = 0;
         unsigned long long seed = 0;
@@ -683,12 +689,12 @@ TunedShots TunedShots::read(const std::string& path) {
             shots > 999 || hash.size() != 16) {
             ov::logLine("orbveil-levelgen: %s line %d is not \"level shots games seed fieldhash\"; skipped",
                         path.c_str(), lineNo);
-            continue;
+            return;
         }
         t.byLevel[level] = {std::strtoull(hash.c_str(), nullptr, 16), shots};
         t.games = games;
         t.seed = seed;
-    }
+    });
     return t;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,6 +68,8 @@ bool readLevelFile(const std::string& bytes, ParsedLevel& out, std::string& why)
 
 /// A 64-bit FNV-1a hash of some bytes (fields and files are matched to their measurements by it).
 uint64_t fnv1a(const std::string& bytes);
+/// Calls `fn(line, lineNumber)` for every line of a results table that is neither empty nor a '#' comment.
+void forEachTableLine(const std::string& path, const std::function<void(const std::string&, int)>& fn);
 /// The hash of a field alone (its text with the shot count left out).
 uint64_t fieldHash(const GeneratedLevel& level);
 

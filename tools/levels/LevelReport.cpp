@@ -173,12 +173,7 @@ teaching levels; the chart's band is ±0.12 around it.
 
 BotTable BotTable::read(const std::string& path) {
     BotTable t;
-    std::ifstream in(path);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (line.empty() || line[0] == '#') continue;
+    forEachTableLine(path, [&](const std::string& line, int lineNo) {
         std::istringstream f(line);
         int level = 0, games = 0, wins = 0;
         BotRow row;
@@ -187,13 +182,13 @@ BotTable BotTable::read(const std::string& path) {
         if (!(f >> level >> games >> wins >> row.winRate >> row.meanShots >> row.meanShotsWon >> hash >> seed) ||
             level < 1 || level > LEVEL_COUNT || games < 1 || hash.size() != 16) {
             ov::logLine("orbveil-levelgen: %s line %d is not a bot result line; skipped", path.c_str(), lineNo);
-            continue;
+            return;
         }
         row.games = games;
         row.fileHash = std::strtoull(hash.c_str(), nullptr, 16);
         t.seed = seed;
         t.byLevel[level] = row;
-    }
+    });
     return t;
 }
 
