@@ -75,6 +75,18 @@ ov::NineSliceImage* makeDialogPanel(ov::Size size, const std::string& caption, f
                      captionScale, captionHeight, captionLift);
 }
 
+// A coin pop-up's full-screen overlay on `screen` and its dialog panel, placed at `start`.
+ov::NineSliceImage* openCoinDialog(ov::Node* screen, const char* name, ov::Size size, const std::string& caption,
+                                   float captionScale, float captionHeight, float captionLift, ov::Vec2 start,
+                                   ov::ColorLayer*& overlay) {
+    overlay = makeOverlay(name, 0);
+    screen->addChild(overlay);
+    ov::NineSliceImage* panel = makeDialogPanel(size, caption, captionScale, captionHeight, captionLift);
+    panel->setPosition(start);
+    overlay->addChild(panel);
+    return panel;
+}
+
 // A button of one sprite frame that acts on release only.
 ov::Button* makeButton(const std::string& frame, const char* name, ov::Node* parent, ov::Vec2 at,
                        std::function<void(ov::Button*)> onRelease) {
@@ -387,11 +399,9 @@ void PopManager::showLessCoins(ov::Node* node, MyCoins* coins) {
     const ov::Size vs = visible();
     const float cx = vs.width / 2, cy = vs.height / 2;
     if (playLayer) playLayer->isBackKeyEnabled = false;
-    ov::ColorLayer* overlay = makeOverlay("lessCoins", 0);
-    screen->addChild(overlay);
-    ov::NineSliceImage* panel = makeDialogPanel({650, 350}, "Confirm.png", 1.3f, 0.5f, 8);
-    panel->setPosition(360, vs.height + 500);
-    overlay->addChild(panel);
+    ov::ColorLayer* overlay = nullptr;
+    ov::NineSliceImage* panel =
+        openCoinDialog(screen, "lessCoins", {650, 350}, "Confirm.png", 1.3f, 0.5f, 8, {360, vs.height + 500}, overlay);
     ov::BitmapLabel* text = makeLabel("Coins runs out!", 1.0f, {325, 195}, panel);
     text->setName("text");
     text->setColor(ov::Color3B{255, 100, 60});
@@ -414,11 +424,9 @@ void PopManager::showRewardVideoAddCoin(ov::Node* node, MyCoins* coins) {
     if (!screen) return;
     const ov::Size vs = visible();
     const float cx = vs.width / 2, cy = vs.height / 2;
-    ov::ColorLayer* overlay = makeOverlay("videoOffer", 0);
-    screen->addChild(overlay);
-    ov::NineSliceImage* panel = makeDialogPanel({650, 400}, "Confirm.png", 1.0f, 0.6f);
-    panel->setPosition(-vs.width / 2, cy);
-    overlay->addChild(panel);
+    ov::ColorLayer* overlay = nullptr;
+    ov::NineSliceImage* panel =
+        openCoinDialog(screen, "videoOffer", {650, 400}, "Confirm.png", 1.0f, 0.6f, 0, {-vs.width / 2, cy}, overlay);
     char text[64];
     std::snprintf(text, sizeof text, "You'll get %d coins through video ads!", kVideoCoins);
     makeLabel(text, 0.8f, {325, 240}, panel)->setName("text");
@@ -443,11 +451,9 @@ void PopManager::showDailyRewardConform(ov::Node* node, const std::function<void
     if (!screen) return;
     const ov::Size vs = visible();
     const float cx = vs.width / 2, cy = vs.height / 2;
-    ov::ColorLayer* overlay = makeOverlay("dailyReward", 0);
-    screen->addChild(overlay);
-    ov::NineSliceImage* panel = makeDialogPanel({650, 550}, "Reward.png", 1.0f, 0.6f);
-    panel->setPosition(-vs.width / 2, cy);
-    overlay->addChild(panel);
+    ov::ColorLayer* overlay = nullptr;
+    ov::NineSliceImage* panel =
+        openCoinDialog(screen, "dailyReward", {650, 550}, "Reward.png", 1.0f, 0.6f, 0, {-vs.width / 2, cy}, overlay);
     ov::Sprite* gold = ov::Sprite::createWithSpriteFrameName("gold_ico.png");
     gold->setPosition(250, 350);
     panel->addChild(gold);
