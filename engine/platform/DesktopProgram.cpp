@@ -140,8 +140,28 @@ bool chooseResourceRoot(const std::vector<std::string>& candidates) {
     return false;
 }
 
+std::vector<std::string> resourceCandidates(const std::string& exePath, const std::string& sourceDir,
+                                            const std::string& buildDir) {
+    std::vector<std::string> roots;
+    const fs::path exe = fs::path(exePath).lexically_normal();
+    if (!exePath.empty()) {
+        roots.push_back((exe.parent_path().parent_path() / "share/orbveil").string());
+        int up = 0;
+        for (fs::path p = exe.parent_path(); !p.empty() && up < 6; p = p.parent_path(), ++up) {
+            roots.push_back(p.string());
+            if (p == p.parent_path()) break;
+        }
+    }
+    if (!sourceDir.empty()) {
+        // Is the executable inside the build tree? Then the sources it was built from are its resources.
+        const fs::path rel = exe.lexically_relative(fs::path(buildDir).lexically_normal());
+        if (buildDir.empty() || (!rel.empty() && *rel.begin() != ".." && exe.is_absolute())) roots.push_back(sourceDir);
+    }
+    return roots;
+}
+
 int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
-               GameFactory game, const HelpExtras& help) {
+               GameFactory game, const HelpExtras& help, const std::string& buildDir) {
     ProgramOptions opts;
     std::string error;
     if (!parseProgramOptions(argc, argv, opts, error)) {
@@ -154,16 +174,16 @@ int runProgram(int argc, const char* const* argv, const std::string& version, co
     }
     if (!opts.dataDir.empty()) FileUtils::instance().setWritablePath(opts.dataDir);
 
-    std::vector<std::string> roots;
+    // Resources are found from the executable, never from the current directory: a program started from
+    // anywhere shows the same game, and one that finds nothing says so instead of opening a black window.
     std::error_code ec;
-    roots.push_back(fs::current_path(ec).string());
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    for (fs::path p = exe.parent_path(); !ec && !p.empty() && roots.size() < 6; p = p.parent_path()) {
-        roots.push_back(p.string());
-        if (p == p.parent_path()) break;
+    if (ec) exe.clear();
+    if (!chooseResourceRoot(resourceCandidates(exe.string(), sourceDir, buildDir))) {
+        std::fprintf(stderr, "orbveil: cannot find the game's resources (a \"res\" folder in %s or beside %s)\n",
+                     (exe.parent_path().parent_path() / "share/orbveil").c_str(), exe.parent_path().c_str());
+        return 1;
     }
-    roots.push_back(sourceDir);
-    if (!chooseResourceRoot(roots)) logLine("orbveil: no \"res\" folder found; resources resolve from the current directory");
 
     const char* report = std::getenv("ORBVEIL_REPORT_STARTUP");
     opts.run.reportStartup = report && *report && std::string(report) != "0";

@@ -40,13 +40,20 @@ std::unique_ptr<Application> makeDemoApplication();
 /// Sets the resource root to the first of `candidates` that holds a "res" folder; false when none does.
 bool chooseResourceRoot(const std::vector<std::string>& candidates);
 
+/// Where to look for the "res" folder, in order: the installed place beside the executable
+/// (`../share/orbveil`), the executable's folder and its parents (a build tree), then `sourceDir` when the
+/// executable lies under `buildDir` (a build kept outside the sources). A copied program finds no source tree.
+std::vector<std::string> resourceCandidates(const std::string& exePath, const std::string& sourceDir,
+                                            const std::string& buildDir);
+
 /// Makes the game's application object, or returns nullptr when there is no game.
 using GameFactory = Application* (*)();
 
 /// The whole program; returns its exit code. `sourceDir` is one more place to look for "res"; `game` is
 /// normally &createGameApplication, taken in the program's own main so that the linker looks for the
 /// game's definition in the game library before it settles for the engine's weak default.
+/// `buildDir` is the build tree the program was built in (empty: `sourceDir` is always a candidate).
 int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
-               GameFactory game, const HelpExtras& help = {});
+               GameFactory game, const HelpExtras& help = {}, const std::string& buildDir = {});
 
 }  // namespace ov

@@ -24,5 +24,5 @@ int main(int argc, char** argv) {
     const std::string flags = "  --edit N           open level N (1 to 210) in the level editor\n" + PlayDump::flagHelp();
     const ov::HelpExtras help{flags, [](ov::ScriptRunner& runner) { PlayDump::registerCommands(runner); }};
     return ov::runProgram(static_cast<int>(args.size()), args.data(), gameVersion(), ORBVEIL_SOURCE_DIR,
-                          &ov::createGameApplication, help);
+                          &ov::createGameApplication, help, ORBVEIL_BINARY_DIR);
 }

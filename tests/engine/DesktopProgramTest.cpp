@@ -86,6 +86,30 @@ TEST(DesktopProgram, ResourceRootIsTheFirstFolderHoldingRes) {
     EXPECT_FALSE(chooseResourceRoot({h.writableDir() + "a"}));
 }
 
+TEST(DesktopProgram, ResourcesAreLookedForBesideTheExecutableNeverInTheCurrentDirectory) {
+    struct Case {
+        const char* what;
+        const char* exe;
+        const char* buildDir;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"installed", "/usr/bin/orbveil", "/home/dev/orbveil/build",
+         {"/usr/share/orbveil", "/usr/bin", "/usr", "/"}},
+        {"build tree inside the sources", "/src/build/platform/desktop/orbveil", "/src/build",
+         {"/src/build/platform/share/orbveil", "/src/build/platform/desktop", "/src/build/platform", "/src/build", "/src",
+          "/", "/src"}},
+        {"build kept elsewhere", "/tmp/b/platform/desktop/orbveil", "/tmp/b/",
+         {"/tmp/b/platform/share/orbveil", "/tmp/b/platform/desktop", "/tmp/b/platform", "/tmp/b", "/tmp", "/", "/src"}},
+        {"a copy outside the build tree finds no sources", "/tmp/bx/orbveil", "/tmp/b",
+         {"/tmp/share/orbveil", "/tmp/bx", "/tmp", "/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(resourceCandidates(c.exe, "/src", c.buildDir), c.expected);
+    }
+}
+
 // The built program, next to this test binary in the build tree; empty when it is not there.
 std::string programPath() {
     std::error_code ec;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // orbveil_assetgen: builds every generated file under res/ from the sources under assets/.
-//   orbveil_assetgen <repo-root> [--out DIR] [--contact FILE|none] [--only images|fonts|particles|sounds]
+//   orbveil_assetgen <repo-root> [--out DIR] [--contact FILE|none] [--icons DIR|none]
+//                    [--only images|fonts|particles|sounds|icons]
 #include "AssetGen.h"
 
 #include <rapidjson/document.h>
@@ -91,16 +92,22 @@ bool copyFile(const fs::path& from, const fs::path& to) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <repo-root> [--out DIR] [--contact FILE|none] [--only images|fonts|particles|sounds]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <repo-root> [--out DIR] [--contact FILE|none] [--icons DIR|none] "
+                             "[--only images|fonts|particles|sounds|icons]\n", argv[0]);
         return 2;
     }
     fs::path root = argv[1];
     fs::path out = root / "res";
     fs::path contact = root / "docs/art/contact-sheet.png";
+    // The desktop icons live beside the desktop program, not under res/: a run that writes res/ elsewhere
+    // (a test comparing with the committed files) leaves them alone unless --icons says where.
+    fs::path icons = root / "platform/desktop/icons";
+    bool outGiven = false, iconsGiven = false;
     std::string only;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i];
+        if (a == "--out" && i + 1 < argc) out = argv[++i], outGiven = true;
+        else if (a == "--icons" && i + 1 < argc) icons = argv[++i], iconsGiven = true;
         else if (a == "--contact" && i + 1 < argc) contact = argv[++i];
         else if (a == "--only" && i + 1 < argc) only = argv[++i];
         else {
@@ -195,6 +202,29 @@ int main(int argc, char** argv) {
         ok &= writeSounds(out, rep);
         for (auto& r : rep)
             std::printf("sound %-28s %5.2f s  peak %6.2f dBFS  loudest 400 ms %6.2f dBFS\n", r.name.c_str(), r.seconds, r.peakDb, r.loudDb);
+    }
+    if (want("icons") && icons != "none" && (iconsGiven || !outGiven)) {
+        // The application icon at the sizes desktops ask for, plus the source itself as the scalable one.
+        const fs::path svg = root / "assets/icons/orbveil.svg";
+        if (!fs::exists(svg)) {
+            if (only == "icons") {
+                std::fprintf(stderr, "assetgen: cannot read %s\n", svg.c_str());
+                ok = false;
+            }
+        } else {
+            for (int px : {48, 64, 128, 256, 512}) {
+                const std::string dir = std::to_string(px) + "x" + std::to_string(px);
+                Image img = rasteriseSvgFile(svg, px, px);
+                std::error_code mk;
+                fs::create_directories(icons / dir / "apps", mk);
+                if (img.w != px || !writePng(icons / dir / "apps/orbveil.png", img)) {
+                    std::fprintf(stderr, "assetgen: cannot write the %s icon\n", dir.c_str());
+                    ok = false;
+                }
+            }
+            ok &= copyFile(svg, icons / "scalable/apps/orbveil.svg");
+            std::printf("icons: %s (48 to 512 px and scalable)\n", icons.c_str());
+        }
     }
     if (contact != "none" && only.empty()) {
         std::vector<std::pair<std::string, const Image*>> items;

@@ -1,0 +1,46 @@
+#!/bin/sh
+# Installs the build into a fresh prefix, validates the desktop entry and the AppStream metainfo, checks every
+# installed piece is there, then runs the installed program headless from an unrelated directory and compares
+# its title screen with the committed gallery picture. A copy of the program with no resources must exit 1.
+#   installed-title.sh BUILD_DIR SOURCE_DIR [desktop-file-validate] [appstreamcli]
+set -eu
+build=$1
+src=$2
+validate_desktop=${3:-}
+appstream=${4:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+for f in bin/orbveil share/orbveil/res/Plist.plist share/orbveil/res/levelsout/1.b \
+         share/applications/orbveil.desktop share/metainfo/io.github.orbveil.Orbveil.metainfo.xml \
+         share/man/man6/orbveil.6 share/doc/orbveil/copyright share/icons/hicolor/scalable/apps/orbveil.svg \
+         share/icons/hicolor/48x48/apps/orbveil.png share/icons/hicolor/512x512/apps/orbveil.png; do
+    [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+if [ -n "$validate_desktop" ]; then "$validate_desktop" "$prefix/share/applications/orbveil.desktop"; fi
+if [ -n "$appstream" ]; then "$appstream" validate --no-net "$prefix/share/metainfo/io.github.orbveil.Orbveil.metainfo.xml"; fi
+
+# From another directory, with a fresh data directory (a first run: the daily gift is due, as in the gallery).
+mkdir "$work/elsewhere"
+cat >"$work/title.txt" <<'SCRIPT'
+wait 270
+screenshot title.png
+SCRIPT
+(cd "$work/elsewhere" && "$prefix/bin/orbveil" --headless --data-dir "$work/data" --script "$work/title.txt") \
+    >"$work/run.log" 2>&1 || { cat "$work/run.log"; echo "the installed program failed"; exit 1; }
+cmp "$work/elsewhere/title.png" "$src/docs/gallery/title.png" || { echo "the installed program does not show the title screen"; exit 1; }
+
+# Without its resources the program says so in one line and exits 1 (never a black window and exit 0).
+mkdir -p "$work/bare/bin"
+cp "$prefix/bin/orbveil" "$work/bare/bin/"
+set +e
+(cd "$work/elsewhere" && "$work/bare/bin/orbveil" --headless --frames 5) >"$work/bare.log" 2>&1
+code=$?
+set -e
+lines=$(wc -l <"$work/bare.log")
+if [ "$code" -ne 1 ] || [ "$lines" -ne 1 ] || ! grep -q "cannot find the game's resources" "$work/bare.log"; then
+    echo "a program without resources gave exit $code and:"; cat "$work/bare.log"; exit 1
+fi
+echo "installed program: title screen matches; without resources: $(cat "$work/bare.log")"
