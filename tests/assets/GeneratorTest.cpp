@@ -73,6 +73,20 @@ TEST(Generator, RegeneratesTheCommittedFilesByteForByte) {
     EXPECT_TRUE(readAll(contact) == readAll(repoRoot() / "docs/art/contact-sheet.png")) << "contact sheet differs";
 }
 
+TEST(Generator, DesktopIconsMatchTheCommittedOnes) {
+    REQUIRE_GENERATOR();
+    TempDir t;
+    fs::path icons = t.path / "icons";
+    ASSERT_EQ(run(gen(repoRoot(), "--only icons --out '" + (t.path / "res").string() + "' --icons '" + icons.string() + "'",
+                      t.path / "log")), 0)
+        << readAll(t.path / "log");
+    const fs::path committed = repoRoot() / "platform/desktop/icons";
+    auto made = filesUnder(icons);
+    EXPECT_EQ(made.size(), 6u);  // 48, 64, 128, 256 and 512 px, and the scalable source
+    for (const fs::path& f : made) EXPECT_TRUE(readAll(icons / f) == readAll(committed / f)) << f << " differs from the committed icon";
+    EXPECT_FALSE(fs::exists(t.path / "res")) << "the icon step writes nothing under res/";
+}
+
 TEST(Generator, RunTwiceGivesIdenticalSounds) {
     REQUIRE_GENERATOR();
     TempDir a, b;
