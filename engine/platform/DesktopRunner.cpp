@@ -5,6 +5,7 @@
 #include "audio/headless/SilentAudio.h"
 #include "audio/sdl/SdlAudio.h"
 #include "core/Log.h"
+#include "platform/FramePacer.h"
 #include "platform/RenderBackends.h"
 #include "platform/ScriptCommands.h"
 #include "scene/Director.h"
@@ -201,20 +202,6 @@ void DesktopRunner::pollEvents(Application& app) {
     }
 }
 
-void DesktopRunner::pace() {
-    using clock = std::chrono::steady_clock;
-    auto interval = std::chrono::duration_cast<clock::duration>(
-        std::chrono::duration<double>(Director::instance().getAnimationInterval()));
-    // vsync at the game's own rate paces alone: a second clock beside it would now and then miss a refresh.
-    double gameHz = 1.0 / Director::instance().getAnimationInterval();
-    if (vsync_ && displayHz_ > 0 && std::abs(displayHz_ - gameHz) < gameHz * 0.05) return;
-    auto now = clock::now();
-    if (nextFrame_ == clock::time_point{} || now - nextFrame_ > interval) nextFrame_ = now;  // first frame, or fell behind
-    nextFrame_ += interval;
-    // Without vsync, or on a faster display, the limiter holds the game to its rate.
-    if (clock::now() < nextFrame_) std::this_thread::sleep_until(nextFrame_);
-}
-
 int DesktopRunner::run(Application& app) {
     using clock = std::chrono::steady_clock;
     Director& d = Director::instance();
@@ -274,39 +261,53 @@ int DesktopRunner::run(Application& app) {
         }
     }
 
+    // The game always steps its own interval (1/60 s); the pacer says how many steps each display frame gets.
     const float fixedDt = static_cast<float>(d.getAnimationInterval());
-    for (long frame = 0; !d.isEnded() && (options_.frames < 0 || frame < options_.frames); ++frame) {
-        if (scripted) {
-            ScriptRunner::Status s = script_.advance();
-            if (s == ScriptRunner::Status::Failed) {
-                std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());
-                exitCode = 1;
-                break;
-            }
-            if (s == ScriptRunner::Status::Finished || d.isEnded()) break;
-        }
+    FramePacer pacer(d.getAnimationInterval());
+    if (vsync_ && displayHz_ > 0) pacer.setDisplayPeriod(1.0 / displayHz_);
+    auto seconds = [] { return std::chrono::duration<double>(clock::now().time_since_epoch()).count(); };
+    bool stop = false;  // the script failed or ended
+    for (long frame = 0; !stop && !d.isEnded() && (options_.frames < 0 || frame < options_.frames);) {
         if (!options_.headless) pollEvents(app);
         if (d.isEnded()) break;
         if (!d.isAnimating()) {
             // In the background nothing is drawn; wait for the window to come back without spinning.
             if (!options_.headless) SDL_WaitEventTimeout(nullptr, 100);
+            pacer.reset();
+            ++frame;
             continue;
         }
-        float dt = fixedDt;
-        auto now = clock::now();
-        if (!options_.headless && lastFrame_ != clock::time_point{}) {
-            // Real time between frames, but a stall (a dragged window, a debugger) is not passed on whole.
-            dt = std::clamp(std::chrono::duration<float>(now - lastFrame_).count(), 0.0f, 0.25f);
+        const int steps = options_.headless ? 1 : pacer.advance(seconds());
+        if (steps == 0) {
+            // Not yet time for a step. With vsync the same picture is shown again, which keeps the loop on the
+            // display's beat; without it the loop sleeps until the step is due.
+            if (vsync_) d.drawScene();
+            else std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, pacer.nextStepAt() - seconds())));
+            continue;
         }
-        lastFrame_ = now;
-        d.mainLoop(dt);
-        if (startupMs_ < 0) {
-            phase("frame");
-            int64_t launch = options_.launchRealtimeNs;
-            startupMs_ = launch > 0 ? static_cast<double>(realtimeNs() - launch) / 1e6 : 0.0;
-            if (options_.reportStartup) std::fprintf(stderr, "orbveil: first frame presented %.1f ms after launch\n", startupMs_);
+        for (int i = 0; i < steps && !d.isEnded() && (options_.frames < 0 || frame < options_.frames); ++i, ++frame) {
+            if (scripted) {
+                ScriptRunner::Status s = script_.advance();
+                if (s == ScriptRunner::Status::Failed) {
+                    std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());
+                    exitCode = 1;
+                    stop = true;
+                    break;
+                }
+                if (s == ScriptRunner::Status::Finished || d.isEnded()) {
+                    stop = true;
+                    break;
+                }
+            }
+            // Steps that catch up a late frame update the game without drawing: only the last one is shown.
+            d.mainLoop(fixedDt, i == steps - 1 || (options_.frames >= 0 && frame + 1 >= options_.frames));
+            if (startupMs_ < 0) {
+                phase("frame");
+                int64_t launch = options_.launchRealtimeNs;
+                startupMs_ = launch > 0 ? static_cast<double>(realtimeNs() - launch) / 1e6 : 0.0;
+                if (options_.reportStartup) std::fprintf(stderr, "orbveil: first frame presented %.1f ms after launch\n", startupMs_);
+            }
         }
-        if (!options_.headless) pace();
     }
 
     if (!options_.screenshot.empty() && !saveScreenshot(options_.screenshot)) {

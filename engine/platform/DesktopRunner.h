@@ -59,7 +59,6 @@ private:
     bool startVideo();
     void applySurfaceAttributes(const DrawingSurfaceAttributes& a);
     void pollEvents(Application& app);
-    void pace();
     void shutdown();
     void installOpenedAudio();
 
@@ -77,8 +76,6 @@ private:
     int displayHz_ = 0;  // the window's display refresh rate; 0 when unknown
     bool background_ = false;
     double startupMs_ = -1;
-    std::chrono::steady_clock::time_point nextFrame_{};
-    std::chrono::steady_clock::time_point lastFrame_{};
 };
 
 /// Now on CLOCK_REALTIME in nanoseconds (what `date +%s%N` prints).

@@ -131,7 +131,7 @@ void Director::runOnMainThread(std::function<void()> task) {
     queue_.push_back(std::move(task));
 }
 
-void Director::mainLoop(float dt) {
+void Director::mainLoop(float dt, bool draw) {
     if (ended_) return;
     {
         std::vector<std::function<void()>> tasks;
@@ -145,7 +145,7 @@ void Director::mainLoop(float dt) {
     scheduler_.update(dt);
     actionManager_.update(dt);
     if (switchPending_) switchScene();
-    drawScene();
+    if (draw) drawScene();
     pool_.drain();
     ++frames_;
     totalTime_ += dt;

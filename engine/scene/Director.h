@@ -63,7 +63,8 @@ public:
     // Frame loop
 
     /// Runs one frame of `dt` seconds: main-thread queue, scene switch, schedules, actions, drawing, autorelease.
-    void mainLoop(float dt);
+    /// `draw` false leaves the drawing out (a display frame that catches up several game steps draws once).
+    void mainLoop(float dt, bool draw = true);
     /// Stops the frame loop: nothing is updated or drawn until startAnimation.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
