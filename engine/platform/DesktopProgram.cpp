@@ -197,6 +197,7 @@ int runProgram(int argc, const char* const* argv, const std::string& version, co
     else if (Application* made = game ? game() : nullptr) app.reset(made);
     else app = makeEmptyApplication();
 
+    if (!opts.run.headless) opts.run.settingsPath = DesktopSettings::defaultPath();
     DesktopRunner runner(opts.run);
     int code = runner.run(*app);
     app.reset();

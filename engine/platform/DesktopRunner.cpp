@@ -26,7 +26,16 @@ int64_t realtimeNs() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-DesktopRunner::DesktopRunner(RunOptions options) : options_(std::move(options)) {}
+DesktopRunner::DesktopRunner(RunOptions options) : options_(std::move(options)), settings_(options_.settingsPath) {}
+
+Size DesktopRunner::firstWindowSize(int width, int height, int displayHeight, int usableHeight) {
+    if (width <= 0 || height <= 0 || displayHeight <= 0) return Size(static_cast<float>(width), static_cast<float>(height));
+    // The window's frame and the panels take some of the display: never more than the usable height.
+    int h = static_cast<int>(std::lround(displayHeight * 0.85));
+    if (usableHeight > 0) h = std::min(h, usableHeight);
+    const int w = static_cast<int>(std::lround(static_cast<double>(h) * width / height));
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
 
 DesktopRunner::~DesktopRunner() { shutdown(); }
 
@@ -101,8 +110,40 @@ bool DesktopRunner::createWindowView(const std::string& title, int width, int he
         return true;
     }
     if (!startVideo()) return false;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    if (!options_.settingsPath.empty()) {
+        // The player's window: as it was left, else sized to the display.
+        const WindowPlacement& saved = settings_.window();
+        SDL_DisplayMode desktop{};
+        SDL_Rect usable{};
+        if (saved.width > 0 && saved.height > 0) {
+            w = saved.width;
+            h = saved.height;
+        } else if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            const int usableH = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0;
+            const Size first = firstWindowSize(w, h, desktop.h, usableH);
+            w = static_cast<int>(first.width);
+            h = static_cast<int>(first.height);
+        }
+        if (saved.hasPosition) {
+            // Only where a display still is: a monitor unplugged since must not leave the window out of sight.
+            const SDL_Point corner{saved.x, saved.y};
+            for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+                SDL_Rect bounds{};
+                if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+                    x = saved.x;
+                    y = saved.y;
+                    break;
+                }
+            }
+        }
+        if (saved.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        placement_ = saved;
+    }
+    placement_.width = w;
+    placement_.height = h;
+    window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!window_) {
         logLine("Desktop: cannot open the window: %s", SDL_GetError());
         return false;
@@ -119,6 +160,7 @@ bool DesktopRunner::createWindowView(const std::string& title, int width, int he
     vsync_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     SDL_DisplayMode mode{};
     displayHz_ = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+    placement_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     int ow = w, oh = h;
     SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
     framePixels_ = Size(static_cast<float>(ow), static_cast<float>(oh));
@@ -175,17 +217,20 @@ void DesktopRunner::pollEvents(Application& app) {
                        background_) {
                 background_ = false;
                 app.applicationWillEnterForeground();
-            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdlRenderer_) {
-                // The game keeps its layout; the renderer letterboxes it into the new size.
-                int ow = 0, oh = 0;
-                if (SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh) == 0 && ow > 0 && oh > 0) {
-                    framePixels_ = Size(static_cast<float>(ow), static_cast<float>(oh));
-                    static_cast<WindowRenderer&>(*renderer_).setOutputSize(framePixels_);
-                }
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                trackWindow();
             }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followOutputSize();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // F11 and Alt+Return belong to the window, not the game.
+            const bool altReturn = (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                                   (e.key.keysym.mod & KMOD_ALT);
+            if (e.key.keysym.sym == SDLK_F11 || altReturn) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) setFullscreen(!placement_.fullscreen);
+                break;
+            }
             if (e.key.repeat) break;
             KeyCode code = keyCodeFromSdl(e.key.keysym.sym);
             if (code != KeyCode::None) d.handleKey(code, e.type == SDL_KEYDOWN);
@@ -228,6 +273,7 @@ int DesktopRunner::run(Application& app) {
         phase("video");
     }
 
+    if (!options_.headless && !options_.settingsPath.empty()) settings_.load();
     app.setViewHost(this);
     app.initDrawingSurfaceAttributes();
     if (!options_.headless) applySurfaceAttributes(app.getDrawingSurfaceAttributes());
@@ -319,7 +365,49 @@ int DesktopRunner::run(Application& app) {
     return exitCode;
 }
 
+void DesktopRunner::trackWindow() {
+    // Only the windowed size and place are remembered: leaving fullscreen goes back to them.
+    if (!window_ || placement_.fullscreen || SDL_GetTicks64() < settleUntilMs_) return;
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+    SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+    placement_.hasPosition = true;
+}
+
+void DesktopRunner::setFullscreen(bool on) {
+    if (!window_ || on == placement_.fullscreen) return;
+    if (on) trackWindow();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logLine("Desktop: cannot %s fullscreen: %s", on ? "enter" : "leave", SDL_GetError());
+        return;
+    }
+    placement_.fullscreen = on;
+    // The window system reports the sizes it passes through for a moment after the switch; those are not the
+    // player's choice. Leaving, the window gets its remembered size and place back.
+    settleUntilMs_ = SDL_GetTicks64() + 500;
+    if (!on) {
+        SDL_SetWindowSize(window_, placement_.width, placement_.height);
+        if (placement_.hasPosition) SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+    }
+    followOutputSize();
+}
+
+void DesktopRunner::followOutputSize() {
+    // The game keeps its layout; the renderer letterboxes it into the new size.
+    int ow = 0, oh = 0;
+    if (sdlRenderer_ && SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh) == 0 && ow > 0 && oh > 0) {
+        framePixels_ = Size(static_cast<float>(ow), static_cast<float>(oh));
+        static_cast<WindowRenderer&>(*renderer_).setOutputSize(framePixels_);
+    }
+}
+
 void DesktopRunner::shutdown() {
+    if (window_ && !options_.settingsPath.empty()) {
+        trackWindow();
+        settings_.setWindow(placement_);
+        settings_.save();
+    }
     if (audioOpening_.joinable()) audioOpening_.join();
     openedAudio_.reset();
     Director& d = Director::instance();

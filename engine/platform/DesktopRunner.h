@@ -4,6 +4,7 @@
 
 #include "audio/Audio.h"
 #include "platform/Application.h"
+#include "platform/DesktopSettings.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SdlInput.h"
 
@@ -28,6 +29,10 @@ struct RunOptions {
     std::string scriptPath;      // QA script run before the frames when not empty
     bool reportStartup = false;  // print the launch-to-first-present time
     int64_t launchRealtimeNs = 0;  // when the process was launched (CLOCK_REALTIME); 0: unknown
+    // The player's window: its first size comes from the display (about 85 % of its height), and its size,
+    // place and fullscreen are read from and saved to this settings file. Empty: the size the game asks for,
+    // nothing remembered (tests, QA runs).
+    std::string settingsPath;
 };
 
 class DesktopRunner : public ViewHost {
@@ -55,10 +60,27 @@ public:
     /// Milliseconds from launch to the first presented frame (negative before it).
     double startupMs() const { return startupMs_; }
 
+    /// Switches the window between fullscreen (on the whole display, letterboxed) and its remembered size.
+    void setFullscreen(bool on);
+    /// True while the window is fullscreen.
+    bool isFullscreen() const { return placement_.fullscreen; }
+    /// The drawing surface's size in pixels now (the game is letterboxed into it).
+    Size outputPixels() const { return framePixels_; }
+    /// The window's size (points), place and fullscreen as they will be remembered.
+    const WindowPlacement& placement() const { return placement_; }
+    /// The desktop settings (window and reduce-motion), read at the start of a window run with a settings file.
+    DesktopSettings& settings() { return settings_; }
+
+    /// The first window's size for a game asking for `width` × `height` on a display `displayHeight` points
+    /// high: about 85 % of the display's height, keeping the game's proportions (the request when unknown).
+    static Size firstWindowSize(int width, int height, int displayHeight, int usableHeight);
+
 private:
     bool startVideo();
     void applySurfaceAttributes(const DrawingSurfaceAttributes& a);
     void pollEvents(Application& app);
+    void trackWindow();
+    void followOutputSize();
     void shutdown();
     void installOpenedAudio();
 
@@ -76,6 +98,9 @@ private:
     int displayHz_ = 0;  // the window's display refresh rate; 0 when unknown
     bool background_ = false;
     double startupMs_ = -1;
+    DesktopSettings settings_;
+    WindowPlacement placement_;  // the windowed size and place (kept while fullscreen) and the fullscreen flag
+    uint64_t settleUntilMs_ = 0;  // window events before this (SDL ticks) follow a fullscreen switch
 };
 
 /// Now on CLOCK_REALTIME in nanoseconds (what `date +%s%N` prints).

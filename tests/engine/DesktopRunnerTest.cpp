@@ -291,4 +291,103 @@ TEST_F(DesktopRunnerTest, WindowEventsBecomeTouchesKeysBackgroundAndExit) {
     EXPECT_EQ(app.dts.size(), 4u);  // the close button ended the run long before its 40 frames
 }
 
+TEST(DesktopRunnerWindow, FirstWindowIsAbout85PercentOfTheDisplayHeight) {
+    struct Case {
+        int display, usable;
+        Size expected;
+    };
+    const Case cases[] = {
+        {1080, 1040, Size(551, 918)},  // a common desktop: 918 = 0.85 × 1080, proportions of 360 × 600
+        {2160, 2100, Size(1102, 1836)},
+        {800, 650, Size(390, 650)},    // tall panels: the usable height caps it
+        {0, 0, Size(360, 600)},        // display unknown: the game's own size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        EXPECT_EQ(DesktopRunner::firstWindowSize(360, 600, c.display, c.usable), c.expected);
+    }
+}
+
+void pushKey(SDL_Keycode key, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    push(e);
+    e.type = SDL_KEYUP;
+    push(e);
+}
+
+TEST_F(DesktopRunnerTest, F11AndAltReturnToggleFullscreenAndTheWindowIsRemembered) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    const std::string settings = harness_.writableDir() + "config/settings.json";
+    WindowPlacement first;
+    bool fullscreenSeen = false;
+    Size fullFrame;
+    {
+        ProbeApp app;
+        app.view = Size(360, 600);
+        RunOptions o;
+        o.frames = 60;  // a second: the window system takes a few frames to resize
+        o.settingsPath = settings;
+        DesktopRunner runner(o);
+        app.perFrame = [&](int frame) {
+            if (frame == 1) {
+                first = runner.placement();
+                pushKey(SDLK_F11);
+            } else if (frame == 20) {
+                fullscreenSeen = runner.isFullscreen();
+                fullFrame = runner.outputPixels();
+                pushKey(SDLK_RETURN, KMOD_LALT);
+            }
+        };
+        ASSERT_EQ(runner.run(app), 0);
+        EXPECT_FALSE(runner.isFullscreen());
+        EXPECT_TRUE(app.events.empty()) << "the window's keys never reach the game: " << app.events[0];
+    }
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_DisplayMode mode{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+    SDL_Quit();
+    EXPECT_NEAR(first.height, mode.h * 0.85, 2.0);
+    EXPECT_NEAR(first.width, first.height * 0.6, 1.0);
+    EXPECT_TRUE(fullscreenSeen);
+    EXPECT_GE(fullFrame.height, static_cast<float>(mode.h)) << "fullscreen covers the display";
+
+    DesktopSettings saved(settings);
+    ASSERT_TRUE(saved.load());
+    EXPECT_EQ(saved.window().width, first.width);
+    EXPECT_EQ(saved.window().height, first.height);
+    EXPECT_FALSE(saved.window().fullscreen);
+
+    // The next run comes back as it was left: here fullscreen, with its windowed size kept for later.
+    WindowPlacement left = saved.window();
+    left.width = 300;
+    left.height = 500;
+    left.fullscreen = true;
+    saved.setWindow(left);
+    ASSERT_TRUE(saved.save());
+    {
+        ProbeApp app;
+        app.view = Size(360, 600);
+        RunOptions o;
+        o.frames = 40;
+        o.settingsPath = settings;
+        DesktopRunner runner(o);
+        bool startedFullscreen = false;
+        app.perFrame = [&](int frame) {
+            if (frame == 1) {
+                startedFullscreen = runner.isFullscreen();
+                pushKey(SDLK_F11);
+            }
+        };
+        ASSERT_EQ(runner.run(app), 0);
+        EXPECT_TRUE(startedFullscreen);
+        EXPECT_FALSE(runner.isFullscreen());
+        EXPECT_EQ(runner.placement().width, 300);
+        EXPECT_EQ(runner.placement().height, 500);
+    }
+}
+
 }  // namespace

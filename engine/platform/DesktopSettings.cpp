@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+#include "platform/DesktopSettings.h"
+
+#include "core/Log.h"
+#include "files/FileUtils.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace ov {
+namespace fs = std::filesystem;
+
+std::string DesktopSettings::defaultPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/') return std::string(config) + "/orbveil/settings.json";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.config/orbveil/settings.json";
+    return {};
+}
+
+DesktopSettings::DesktopSettings(std::string path) : path_(std::move(path)) { document_.SetObject(); }
+
+bool DesktopSettings::load() {
+    window_ = WindowPlacement{};
+    reduceMotion_ = false;
+    document_.SetObject();
+    if (path_.empty()) return false;
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return false;
+
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    std::string problem;
+    rapidjson::Document d;
+    if (!in) {
+        problem = "cannot be read";
+    } else if (d.Parse(text.str().c_str()).HasParseError()) {
+        problem = std::string("is not JSON (") + rapidjson::GetParseError_En(d.GetParseError()) + " at byte " +
+                  std::to_string(d.GetErrorOffset()) + ")";
+    } else if (!d.IsObject()) {
+        problem = "is not a JSON object";
+    }
+    if (problem.empty()) {
+        document_.Swap(d);
+        // Each known key: taken when it has the right kind and range; else its default, noted once below.
+        std::string wrong;
+        auto note = [&wrong](const char* key) { wrong += wrong.empty() ? key : std::string(", ") + key; };
+        auto integer = [&](const char* key, int lo, int hi, int& out) {
+            if (!document_.HasMember(key)) return false;
+            const auto& v = document_[key];
+            if (!v.IsInt() || v.GetInt() < lo || v.GetInt() > hi) {
+                note(key);
+                return false;
+            }
+            out = v.GetInt();
+            return true;
+        };
+        auto boolean = [&](const char* key, bool& out) {
+            if (!document_.HasMember(key)) return;
+            if (!document_[key].IsBool()) return note(key);
+            out = document_[key].GetBool();
+        };
+        int w = 0, h = 0;
+        const bool hasW = integer("windowWidth", kMinSide, kMaxSide, w), hasH = integer("windowHeight", kMinSide, kMaxSide, h);
+        if (hasW && hasH) {
+            window_.width = w;
+            window_.height = h;
+        }
+        int x = 0, y = 0;
+        const bool hasX = integer("windowX", -kMaxSide, kMaxSide, x), hasY = integer("windowY", -kMaxSide, kMaxSide, y);
+        if (hasX && hasY) {
+            window_.hasPosition = true;
+            window_.x = x;
+            window_.y = y;
+        }
+        boolean("fullscreen", window_.fullscreen);
+        boolean("reduceMotion", reduceMotion_);
+        if (wrong.empty()) return true;
+        logLine("Settings: %s has bad values for %s; their defaults are used", path_.c_str(), wrong.c_str());
+        return false;
+    }
+    // The file is kept for the player to look at; the next save writes a good one.
+    const std::string kept = path_ + ".bad";
+    fs::rename(path_, kept, ec);
+    logLine("Settings: %s %s; the defaults are used%s", path_.c_str(), problem.c_str(),
+            ec ? "" : (" (the file is kept as " + kept + ")").c_str());
+    return false;
+}
+
+bool DesktopSettings::save() {
+    if (path_.empty()) return false;
+    auto& a = document_.GetAllocator();
+    auto set = [&](const char* key, rapidjson::Value value) {
+        if (document_.HasMember(key)) document_[key] = value;
+        else document_.AddMember(rapidjson::Value(key, a), value, a);
+    };
+    auto drop = [&](const char* key) {
+        if (document_.HasMember(key)) document_.RemoveMember(key);
+    };
+    if (window_.width > 0 && window_.height > 0) {
+        set("windowWidth", rapidjson::Value(window_.width));
+        set("windowHeight", rapidjson::Value(window_.height));
+    } else {
+        drop("windowWidth");
+        drop("windowHeight");
+    }
+    if (window_.hasPosition) {
+        set("windowX", rapidjson::Value(window_.x));
+        set("windowY", rapidjson::Value(window_.y));
+    } else {
+        drop("windowX");
+        drop("windowY");
+    }
+    set("fullscreen", rapidjson::Value(window_.fullscreen));
+    set("reduceMotion", rapidjson::Value(reduceMotion_));
+
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    document_.Accept(writer);
+    std::error_code ec;
+    fs::create_directories(fs::path(path_).parent_path(), ec);
+    if (ec) {
+        logLine("Settings: cannot make the folder of %s: %s", path_.c_str(), ec.message().c_str());
+        return false;
+    }
+    return FileUtils::instance().writeStringAtomically(path_, std::string(buffer.GetString()) + "\n");
+}
+
+}  // namespace ov

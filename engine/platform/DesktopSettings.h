@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The desktop program's own settings file ($XDG_CONFIG_HOME/orbveil/settings.json): the window's size,
+// place and fullscreen, and the reduce-motion wish. Keys it does not know are kept when it rewrites the file.
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+namespace ov {
+
+/// Where the window was and how big, in screen points.
+struct WindowPlacement {
+    int width = 0;  // 0: no remembered size (the first window gets a size from the display)
+    int height = 0;
+    bool hasPosition = false;
+    int x = 0, y = 0;
+    bool fullscreen = false;
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+class DesktopSettings {
+public:
+    /// The usual place: $XDG_CONFIG_HOME/orbveil/settings.json, else ~/.config/orbveil/settings.json
+    /// (empty when neither variable is set).
+    static std::string defaultPath();
+
+    /// Settings kept in `path` (empty: nothing is read or written).
+    explicit DesktopSettings(std::string path = {});
+
+    /// Reads the file. Missing: the defaults, silently. Unreadable, not JSON or with values of the wrong kind:
+    /// one log line, the defaults for what was wrong, and the bad file kept beside as "settings.json.bad".
+    /// False unless every value came from the file.
+    bool load();
+    /// Writes the file through a temporary one renamed over it (directories made as needed); false on failure.
+    bool save();
+
+    /// The remembered window.
+    const WindowPlacement& window() const { return window_; }
+    /// Remembers the window (saved by the next save()).
+    void setWindow(const WindowPlacement& placement) { window_ = placement; }
+    /// The player's wish for less motion on screen (default off).
+    bool reduceMotion() const { return reduceMotion_; }
+    /// Sets the reduce-motion wish (saved by the next save()).
+    void setReduceMotion(bool on) { reduceMotion_ = on; }
+    /// The file the settings live in.
+    const std::string& path() const { return path_; }
+
+    /// The smallest and largest window side taken from the file; other sizes are ignored.
+    static constexpr int kMinSide = 120;
+    static constexpr int kMaxSide = 16384;
+
+private:
+    std::string path_;
+    WindowPlacement window_;
+    bool reduceMotion_ = false;
+    rapidjson::Document document_;  // the file as read, so that unknown keys survive a rewrite
+};
+
+}  // namespace ov
