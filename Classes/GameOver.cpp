@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "GameOver.h"
 
+
 #include "CallBack.h"
 #include "DataManager.h"
+#include "DialogKeys.h"
 #include "LevelSelectScene.h"
 #include "PlayLayer.h"
 #include "PopManager.h"
@@ -202,11 +204,15 @@ void GameOver::buildLayout() {
     closeButton->setName("result_close");
     const ov::Size c = closeButton->getContentSize();
     closeButton->setPosition(w - c.width / 2, h - c.height / 2);
-    closeButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
-        if (e != ov::ButtonEvent::Ended || !leave()) return;
+    auto toMap = [this] {
+        if (!leave()) return;
         ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, LevelSelectScene::createScene()));
+    };
+    closeButton->addTouchEventListener([toMap](ov::Button*, ov::ButtonEvent e) {
+        if (e == ov::ButtonEvent::Ended) toMap();
     });
     panel->addChild(closeButton);
+    DialogKeys::closeOnBack(this, toMap);  // the back key leaves for the map, as the close button does
 
     panel->runAction(ov::Sequence::create(ov::MoveTo::create(0.8f, {360, 0.5f * H}), ov::CallFunc::create([this] {
         if (starCount > 0) scheduleOnce([this](float) { playWinStars(0); }, 0.1f, "playWinStars");

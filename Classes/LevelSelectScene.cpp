@@ -171,6 +171,7 @@ bool LevelSelectScene::init() {
     scheduleUpdate();
     auto* keys = ov::KeyboardListener::create();
     keys->onKeyReleased = [this](ov::KeyCode code, ov::Event* e) { onKeyReleased(code, e); };
+    keys->onKeyPressed = [this](ov::KeyCode code, ov::Event* e) { onKeyPressed(code, e); };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, this);
     return true;
 }
@@ -264,9 +265,52 @@ void LevelSelectScene::update(float dt) {
     if (coins && !coins->isVisible() && Tool::hasRewardsVideo()) coins->setVisible(true);
 }
 
-void LevelSelectScene::onKeyReleased(ov::KeyCode code, ov::Event* event) {
-    (void)code;
+// ---- Keyboard, wheel and gamepad ----------------------------------------------------------------------------
+
+void LevelSelectScene::scrollBy(int dy) {
+    if (dragging) return;  // a finger on the map holds it
+    flinging = false;
+    // The higher pages lie above: showing them moves the map down.
+    container->setPosition(0, static_cast<float>(adjustY(static_cast<int>(container->getPosition().y) - dy)));
+}
+
+void LevelSelectScene::onKeyPressed(ov::KeyCode code, ov::Event* event) {
     (void)event;
+    const int page = kFrameHeight * 9 / 10;
+    switch (code) {
+    case ov::KeyCode::Up: scrollBy(kKeyScroll); break;
+    case ov::KeyCode::Down: scrollBy(-kKeyScroll); break;
+    case ov::KeyCode::PageUp: scrollBy(page); break;
+    case ov::KeyCode::PageDown: scrollBy(-page); break;
+    case ov::KeyCode::Home: scrollBy(-contentHeight); break;  // the first page, at the bottom
+    case ov::KeyCode::End: scrollBy(contentHeight); break;    // the last page, at the top
+    case ov::KeyCode::WheelUp:
+    case ov::KeyCode::WheelDown: {
+        if (dragging) break;
+        // A notch glides on like the end of a drag, slowing by one unit a frame. The wheel turned away shows
+        // the pages above (the map glides down, as after a finger pulling it down); toward, the pages below.
+        const bool up = code == ov::KeyCode::WheelDown;
+        const int speed = flinging && flingUp == up ? scrollSpeed + kWheelSpeed : kWheelSpeed;
+        flingUp = up;
+        flingSpeed = scrollSpeed = std::min(speed, kMaxWheelSpeed);
+        flinging = true;
+        break;
+    }
+    default: break;
+    }
+}
+
+void LevelSelectScene::onKeyReleased(ov::KeyCode code, ov::Event* event) {
+    (void)event;
+    if (code == ov::KeyCode::Return) {
+        // The current level (the one the arrow marks), when it is open.
+        const int current = DataManager::getInstance()->getCurrentLevel();
+        const int best = std::clamp(DataManager::getInstance()->getBestLevel(), 0, kLastLevel);
+        if (!selecting_ && !dragging && current >= 0 && current <= best) selectLevel(current);
+        return;
+    }
+    // Only the game's back key leaves the map (Escape, Backspace, the Android back button, a gamepad's B).
+    if (code != ov::KeyCode::Back) return;
     CallBack::getInstance()->clickRetrun();
     toTitle();
 }

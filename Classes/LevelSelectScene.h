@@ -44,8 +44,20 @@ public:
     void onTouchEnded(ov::Touch* touch, ov::Event* event);
     /// Counts drag frames and runs the glide.
     void update(float dt) override;
-    /// Any key: back to the title screen.
+    /// The back key: back to the title screen. Return opens the current level. Other keys do nothing.
     void onKeyReleased(ov::KeyCode code, ov::Event* event);
+    /// A key pressed (and each repeat): Up/Down, PageUp/PageDown and Home/End scroll; the wheel glides the map
+    /// as a short drag would.
+    void onKeyPressed(ov::KeyCode code, ov::Event* event);
+    /// Moves the map by `dy` design units (positive: toward the higher pages), clamped; stops a glide.
+    void scrollBy(int dy);
+
+    /// How far Up and Down move the map.
+    static constexpr int kKeyScroll = 120;
+    /// The glide speed one wheel notch adds (units a frame, losing one a frame as a drag's glide does).
+    static constexpr int kWheelSpeed = 15;
+    /// The fastest a run of wheel notches glides.
+    static constexpr int kMaxWheelSpeed = 60;
 
     /// The button position of a slot in one of the four page layouts.
     static ov::Vec2 slotPosition(int layout, int slot);

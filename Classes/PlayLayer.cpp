@@ -204,6 +204,7 @@ bool PlayLayer::init() {
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(touch, this);
     auto* keys = ov::KeyboardListener::create();
     keys->onKeyReleased = [this](ov::KeyCode code, ov::Event* e) { onKeyReleased(code, e); };
+    keys->onKeyPressed = [this](ov::KeyCode code, ov::Event* e) { onKeyPressed(code, e); };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, this);
     isBackKeyEnabled = true;
     return true;
@@ -834,11 +835,72 @@ void PlayLayer::tryShootAllBall(float dt) {
     BubbleManager::shootAllBulletList();
 }
 
-void PlayLayer::onKeyReleased(ov::KeyCode code, ov::Event* event) {
-    (void)code;
+// ---- Keyboard and gamepad ------------------------------------------------------------------------------------
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+// A keyboard aim stands for a touch this far from the cannon along the aim: far enough that every angle up to
+// kMaxKeyAim lies well inside the valid-touch band, however the field has scrolled.
+constexpr float kKeyAimReach = 1000.0f;
+}  // namespace
+
+bool PlayLayer::canStartAim() const {
+    // The moments a touch may start an aim (see onTouchBegan).
+    return !isEditMode && gameState == GS_READY && !isBarMoving && cannon && cannon->hasReady() && bumpCount == 0 &&
+           isPropOfferShown && !isLossPending;
+}
+
+float PlayLayer::aimAngle() const {
+    if (aimDirection.x == 0 && aimDirection.y == 0) return 0;
+    return std::atan2(aimDirection.x, aimDirection.y) * 180.0f / kPi;
+}
+
+bool PlayLayer::aimAtAngle(float degrees) {
+    if (!canStartAim()) return false;
+    const float a = std::clamp(degrees, -kMaxKeyAim, kMaxKeyAim) * kPi / 180.0f;
+    // The touch the mouse would make in this direction goes through the touch's own path code.
+    const ov::Vec2 inField = cannonOrigin() + ov::Vec2{std::sin(a), std::cos(a)} * kKeyAimReach;
+    isSwapTouch = false;
+    isAiming = true;
+    calculatePath(bar->convertToWorldSpace(inField));
+    drawPath();
+    return true;
+}
+
+void PlayLayer::onKeyPressed(ov::KeyCode code, ov::Event* event) {
     (void)event;
+    if (code == ov::KeyCode::Shift) isShiftHeld = true;
+    if (code != ov::KeyCode::Left && code != ov::KeyCode::Right) return;
+    const float step = isShiftHeld ? 0.25f : 1.0f;
+    aimAtAngle(aimAngle() + (code == ov::KeyCode::Left ? -step : step));
+}
+
+void PlayLayer::onKeyReleased(ov::KeyCode code, ov::Event* event) {
+    (void)event;
+    switch (code) {
+    case ov::KeyCode::Shift: isShiftHeld = false; return;
+    case ov::KeyCode::Up:
+    case ov::KeyCode::Space:
+    case ov::KeyCode::Return:
+        // Fires along the path shown; with none shown yet, along the aim as it stands.
+        if (!canStartAim()) return;
+        if (!isAiming || pathPoints.empty()) aimAtAngle(aimAngle());
+        if (!pathPoints.empty()) {
+            // The shot goes exactly as a touch released now would send it.
+            ov::Touch release(0, bar->convertToWorldSpace(pathPoints.back().position));
+            onTouchEnded(&release, nullptr);
+        }
+        return;
+    case ov::KeyCode::Tab:
+    case ov::KeyCode::S:
+        if (canStartAim()) cannon->swapeBall();
+        return;
+    case ov::KeyCode::Back:
+    case ov::KeyCode::Menu: break;
+    default: return;
+    }
     if (!isBackKeyEnabled) return;
-    // A shop is modal: the pause menu does not open over it (its own close button is the way back). Shops sit on
+    // A shop is modal: the pause menu does not open over it (the shop takes the back key itself). Shops sit on
     // the scene (pre-level offer, buttons) or on this layer (out of bubbles).
     auto holdsShop = [](const ov::Node* node) {
         for (const ov::Node* child : node->getChildren())

@@ -82,8 +82,19 @@ public:
     void adjustCollison();
     /// After a win, every frame: starts the bonus shots once nothing falls any more.
     void tryShootAllBall(float dt);
-    /// Any key released: the pause dialog while the back key is enabled.
+    /// A key released: fire (Up, Space, Return), swap (Tab, S), or the pause dialog (Back, Menu) while the back key
+    /// is enabled. Other keys do nothing.
     void onKeyReleased(ov::KeyCode code, ov::Event* event);
+    /// A key pressed, and each repeat while it is held: Left and Right turn the aim 1 degree (0.25 with Shift).
+    void onKeyPressed(ov::KeyCode code, ov::Event* event);
+    /// Aims `degrees` from straight up (negative: to the left) as a touch in that direction would, path shown;
+    /// false when no aim can start now (the same moments a touch is refused).
+    bool aimAtAngle(float degrees);
+    /// The aim's angle in degrees from straight up (negative: to the left); 0 before any aim.
+    float aimAngle() const;
+    /// The widest keyboard or gamepad aim from straight up, in degrees: the lowest touch at the screen's edge
+    /// (91.5 units above the cannon, 360 to its side) points 75.7 degrees out.
+    static constexpr float kMaxKeyAim = 75.5f;
 
     /// The running score, decoded from its stored text.
     int getScore() const;
@@ -202,6 +213,9 @@ public:
     ov::BitmapLabel* candyTotalLabel = nullptr;
     ov::Button* pauseButton = nullptr;
 
+    // ---- Not shared: keyboard and gamepad aim ----
+    bool isShiftHeld = false;  // Shift turns the aim in finer steps
+
     // ---- Not shared: level-end guards of the shot resolution ----
     // A landing in row 90 leaves the level ready for the 0.8 s before the loss; no shot may start then, or a
     // win in that time would be overwritten by the loss.
@@ -214,6 +228,7 @@ protected:
 
 private:
     void startSequence(bool isNew, int level);
+    bool canStartAim() const;
     void pollStep();
     void showPreLevelOffer();
     void scrollStep();

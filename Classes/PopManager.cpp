@@ -6,6 +6,7 @@
 #include "CallBack.h"
 #include "Cannon.h"
 #include "DataManager.h"
+#include "DialogKeys.h"
 #include "EffectManager.h"
 #include "LevelSelectScene.h"
 #include "MyCoins.h"
@@ -37,7 +38,7 @@ constexpr const char* kFont = "ui_font.fnt";
 
 ov::Size visible() { return ov::Director::instance().getVisibleSize(); }
 
-// An overlay that swallows every touch, so nothing beneath the pop-up reacts while it is open.
+// An overlay that swallows every touch and key, so nothing beneath the pop-up reacts while it is open.
 ov::ColorLayer* makeOverlay(const char* name, uint8_t alpha) {
     ov::ColorLayer* overlay = ov::ColorLayer::create(ov::Color4B{0, 0, 0, alpha});
     overlay->setName(name);
@@ -45,6 +46,7 @@ ov::ColorLayer* makeOverlay(const char* name, uint8_t alpha) {
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](ov::Touch*, ov::Event*) { return true; };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, overlay);
+    DialogKeys::closeOnBack(overlay, nullptr);
     return overlay;
 }
 
@@ -100,12 +102,13 @@ ov::Button* makeButton(const std::string& frame, const char* name, ov::Node* par
     return button;
 }
 
-// The close button sits in the panel's top-right corner.
+// The close button sits in the panel's top-right corner; the back key does what it does.
 ov::Button* makeCloseButton(ov::Node* panel, std::function<void(ov::Button*)> onRelease) {
-    ov::Button* close = makeButton("close.png", "close", panel, {0, 0}, std::move(onRelease));
+    ov::Button* close = makeButton("close.png", "close", panel, {0, 0}, onRelease);
     const ov::Size ps = panel->getContentSize();
     const ov::Size cs = close->getContentSize();
     close->setPosition(ps.width - cs.width / 2, ps.height - cs.height / 2);
+    DialogKeys::closeOnBack(panel, [onRelease, close] { onRelease(close); });
     return close;
 }
 
@@ -265,17 +268,20 @@ ov::ColorLayer* openPointerTip(const char* name) {
     PopManager::tipingCnt += 1;
     ov::ColorLayer* overlay = ov::ColorLayer::create(ov::Color4B{0, 0, 0, 0});
     overlay->setName(name);
+    auto dismiss = [overlay, gone = std::make_shared<bool>(false)] {
+        if (*gone) return;
+        *gone = true;
+        PopManager::tipingCnt -= 1;
+        overlay->removeFromParent(true);
+    };
     auto* listener = ov::TouchListener::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [overlay, gone = std::make_shared<bool>(false)](ov::Touch*, ov::Event*) {
-        if (!*gone) {
-            *gone = true;
-            PopManager::tipingCnt -= 1;
-            overlay->removeFromParent(true);
-        }
+    listener->onTouchBegan = [dismiss](ov::Touch*, ov::Event*) {
+        dismiss();
         return true;
     };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, overlay);
+    DialogKeys::closeOnAnyKey(overlay, dismiss);
     scene->addChild(overlay);
     return overlay;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ShoppingLayer.h"
 
+
+#include "DialogKeys.h"
 #include "PlayLayer.h"
 #include "PopManager.h"
 #include "SoundManager.h"
@@ -30,6 +32,7 @@ bool ShoppingLayer::init() {
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](ov::Touch*, ov::Event*) { return true; };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(swallow, dim);
+    DialogKeys::closeOnBack(this, [this] { close(); });  // nor a key; the back key closes it
 
     // 3.
     shopCoins = MyCoins::create();

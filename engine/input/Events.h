@@ -12,16 +12,26 @@ namespace ov {
 class Node;
 
 /// Key codes delivered to keyboard listeners. Back (Escape on desktop) is 6 and Return is 10.
+/// Held keys that repeat (an arrow, a gamepad's stick) send a press for every repeat and one release.
 enum class KeyCode : int {
     None = 0,
     Back = 6,
     Menu = 7,
     Return = 10,
     Space = 11,
+    Tab = 12,
+    Shift = 13,
+    S = 14,
     Left = 20,
     Right = 21,
     Up = 22,
     Down = 23,
+    PageUp = 24,
+    PageDown = 25,
+    Home = 26,
+    End = 27,
+    WheelUp = 30,    // the mouse wheel turned one notch away from the player (a press and a release)
+    WheelDown = 31,  // one notch toward the player
     Other = 100,
 };
 

@@ -231,9 +231,19 @@ void DesktopRunner::pollEvents(Application& app) {
                 if (e.type == SDL_KEYDOWN && !e.key.repeat) setFullscreen(!placement_.fullscreen);
                 break;
             }
-            if (e.key.repeat) break;
+            // A held key's repeats come as presses (the aim turns on while an arrow is held).
             KeyCode code = keyCodeFromSdl(e.key.keysym.sym);
             if (code != KeyCode::None) d.handleKey(code, e.type == SDL_KEYDOWN);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            // One press and release of a wheel key per notch; the map glides as after a short drag.
+            const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            const KeyCode code = notches > 0 ? KeyCode::WheelUp : KeyCode::WheelDown;
+            for (int i = 0; i < std::min(std::abs(notches), 10); ++i) {
+                d.handleKey(code, true);
+                d.handleKey(code, false);
+            }
             break;
         }
         default: {

@@ -6,6 +6,7 @@ namespace ov {
 KeyCode keyCodeFromSdl(SDL_Keycode key) {
     switch (key) {
     case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
     case SDLK_AC_BACK: return KeyCode::Back;
     case SDLK_RETURN:
     case SDLK_RETURN2:
@@ -13,6 +14,14 @@ KeyCode keyCodeFromSdl(SDL_Keycode key) {
     case SDLK_MENU:
     case SDLK_APPLICATION: return KeyCode::Menu;
     case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return KeyCode::Shift;
+    case SDLK_s: return KeyCode::S;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
     case SDLK_LEFT: return KeyCode::Left;
     case SDLK_RIGHT: return KeyCode::Right;
     case SDLK_UP: return KeyCode::Up;

@@ -12,7 +12,8 @@
 
 namespace ov {
 
-/// The engine key for an SDL key: Escape and Android back give Back, Return and keypad Enter give Return.
+/// The engine key for an SDL key: Escape, Backspace and Android back give Back, Return and keypad Enter give
+/// Return, either Shift gives Shift.
 KeyCode keyCodeFromSdl(SDL_Keycode key);
 
 /// One touch step in drawing-surface pixels (y down), ready for the renderer's pixelToDesign.

@@ -13,7 +13,11 @@ TEST(SdlInput, KeyMapping) {
         {SDLK_ESCAPE, KeyCode::Back},   {SDLK_AC_BACK, KeyCode::Back},    {SDLK_RETURN, KeyCode::Return},
         {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_RETURN2, KeyCode::Return}, {SDLK_SPACE, KeyCode::Space},
         {SDLK_LEFT, KeyCode::Left},     {SDLK_MENU, KeyCode::Menu},       {SDLK_a, KeyCode::Other},
-        {SDLK_UNKNOWN, KeyCode::None},
+        {SDLK_UNKNOWN, KeyCode::None},  {SDLK_BACKSPACE, KeyCode::Back}, {SDLK_TAB, KeyCode::Tab},
+        {SDLK_LSHIFT, KeyCode::Shift},  {SDLK_RSHIFT, KeyCode::Shift},    {SDLK_s, KeyCode::S},
+        {SDLK_PAGEUP, KeyCode::PageUp}, {SDLK_PAGEDOWN, KeyCode::PageDown}, {SDLK_HOME, KeyCode::Home},
+        {SDLK_END, KeyCode::End},       {SDLK_UP, KeyCode::Up},           {SDLK_DOWN, KeyCode::Down},
+        {SDLK_F11, KeyCode::Other},
     };
     for (const Case& c : cases) EXPECT_EQ(keyCodeFromSdl(c.key), c.code) << c.key;
     EXPECT_EQ(static_cast<int>(keyCodeFromSdl(SDLK_ESCAPE)), 6);

@@ -42,19 +42,19 @@ protected:
     MyCoins* widget = nullptr;
 };
 
-TEST_F(CoinOffers, LessCoinsNoticeHoldsTheBackKeyUntilEitherButtonCloses) {
-    for (const char* button : {"close", "ok"}) {
-        SCOPED_TRACE(button);
+TEST_F(CoinOffers, LessCoinsNoticeClosesByEitherButtonOrTheBackKey) {
+    for (const char* way : {"close", "ok", "back key"}) {
+        SCOPED_TRACE(way);
         ov::Director::instance().reset();
         PlayLayer* pl = startPlain();
         PopManager::showLessCoins(pl, nullptr);
         EXPECT_EQ(label("lessCoins", "text"), "Coins runs out!");
         EXPECT_FALSE(pl->isBackKeyEnabled);
         h.stepSeconds(0.8f);
-        h.keyPress(ov::KeyCode::Back);
-        EXPECT_EQ(h.findByName("pauseOverlay"), nullptr);
         EXPECT_EQ(PopManager::tipingCnt, 0);  // the coin pop-ups do not count
-        ASSERT_TRUE(tapPopupButton("lessCoins", button));
+        if (std::string(way) == "back key") h.keyPress(ov::KeyCode::Back);
+        else ASSERT_TRUE(tapPopupButton("lessCoins", way));
+        EXPECT_EQ(h.findByName("pauseOverlay"), nullptr) << "the pause menu never opens over the notice";
         EXPECT_TRUE(pl->isBackKeyEnabled);
         h.stepSeconds(0.6f);
         EXPECT_EQ(h.findByName("lessCoins"), nullptr);

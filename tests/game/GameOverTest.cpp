@@ -197,14 +197,22 @@ TEST_F(ResultScreen, ButtonsLeaveTheScreen) {
     }
 }
 
-TEST_F(ResultScreen, BackKeyDoesNothingOverTheResult) {
+// The back key over the result goes to the map, as the close button does, and never opens the pause menu.
+TEST_F(ResultScreen, BackKeyLeavesTheResultForTheMap) {
     orbveil_test::LogCapture log;
     result(kEmptyLevel, GS_WON, 1000);
     const int before = PopManager::tipingCnt;
+    harness.stepSeconds(1.0f);
+    SoundManager::playedCues().clear();
     harness.keyPress(ov::KeyCode::Back);
+    harness.keyPress(ov::KeyCode::Back);  // a second press before the scene changes does nothing more
+    harness.keyPress(ov::KeyCode::Left);  // nor does any other key reach the play screen beneath
+    EXPECT_EQ(cueCount("click"), 1);
     harness.stepFrames(2);
     EXPECT_EQ(PopManager::tipingCnt, before);
     for (const std::string& line : log.lines) EXPECT_EQ(line.find("pause"), std::string::npos) << line;
+    harness.stepSeconds(0.7f);
+    EXPECT_NE(harness.findFirst<LevelSelectScene>(), nullptr);
 }
 
 // Test level 1 played from its first shot (props from the stock) through the result screen and "next"; the progress

@@ -241,6 +241,83 @@ TEST_F(LevelMap, BackButtonAndBackKeyReturnToTheTitle) {
     }
 }
 
+// Shift, Space, an arrow, a letter: none of them leaves the map; only the back key does.
+TEST_F(LevelMap, KeysOtherThanBackStayOnTheMap) {
+    open(3, 0);
+    for (ov::KeyCode k : {ov::KeyCode::Shift, ov::KeyCode::Space, ov::KeyCode::Left, ov::KeyCode::Right, ov::KeyCode::Up,
+                          ov::KeyCode::Down, ov::KeyCode::Tab, ov::KeyCode::S, ov::KeyCode::Menu, ov::KeyCode::Other,
+                          ov::KeyCode::PageUp, ov::KeyCode::Home, ov::KeyCode::End, ov::KeyCode::WheelUp}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        h.keyPress(k);
+        h.stepSeconds(0.4f);
+        ASSERT_NE(runningLayer<LevelSelectScene>(), nullptr);
+        EXPECT_EQ(host.count("showAdvertise"), 0);
+    }
+}
+
+TEST_F(LevelMap, ArrowsPagesHomeAndEndScrollWithinBounds) {
+    LevelSelectScene* m = open(209, 0);
+    m->container->setPosition(0, -8000);
+    struct Step {
+        ov::KeyCode key;
+        float y;
+    };
+    const Step steps[] = {
+        {ov::KeyCode::Up, -8000 - LevelSelectScene::kKeyScroll},  // the pages above come into view
+        {ov::KeyCode::Down, -8000},
+        {ov::KeyCode::Down, -8000 + LevelSelectScene::kKeyScroll},
+        {ov::KeyCode::PageUp, -8000 + LevelSelectScene::kKeyScroll - 1152},
+        {ov::KeyCode::PageDown, -8000 + LevelSelectScene::kKeyScroll},
+        {ov::KeyCode::End, kLowest},  // the last page
+        {ov::KeyCode::Up, kLowest},
+        {ov::KeyCode::Home, 0},  // the first page
+        {ov::KeyCode::Down, 0},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(static_cast<int>(st.key));
+        h.keyPress(st.key);
+        EXPECT_FLOAT_EQ(y(m), st.y);
+    }
+}
+
+TEST_F(LevelMap, ReturnOpensTheCurrentLevel) {
+    LevelSelectScene* m = open(5, 4);
+    h.keyPress(ov::KeyCode::Return);
+    h.keyPress(ov::KeyCode::Return);  // a second press while it opens is ignored
+    EXPECT_EQ(cuesPlayed("click"), 1);
+    EXPECT_EQ(m->currentLevelSprite, m->levelSprites[4]);
+    h.stepSeconds(1.0f);
+    ASSERT_NE(runningLayer<PlayLayer>(), nullptr);
+    EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 4);
+}
+
+// A wheel notch glides the map as the end of a drag does: one unit a frame slower until it stops; notches in a
+// row add up to a cap, and turning the other way starts afresh.
+TEST_F(LevelMap, WheelGlidesLikeADragAndNotchesAddUp) {
+    LevelSelectScene* m = open(209, 0);
+    m->container->setPosition(0, -8000);
+    h.keyPress(ov::KeyCode::WheelUp);
+    EXPECT_TRUE(m->flinging);
+    EXPECT_FALSE(m->flingUp) << "the wheel turned away shows the pages above";
+    EXPECT_EQ(m->scrollSpeed, LevelSelectScene::kWheelSpeed);
+    h.stepSeconds(1.0f);
+    EXPECT_FALSE(m->flinging);
+    const int v = LevelSelectScene::kWheelSpeed - 1;
+    EXPECT_FLOAT_EQ(y(m), -8000 - static_cast<float>(v * (v + 1) / 2));
+    for (int i = 0; i < 10; ++i) h.keyPress(ov::KeyCode::WheelUp);
+    EXPECT_EQ(m->scrollSpeed, LevelSelectScene::kMaxWheelSpeed);
+    h.keyPress(ov::KeyCode::WheelDown);
+    EXPECT_TRUE(m->flingUp);
+    EXPECT_EQ(m->scrollSpeed, LevelSelectScene::kWheelSpeed);
+    // A finger dragging the map holds it: the wheel does nothing then.
+    h.stepSeconds(1.0f);
+    h.touchDown(360, 600);
+    h.touchMove(360, 620);
+    h.keyPress(ov::KeyCode::WheelUp);
+    EXPECT_FALSE(m->flinging);
+    h.touchUp(360, 620);
+}
+
 TEST_F(LevelMap, CoinWidgetShowsOnceAVideoIsReady) {
     LevelSelectScene* m = open(3, 0);
     m->coins->setVisible(false);

@@ -91,17 +91,21 @@ TEST_F(PopUps, PreLevelOfferWaitsForTheTipThenFollowsAfterFourTenths) {
     EXPECT_TRUE(pl->isPropOfferShown);
 }
 
-TEST_F(PopUps, PanelTipHoldsTheBackKeyUntilClosed) {
+// The back key closes a panel tip as its close button does; the pause menu does not open over it.
+TEST_F(PopUps, PanelTipClosesOnTheBackKey) {
     PlayLayer* pl = start(0);
     h.stepSeconds(0.7f);
-    h.keyPress(ov::KeyCode::Back);
-    EXPECT_EQ(h.findByName("pauseOverlay"), nullptr);
     h.tap(360, 300);  // outside the close button: nothing
     EXPECT_NE(h.findByName("collectionTip"), nullptr);
-    ASSERT_TRUE(tapPopupButton("collectionTip", "close"));
-    ASSERT_TRUE(tapPopupButton("collectionTip", "close"));  // a second tap during the slide changes nothing
+    EXPECT_EQ(PopManager::tipingCnt, 1);
+    h.keyPress(ov::KeyCode::Back);
+    EXPECT_EQ(h.findByName("pauseOverlay"), nullptr);
     EXPECT_EQ(PopManager::tipingCnt, 0);
     EXPECT_TRUE(pl->isBackKeyEnabled);
+    ASSERT_TRUE(tapPopupButton("collectionTip", "close"));  // a tap during the slide changes nothing
+    h.keyPress(ov::KeyCode::Back);                          // nor a second press: no pause over the leaving tip
+    EXPECT_EQ(h.findByName("pauseOverlay"), nullptr);
+    EXPECT_EQ(PopManager::tipingCnt, 0);
     h.stepSeconds(0.5f);
     EXPECT_EQ(h.findByName("collectionTip"), nullptr);
 }
@@ -151,6 +155,73 @@ TEST_F(PopUps, PauseByKeyOrButtonResumesEitherWay) {
             EXPECT_GT(pl->shownScore, shown);
         }
     }
+}
+
+// The back key closes the top-most dialog of each kind, one press at a time, and no key reaches what lies under it.
+TEST_F(PopUps, BackKeyClosesEachDialogKind) {
+    struct Case {
+        const char* what;
+        const char* overlay;
+        std::function<void(PlayLayer*)> openIt;
+        bool counted;  // it counts in tipingCnt
+    };
+    const Case cases[] = {
+        {"pause menu: resumes", "pauseOverlay", [](PlayLayer*) { PopManager::pauseGame(); }, true},
+        {"shield tip", "shieldTip", [](PlayLayer*) { PopManager::shieldTip(); }, true},
+        {"video offer", "videoOffer", [](PlayLayer* pl) { PopManager::showRewardVideoAddCoin(pl, nullptr); }, false},
+        {"less coins", "lessCoins", [](PlayLayer* pl) { PopManager::showLessCoins(pl, nullptr); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ov::Director::instance().reset();
+        PlayLayer* pl = startPlain();
+        c.openIt(pl);
+        h.stepSeconds(0.8f);
+        ASSERT_NE(h.findByName(c.overlay), nullptr);
+        EXPECT_EQ(PopManager::tipingCnt, c.counted ? 1 : 0);
+        h.keyPress(ov::KeyCode::Space);  // no shot from under a dialog
+        h.keyPress(ov::KeyCode::Left);
+        EXPECT_EQ(pl->bulletNumber, pl->initialBulletNumber);
+        EXPECT_FALSE(pl->isAiming);
+        h.keyPress(ov::KeyCode::Back);
+        EXPECT_EQ(PopManager::tipingCnt, 0);
+        h.stepSeconds(0.8f);
+        EXPECT_EQ(h.findByName(c.overlay), nullptr);
+        EXPECT_EQ(h.findByName("pauseOverlay"), nullptr) << "the press that closed it opened no pause menu";
+        EXPECT_TRUE(pl->isBackKeyEnabled);
+        EXPECT_EQ(pl->gameState, GS_READY);
+    }
+}
+
+// A pointer tip goes at the first touch anywhere; so it does at the first key, which does nothing else.
+TEST_F(PopUps, PointerTipGoesAtTheFirstKeyWhichIsUsedUp) {
+    PlayLayer* pl = startPlain();
+    PopManager::swapBubbleTip();
+    h.stepSeconds(0.5f);
+    ASSERT_NE(h.findByName("swapTip"), nullptr);
+    h.keyPress(ov::KeyCode::Space);
+    EXPECT_EQ(h.findByName("swapTip"), nullptr);
+    EXPECT_EQ(PopManager::tipingCnt, 0);
+    EXPECT_EQ(pl->bulletNumber, pl->initialBulletNumber) << "the key that closed the tip fired nothing";
+    EXPECT_EQ(pl->gameState, GS_READY);
+}
+
+TEST_F(PopUps, BackKeyClosesTheHelpSheetThenThePauseMenuUnderIt) {
+    PlayLayer* pl = startPlain();
+    h.keyPress(ov::KeyCode::Back);
+    h.stepSeconds(0.8f);
+    ASSERT_TRUE(tapPopupButton("pauseOverlay", "help"));
+    h.stepSeconds(0.8f);
+    ASSERT_NE(h.findByName("helpOverlay"), nullptr);
+    h.keyPress(ov::KeyCode::Back);
+    h.stepSeconds(0.6f);
+    EXPECT_EQ(h.findByName("helpOverlay"), nullptr);
+    EXPECT_NE(h.findByName("pauseOverlay"), nullptr) << "one press closes one dialog";
+    h.keyPress(ov::KeyCode::Back);
+    h.stepSeconds(0.6f);
+    EXPECT_EQ(h.findByName("pauseOverlay"), nullptr);
+    EXPECT_TRUE(pl->isBackKeyEnabled);
+    EXPECT_EQ(PopManager::tipingCnt, 0);
 }
 
 TEST_F(PopUps, PauseSwitchesStoreSoundAndMusic) {

@@ -101,8 +101,9 @@ TEST_F(ShopScreen, PlayScreenBeneathTheShopGetsNoTouch) {
     EXPECT_EQ(pl->gameState, GS_READY);
 }
 
-// The back key opens the pause menu on the play screen, but not while a shop is open.
-TEST_F(ShopScreen, BackKeyDoesNothingWhileAShopIsOpen) {
+// The back key opens the pause menu on the play screen; over a shop it closes the shop instead (as its close
+// button does), and the pause menu never opens over it.
+TEST_F(ShopScreen, BackKeyClosesTheShopAndNeverOpensThePause) {
     PlayLayer* pl = startAndWaitForOffer();
     auto pauseOpened = [&](const LogCapture& log, int countBefore) {
         for (const std::string& line : log.lines)
@@ -115,10 +116,13 @@ TEST_F(ShopScreen, BackKeyDoesNothingWhileAShopIsOpen) {
         harness.keyPress(ov::KeyCode::Back);
         harness.stepFrames(1);
         EXPECT_FALSE(pauseOpened(log, before));
-        EXPECT_NE(openShop(), nullptr);
+        EXPECT_EQ(openShop(), nullptr) << "the shop is on its way out";
+        harness.keyPress(ov::KeyCode::Back);  // a second press during the exit changes nothing
+        harness.stepFrames(1);
+        EXPECT_FALSE(pauseOpened(log, before));
     }
-    closeShop();
-    harness.stepSeconds(0.5f);
+    harness.stepSeconds(0.55f);
+    EXPECT_TRUE(harness.findAll<ShoppingLayer>().empty());
     ASSERT_TRUE(pl->isBackKeyEnabled);
     {
         LogCapture log;

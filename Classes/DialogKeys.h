@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Keys on the game's dialogs: a dialog takes every key while it is the top-most one, and the back key
+// (Escape, Backspace, the Android back button, a gamepad's B or Start) does what its close button does.
+
+#include <functional>
+
+namespace ov {
+class Node;
+enum class KeyCode : int;
+}  // namespace ov
+
+class DialogKeys {
+public:
+    /// True for the keys that mean "back": Back (Escape, Backspace, Android back, gamepad B) and Menu (Start).
+    static bool isBack(ov::KeyCode code);
+    /// Keeps every key from what lies under `dialog` while the dialog is on screen; a back key released runs
+    /// `onBack` (when given). The listener goes with the node.
+    static void closeOnBack(ov::Node* dialog, std::function<void()> onBack);
+    /// The same for a hint that any touch dismisses: any key released runs `onKey`, and is used up.
+    static void closeOnAnyKey(ov::Node* hint, std::function<void()> onKey);
+
+private:
+    static void listen(ov::Node* node, std::function<void()> action, bool anyKey);
+};
