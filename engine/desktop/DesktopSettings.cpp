@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/DesktopSettings.h"
+#include "desktop/DesktopSettings.h"
 
 #include "core/Log.h"
 #include "files/FileUtils.h"

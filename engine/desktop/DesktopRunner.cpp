@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "platform/DesktopRunner.h"
+#include "desktop/DesktopRunner.h"
 
 #include "audio/Audio.h"
 #include "audio/headless/SilentAudio.h"
 #include "audio/sdl/SdlAudio.h"
 #include "core/Log.h"
+#include "desktop/RenderBackends.h"
+#include "desktop/ScriptCommands.h"
 #include "platform/FramePacer.h"
-#include "platform/RenderBackends.h"
-#include "platform/ScriptCommands.h"
 #include "scene/Director.h"
 
 #include <SDL.h>

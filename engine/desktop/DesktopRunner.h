@@ -4,9 +4,9 @@
 
 #include "audio/Audio.h"
 #include "platform/Application.h"
-#include "platform/DesktopSettings.h"
+#include "desktop/DesktopSettings.h"
 #include "platform/ScriptRunner.h"
-#include "platform/SdlInput.h"
+#include "input/sdl/SdlInput.h"
 
 #include <chrono>
 #include <cstdint>
