@@ -26,7 +26,10 @@ int64_t realtimeNs() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-DesktopRunner::DesktopRunner(RunOptions options) : options_(std::move(options)), settings_(options_.settingsPath) {}
+DesktopRunner::DesktopRunner(RunOptions options)
+    : options_(std::move(options)),
+      settings_(options_.settingsPath),
+      pad_([](KeyCode code, bool pressed) { Director::instance().handleKey(code, pressed); }) {}
 
 Size DesktopRunner::firstWindowSize(int width, int height, int displayHeight, int usableHeight) {
     if (width <= 0 || height <= 0 || displayHeight <= 0) return Size(static_cast<float>(width), static_cast<float>(height));
@@ -52,6 +55,7 @@ bool DesktopRunner::startVideo() {
         return false;
     }
     videoStarted_ = true;
+    sdlPad_.start();  // without pads (or the subsystem) the game plays on with keyboard and mouse
     return true;
 }
 
@@ -194,6 +198,7 @@ void DesktopRunner::pollEvents(Application& app) {
     Director& d = Director::instance();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (sdlPad_.handle(e)) continue;
         switch (e.type) {
         case SDL_QUIT: app.requestExit(); break;
         case SDL_APP_WILLENTERBACKGROUND:
@@ -307,7 +312,8 @@ int DesktopRunner::run(Application& app) {
 
     bool scripted = !options_.scriptPath.empty();
     if (scripted) {
-        installStandardCommands(script_, app.hostCalls(), [this](const std::string& p) { return saveScreenshot(p); });
+        installStandardCommands(script_, app.hostCalls(), [this](const std::string& p) { return saveScreenshot(p); },
+                                &pad_);
         app.registerScriptCommands(script_);
         if (!script_.loadFile(options_.scriptPath)) {
             std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());
@@ -355,6 +361,7 @@ int DesktopRunner::run(Application& app) {
                     break;
                 }
             }
+            pad_.step();  // held gamepad directions repeat by game steps
             // Steps that catch up a late frame update the game without drawing: only the last one is shown.
             d.mainLoop(fixedDt, i == steps - 1 || (options_.frames >= 0 && frame + 1 >= options_.frames));
             if (startupMs_ < 0) {
@@ -431,6 +438,7 @@ void DesktopRunner::shutdown() {
     sdlRenderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    sdlPad_.stop();
     if (!options_.headless) Audio::instance().setBackend(nullptr);  // closes the device
     if (videoStarted_) SDL_Quit();  // the window run owns SDL; this also ends its helpers (D-Bus and the like)
     videoStarted_ = false;

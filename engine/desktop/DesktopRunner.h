@@ -5,6 +5,8 @@
 #include "audio/Audio.h"
 #include "platform/Application.h"
 #include "desktop/DesktopSettings.h"
+#include "input/GamepadKeys.h"
+#include "input/sdl/SdlGamepad.h"
 #include "platform/ScriptRunner.h"
 #include "input/sdl/SdlInput.h"
 
@@ -70,6 +72,10 @@ public:
     const WindowPlacement& placement() const { return placement_; }
     /// The desktop settings (window and reduce-motion), read at the start of a window run with a settings file.
     DesktopSettings& settings() { return settings_; }
+    /// The gamepad's keys: SDL's game controllers (window runs) and the script's pad and stick lines feed it.
+    GamepadKeys& gamepad() { return pad_; }
+    /// The SDL game controllers (started with the window).
+    const SdlGamepad& sdlGamepad() const { return sdlPad_; }
 
     /// The first window's size for a game asking for `width` × `height` on a display `displayHeight` points
     /// high: about 85 % of the display's height, keeping the game's proportions (the request when unknown).
@@ -99,6 +105,8 @@ private:
     bool background_ = false;
     double startupMs_ = -1;
     DesktopSettings settings_;
+    GamepadKeys pad_;
+    SdlGamepad sdlPad_{pad_};
     WindowPlacement placement_;  // the windowed size and place (kept while fullscreen) and the fullscreen flag
     uint64_t settleUntilMs_ = 0;  // window events before this (SDL ticks) follow a fullscreen switch
 };

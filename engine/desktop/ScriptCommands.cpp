@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/ScriptCommands.h"
 
+#include "input/GamepadKeys.h"
 #include "platform/HostCalls.h"
 #include "scene/Director.h"
+
+#include <cmath>
 
 namespace ov {
 namespace {
@@ -30,10 +33,45 @@ ScriptRunner::Handler touchCommand(const char* usage, std::function<void(Vec2)> 
 }
 
 void touch(TouchPhase phase, Vec2 p) { Director::instance().handleTouch(phase, 0, p); }
+
+// Every key the game reads, by the name a script gives it.
+struct NamedKey {
+    const char* name;
+    KeyCode code;
+};
+constexpr NamedKey kKeys[] = {
+    {"back", KeyCode::Back},     {"return", KeyCode::Return},     {"menu", KeyCode::Menu},         {"space", KeyCode::Space},
+    {"tab", KeyCode::Tab},       {"shift", KeyCode::Shift},       {"s", KeyCode::S},               {"left", KeyCode::Left},
+    {"right", KeyCode::Right},   {"up", KeyCode::Up},             {"down", KeyCode::Down},         {"pageup", KeyCode::PageUp},
+    {"pagedown", KeyCode::PageDown}, {"home", KeyCode::Home},     {"end", KeyCode::End},           {"wheelup", KeyCode::WheelUp},
+    {"wheeldown", KeyCode::WheelDown},
+};
+
+// "NAME" presses and releases; "NAME down" / "NAME up" only press or only release (to hold Shift, say).
+enum class Stroke { Both, Down, Up };
+bool stroke(const Args& args, Stroke& out) {
+    if (args.size() == 1) out = Stroke::Both;
+    else if (args.size() == 2 && args[1] == "down") out = Stroke::Down;
+    else if (args.size() == 2 && args[1] == "up") out = Stroke::Up;
+    else return false;
+    return true;
+}
 }  // namespace
 
+KeyCode keyCodeFromName(const std::string& name) {
+    for (const NamedKey& k : kKeys)
+        if (name == k.name) return k.code;
+    return KeyCode::None;
+}
+
+std::string keyNames() {
+    std::string names;
+    for (const NamedKey& k : kKeys) names += (names.empty() ? "" : "|") + std::string(k.name);
+    return names;
+}
+
 void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
-                             std::function<bool(const std::string& path)> saveScreenshot) {
+                             std::function<bool(const std::string& path)> saveScreenshot, GamepadKeys* gamepad) {
     runner.registerCommand(
         "wait",
         [](const Args& args, std::string& error) -> StepAction {
@@ -59,20 +97,52 @@ void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
     runner.registerCommand(
         "key",
         [](const Args& args, std::string& error) -> StepAction {
-            KeyCode code = KeyCode::None;
-            if (args.size() == 1 && args[0] == "back") code = KeyCode::Back;
-            else if (args.size() == 1 && args[0] == "return") code = KeyCode::Return;
-            if (code == KeyCode::None) {
-                error = "expected key back|return";
+            Stroke how = Stroke::Both;
+            const KeyCode code = args.empty() ? KeyCode::None : keyCodeFromName(args[0]);
+            if (code == KeyCode::None || !stroke(args, how)) {
+                error = "expected key NAME [down|up], NAME one of " + keyNames();
                 return {};
             }
-            return [code]() {
-                Director::instance().handleKey(code, true);
-                Director::instance().handleKey(code, false);
+            return [code, how]() {
+                if (how != Stroke::Up) Director::instance().handleKey(code, true);
+                if (how != Stroke::Down) Director::instance().handleKey(code, false);
                 return Outcome{};
             };
         },
-        "key back|return   press and release the back (Escape) or return key");
+        "key NAME [down|up] press and release a key (or only press or release it): " + keyNames() +
+            " (back is Escape, code 6; return is code 10)");
+    runner.registerCommand(
+        "pad",
+        [gamepad](const Args& args, std::string& error) -> StepAction {
+            Stroke how = Stroke::Both;
+            PadButton button = PadButton::Count;
+            if (args.empty() || !GamepadKeys::buttonFromName(args[0], button) || !stroke(args, how)) {
+                error = "expected pad BUTTON [down|up], BUTTON one of " + GamepadKeys::buttonNames();
+                return {};
+            }
+            return [gamepad, button, how]() {
+                if (gamepad && how != Stroke::Up) gamepad->button(button, true);
+                if (gamepad && how != Stroke::Down) gamepad->button(button, false);
+                return Outcome{};
+            };
+        },
+        "pad BUTTON [down|up] press and release a gamepad button (or only press or release it): " +
+            GamepadKeys::buttonNames());
+    runner.registerCommand(
+        "stick",
+        [gamepad](const Args& args, std::string& error) -> StepAction {
+            Vec2 p;
+            if (!point(args, p, error, "stick X Y (each -1 to 1, y up)")) return {};
+            if (std::fabs(p.x) > 1 || std::fabs(p.y) > 1) {
+                error = "expected stick X Y with each of X and Y from -1 to 1";
+                return {};
+            }
+            return [gamepad, p]() {
+                if (gamepad) gamepad->stick(p.x, p.y);
+                return Outcome{};
+            };
+        },
+        "stick X Y         hold the gamepad's left stick at X Y (-1 to 1, y up) until the next stick line");
     runner.registerCommand(
         "screenshot",
         [saveScreenshot](const Args& args, std::string& error) -> StepAction {

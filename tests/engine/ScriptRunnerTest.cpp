@@ -4,6 +4,9 @@
 #include "harness/Harness.h"
 #include "platform/HostCalls.h"
 #include "desktop/ScriptCommands.h"
+#include "input/GamepadKeys.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +70,17 @@ TEST(ScriptRunner, BadLinesReportTheirLineNumber) {
         {"down nan 2\n", 1, "down X Y"},
         {"move inf 2\n", 1, "move X Y"},
         {"up 1 2junk\n", 1, "up X Y"},
-        {"key escape\n", 1, "key back|return"},
-        {"key\n", 1, "key back|return"},
-        {"key Back\n", 1, "key back|return"},
+        {"key escape\n", 1, "key NAME [down|up]"},
+        {"key\n", 1, "key NAME [down|up]"},
+        {"key Back\n", 1, "key NAME [down|up]"},
+        {"key left sideways\n", 1, "key NAME [down|up]"},
+        {"key left down up\n", 1, "key NAME [down|up]"},
+        {"pad\n", 1, "pad BUTTON [down|up]"},
+        {"pad z\n", 1, "pad BUTTON [down|up]"},
+        {"pad a twice\n", 1, "pad BUTTON [down|up]"},
+        {"stick 1\n", 1, "stick X Y"},
+        {"stick 0 1.5\n", 1, "from -1 to 1"},
+        {"stick nan 0\n", 1, "stick X Y"},
         {"screenshot\n", 1, "screenshot FILE"},
         {"screenshot a b\n", 1, "screenshot FILE"},
         {"host\n", 1, "host NAME"},
@@ -193,6 +204,52 @@ TEST(ScriptRunner, TouchesAndKeysReachTheRunningScene) {
     f.runner.advance();
     EXPECT_EQ(seen, (std::vector<std::string>{"began 360,100", "ended 360,100", "began 10,20", "moved 30,40", "ended 50,60",
                                               "press 6", "release 6", "press 10", "release 10"}));
+}
+
+TEST(ScriptRunner, KeyTakesEveryKeyNameTheGameUses) {
+    Harness h;
+    Scene* scene = Scene::create();
+    Director::instance().runScene(scene);
+    h.stepFrames(1);
+    std::vector<int> pressed, released;
+    auto* keys = KeyboardListener::create();
+    keys->onKeyPressed = [&](KeyCode k, Event*) { pressed.push_back(static_cast<int>(k)); };
+    keys->onKeyReleased = [&](KeyCode k, Event*) { released.push_back(static_cast<int>(k)); };
+    Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, scene);
+    const std::pair<const char*, KeyCode> names[] = {
+        {"back", KeyCode::Back},        {"return", KeyCode::Return},     {"menu", KeyCode::Menu},   {"space", KeyCode::Space},
+        {"tab", KeyCode::Tab},          {"shift", KeyCode::Shift},       {"s", KeyCode::S},         {"left", KeyCode::Left},
+        {"right", KeyCode::Right},      {"up", KeyCode::Up},             {"down", KeyCode::Down},   {"pageup", KeyCode::PageUp},
+        {"pagedown", KeyCode::PageDown}, {"home", KeyCode::Home},        {"end", KeyCode::End},     {"wheelup", KeyCode::WheelUp},
+        {"wheeldown", KeyCode::WheelDown},
+    };
+    std::string script;
+    std::vector<int> codes;
+    for (const auto& [name, code] : names) {
+        script += std::string("key ") + name + "\n";
+        codes.push_back(static_cast<int>(code));
+        EXPECT_NE(keyNames().find(name), std::string::npos) << name;
+    }
+    script += "key shift down\nkey left\nkey shift up\n";  // Shift held through a press of Left
+    ScriptFixture f;
+    ASSERT_TRUE(f.runner.load(script)) << f.runner.error();
+    f.runner.advance();
+    std::vector<int> wantPressed = codes, wantReleased = codes;
+    wantPressed.insert(wantPressed.end(), {static_cast<int>(KeyCode::Shift), static_cast<int>(KeyCode::Left)});
+    wantReleased.insert(wantReleased.end(), {static_cast<int>(KeyCode::Left), static_cast<int>(KeyCode::Shift)});
+    EXPECT_EQ(pressed, wantPressed);
+    EXPECT_EQ(released, wantReleased);
+}
+
+TEST(ScriptRunner, PadAndStickDriveTheGamepad) {
+    std::vector<std::string> sent;
+    GamepadKeys pad([&](KeyCode k, bool down) { sent.push_back((down ? "+" : "-") + std::to_string(static_cast<int>(k))); });
+    ScriptRunner runner;
+    HostCalls none;
+    installStandardCommands(runner, none, nullptr, &pad);
+    ASSERT_TRUE(runner.load("pad a\npad x down\npad x up\nstick -1 0\nstick 0 0\npad start\n")) << runner.error();
+    runner.advance();
+    EXPECT_EQ(sent, (std::vector<std::string>{"+10", "-10", "+12", "-12", "+20", "-20", "+7", "-7"}));
 }
 
 TEST(ScriptRunner, SplitWordsDropsCommentsAndBlanks) {

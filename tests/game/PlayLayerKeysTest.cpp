@@ -5,6 +5,7 @@
 
 #include "ShotTestSupport.h"
 
+#include "input/GamepadKeys.h"
 #include "scene/Director.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,37 @@ TEST_F(PlayKeys, TabAndSSwapTheBubblesAndOtherKeysDoNothing) {
     press(ov::KeyCode::Menu);  // a gamepad's Start
     release(ov::KeyCode::Menu);
     EXPECT_NE(harness.findByName("pauseOverlay"), nullptr);
+}
+
+TEST_F(PlayKeys, AGamepadAimsSwapsAndFiresAShot) {
+    open();
+    layOut();
+    load(B_3);
+    ov::GamepadKeys pad([](ov::KeyCode k, bool down) { ov::Director::instance().handleKey(k, down); });
+    // The stick held left: one degree at once, then one every few frames once it has been held a while.
+    pad.stick(-1, 0);
+    for (int i = 0; i < ov::GamepadKeys::kRepeatDelay + 2 * ov::GamepadKeys::kRepeatEvery; ++i) {
+        pad.step();
+        harness.stepFrames(1);
+    }
+    pad.stick(0, 0);
+    EXPECT_NEAR(pl->aimAngle(), -4.0f, 1e-3f);
+    const int ready = pl->cannon->getReadyBall()->getBType(), waiting = pl->cannon->getWaitingBall()->getBType();
+    pad.button(ov::PadButton::X, true);
+    pad.button(ov::PadButton::X, false);
+    harness.stepSeconds(0.4f);
+    EXPECT_EQ(pl->cannon->getReadyBall()->getBType(), waiting);
+    EXPECT_EQ(pl->cannon->getWaitingBall()->getBType(), ready);
+    ASSERT_FALSE(pl->pathPoints.empty()) << "the path the stick aimed stays shown through the swap";
+    const ov::Vec2 landing = pl->pathPoints.back().position;
+    pad.button(ov::PadButton::A, true);
+    pad.button(ov::PadButton::A, false);
+    EXPECT_EQ(pl->gameState, GS_FLYING);
+    EXPECT_EQ(pl->bulletNumber, 11);
+    EXPECT_EQ(pl->pathPoints.back().position, landing);
+    pad.button(ov::PadButton::Start, true);
+    pad.button(ov::PadButton::Start, false);
+    EXPECT_NE(harness.findByName("pauseOverlay"), nullptr) << "Start pauses";
 }
 
 TEST_F(PlayKeys, KeysAimNothingWhileATouchWouldBeRefused) {
