@@ -5,6 +5,7 @@
 #include "DesktopHost.h"
 #include "HostBridge.h"
 #include "PlayDump.h"
+#include "PopManager.h"
 #include "ScreenCommands.h"
 #include "Tool.h"
 
@@ -53,7 +54,9 @@ bool GameApp::applicationDidFinishLaunching() {
     return true;
 }
 
-void GameApp::registerScriptCommands(ov::ScriptRunner& script) {
+void GameApp::registerScriptCommands(ov::ScriptRunner& script) { gameCommands(script); }
+
+void GameApp::gameCommands(ov::ScriptRunner& script) {
     PlayDump::registerCommands(script);
     ScreenCommands::registerCommands(script);
 }
@@ -77,5 +80,7 @@ ov::Application* ov::createGameApplication() {
     static DesktopHost desktop;
     if (!DesktopHost::qaFile().empty()) desktop.loadQaFile(DesktopHost::qaFile());
     HostBridge::install(&desktop);
+    PopManager::desktopControls = "Mouse: press to aim, release to fire. Keys: arrows, Space, Tab, Esc.\n"
+                                  "Gamepad: stick aims, A fires, X swaps, B goes back.";
     return new GameApp();
 }

@@ -21,8 +21,10 @@ public:
     void initDrawingSurfaceAttributes() override;
     /// The window's close button: the same exit screen as the host's cppExit, then exitApp 0.8 s later.
     void requestExit() override;
-    /// The play screen's QA command `dump FILE`.
+    /// The game's QA commands (dump, aim, level, popup): gameCommands.
     void registerScriptCommands(ov::ScriptRunner& script) override;
+    /// Adds every QA command of the game to `script` (also for the --help text, with no game running).
+    static void gameCommands(ov::ScriptRunner& script);
 
     /// Takes the game's own desktop flags ("--qa FILE") out of the command line; false with `error` on a bad one.
     /// The desktop program calls it first, which also links this application (not the engine's empty default).

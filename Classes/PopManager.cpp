@@ -29,6 +29,7 @@
 #include <string>
 
 int PopManager::tipingCnt = 0;
+std::string PopManager::desktopControls;
 
 // ---- Building blocks shared by every pop-up ------------------------------------------------------------------
 
@@ -388,6 +389,7 @@ void PopManager::showHelp(ov::Node* layer) {
         ov::BitmapLabel* text = makeLabel(rows[i].text, 0.6f, {130, 60}, bg);
         text->setAnchorPoint({0.0f, 0.5f});
     }
+    if (!PopManager::desktopControls.empty()) makeLabel(PopManager::desktopControls, 0.5f, {329, 52}, panel)->setName("controls");
     ClosedFlag closed = std::make_shared<bool>(false);
     makeCloseButton(panel, [closed, panel, overlay, H](ov::Button*) {
         if (!firstClose(closed)) return;

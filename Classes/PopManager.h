@@ -5,6 +5,7 @@
 #include "core/Types.h"
 
 #include <functional>
+#include <string>
 
 namespace ov {
 class Button;
@@ -19,6 +20,9 @@ public:
 
     /// Pop-ups open over the play screen; tips and the pre-level offer wait while it is above 0.
     static int tipingCnt;
+    /// The line on mouse, keyboard and gamepad controls the help sheet shows on the desktop (empty: none, as on
+    /// a phone). The desktop program's entry sets it.
+    static std::string desktopControls;
 
     // ---- Pause, tips and help ----
     /// Opens the tip of a level by its shown number (1, 2, 15, 20, 44); any other number does nothing.

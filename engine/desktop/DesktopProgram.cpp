@@ -102,6 +102,15 @@ bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out,
     return true;
 }
 
+std::string controlsHelp() {
+    return "Controls:\n"
+           "  mouse      press to aim, release to fire; press the cannon's bubble to swap; the wheel scrolls the map\n"
+           "  keyboard   Left/Right aim (Shift: finer), Up/Space/Return fire, Tab or S swap; on the map Up/Down,\n"
+           "             PageUp/PageDown, Home/End scroll and Return opens the current level; Escape or Backspace\n"
+           "             goes back and closes the top-most dialog; F11 or Alt+Return toggles fullscreen\n"
+           "  gamepad    left stick or d-pad aims and scrolls the map, A fires, X swaps, B goes back, Start pauses\n";
+}
+
 std::string programHelp(const std::string& version, const HelpExtras& extras) {
     ScriptRunner commands;
     HostCalls none;
@@ -118,9 +127,11 @@ std::string programHelp(const std::string& version, const HelpExtras& extras) {
                        "  --script FILE      run a QA script (commands below); the program exits when it ends\n"
                        "  --demo             show the engine demo scene instead of the game\n" +
                        extras.flags +
-                       "  --help             this text\n\n"
-                       "Script commands (one a line; blank lines and # comments are ignored):\n";
+                       "  --help             this text\n\n" + controlsHelp() +
+                       "\nScript commands (one a line; blank lines and # comments are ignored):\n";
     text += commands.help();
+    text += "\nFiles: window size, place and fullscreen are kept in $XDG_CONFIG_HOME/orbveil/settings.json\n"
+            "(else ~/.config/orbveil/settings.json).\n";
     text += "\nEnvironment: ORBVEIL_REPORT_STARTUP=1 prints the time from launch to the first presented frame\n"
             "(ORBVEIL_LAUNCH_NS, the launch time from `date +%s%N`, makes it include the process start).\n";
     return text;

@@ -29,7 +29,9 @@ struct HelpExtras {
     std::function<void(ScriptRunner&)> addCommands;    // registers the game's commands (for their usage lines)
 };
 
-/// The --help text: flags and script commands, the game's included.
+/// The controls of mouse, keyboard and gamepad, as --help lists them.
+std::string controlsHelp();
+/// The --help text: flags, controls and script commands, the game's included.
 std::string programHelp(const std::string& version, const HelpExtras& extras = {});
 
 /// An application that shows an empty scene (the game is not linked).

@@ -348,6 +348,10 @@ int DesktopRunner::run(Application& app) {
             continue;
         }
         for (int i = 0; i < steps && !d.isEnded() && (options_.frames < 0 || frame < options_.frames); ++i, ++frame) {
+            // Input is read before every step, also the ones that catch up a late frame: what happened during
+            // a step reaches the game in the next one.
+            if (i > 0 && !options_.headless) pollEvents(app);
+            if (d.isEnded()) break;
             if (scripted) {
                 ScriptRunner::Status s = script_.advance();
                 if (s == ScriptRunner::Status::Failed) {

@@ -109,8 +109,8 @@ void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
                 return Outcome{};
             };
         },
-        "key NAME [down|up] press and release a key (or only press or release it): " + keyNames() +
-            " (back is Escape, code 6; return is code 10)");
+        "key NAME [down|up]  press and release a key, or only press or release it (back is Escape, code 6;\n"
+        "                    return is code 10): " + keyNames());
     runner.registerCommand(
         "pad",
         [gamepad](const Args& args, std::string& error) -> StepAction {
@@ -126,8 +126,8 @@ void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
                 return Outcome{};
             };
         },
-        "pad BUTTON [down|up] press and release a gamepad button (or only press or release it): " +
-            GamepadKeys::buttonNames());
+        "pad BUTTON [down|up]  press and release a gamepad button, or only press or release it:\n"
+        "                    " + GamepadKeys::buttonNames());
     runner.registerCommand(
         "stick",
         [gamepad](const Args& args, std::string& error) -> StepAction {

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     }
     // Naming the game's entry here makes the linker take it from the game library.
     const std::string flags = "  --edit N           open level N (1 to 210) in the level editor\n" + PlayDump::flagHelp();
-    const ov::HelpExtras help{flags, [](ov::ScriptRunner& runner) { PlayDump::registerCommands(runner); }};
+    const ov::HelpExtras help{flags, &GameApp::gameCommands};
     return ov::runProgram(static_cast<int>(args.size()), args.data(), gameVersion(), ORBVEIL_SOURCE_DIR,
                           &ov::createGameApplication, help, ORBVEIL_BINARY_DIR);
 }

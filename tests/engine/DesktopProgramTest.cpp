@@ -60,7 +60,8 @@ TEST(DesktopProgram, RejectsBadFlags) {
 TEST(DesktopProgram, HelpListsFlagsAndScriptCommands) {
     std::string help = programHelp("1.0");
     for (const char* word : {"--data-dir", "--headless", "--frames", "--screenshot", "--script", "--demo", "--help", "wait N",
-                             "tap X Y", "down X Y", "move X Y", "up X Y", "key back|return", "screenshot FILE", "host NAME"})
+                             "tap X Y", "down X Y", "move X Y", "up X Y", "key NAME [down|up]", "pad BUTTON [down|up]",
+                             "stick X Y", "screenshot FILE", "host NAME", "Controls:", "gamepad", "F11", "settings.json"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
@@ -145,7 +146,10 @@ TEST(DesktopProgram, BuiltProgramRunsHeadlessEndToEnd) {
 
     EXPECT_EQ(runCommand(program + " --frames nope", out), 2);
     EXPECT_EQ(runCommand(program + " --help", out), 0);
-    EXPECT_NE(out.find("--script FILE"), std::string::npos);
+    // Every script command, the game's own included.
+    for (const char* usage : {"--script FILE", "wait N", "key NAME", "pad BUTTON", "stick X Y", "dump FILE", "aim X Y",
+                              "level N", "popup NAME", "Controls:"})
+        EXPECT_NE(out.find(usage), std::string::npos) << usage;
 }
 
 }  // namespace

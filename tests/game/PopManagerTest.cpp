@@ -9,6 +9,7 @@
 #include "ShoppingLayer.h"
 
 #include "input/Events.h"
+#include "render/BitmapLabel.h"
 #include "ui/Button.h"
 
 namespace orbveil_test {
@@ -288,6 +289,28 @@ TEST_F(PopUps, MenuFromThePauseMenuOpensTheLevelMap) {
     ASSERT_TRUE(tapPopupButton("pauseOverlay", "menu"));
     h.stepSeconds(0.4f);
     EXPECT_NE(runningLayer<LevelSelectScene>(), nullptr);
+}
+
+// On the desktop the help sheet carries one more line, on the controls; on a phone it has none.
+TEST_F(PopUps, HelpSheetShowsTheDesktopControlsOnlyWhenGiven) {
+    const std::string kept = PopManager::desktopControls;
+    for (const std::string& controls : {std::string(), std::string("Keys: arrows aim")}) {
+        SCOPED_TRACE(controls);
+        ov::Director::instance().reset();
+        PopManager::desktopControls = controls;
+        PlayLayer* pl = startPlain();
+        PopManager::showHelp(pl);
+        ov::Node* panel = h.findByName("helpOverlay")->getChildByName("panel");
+        ASSERT_NE(panel, nullptr);
+        auto* line = dynamic_cast<ov::BitmapLabel*>(panel->getChildByName("controls"));
+        if (controls.empty()) {
+            EXPECT_EQ(line, nullptr);
+        } else {
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->getString(), controls);
+        }
+    }
+    PopManager::desktopControls = kept;
 }
 
 TEST_F(PopUps, PopUpsNeedARunningLevel) {

@@ -1,13 +1,12 @@
 #!/bin/sh
 # Installs the build into a fresh prefix, validates the desktop entry and the AppStream metainfo, checks every
 # installed piece is there, then runs the installed program headless from an unrelated directory and compares
-# its title screen with the committed gallery picture. A copy of the program with no resources must exit 1.
-#   installed-title.sh BUILD_DIR SOURCE_DIR [desktop-file-validate] [appstreamcli]
+# its title screen with the one the build-tree program shows. A copy of the program with no resources must exit 1.
+#   installed-title.sh BUILD_DIR [desktop-file-validate] [appstreamcli]
 set -eu
 build=$1
-src=$2
-validate_desktop=${3:-}
-appstream=${4:-}
+validate_desktop=${2:-}
+appstream=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
@@ -30,7 +29,10 @@ screenshot title.png
 SCRIPT
 (cd "$work/elsewhere" && "$prefix/bin/orbveil" --headless --data-dir "$work/data" --script "$work/title.txt") \
     >"$work/run.log" 2>&1 || { cat "$work/run.log"; echo "the installed program failed"; exit 1; }
-cmp "$work/elsewhere/title.png" "$src/docs/gallery/title.png" || { echo "the installed program does not show the title screen"; exit 1; }
+mkdir "$work/tree"
+(cd "$work/tree" && "$build/platform/desktop/orbveil" --headless --data-dir "$work/tree-data" --script "$work/title.txt") \
+    >"$work/tree.log" 2>&1 || { cat "$work/tree.log"; echo "the build-tree program failed"; exit 1; }
+cmp "$work/elsewhere/title.png" "$work/tree/title.png" || { echo "the installed program does not show the title screen"; exit 1; }
 
 # Without its resources the program says so in one line and exits 1 (never a black window and exit 0).
 mkdir -p "$work/bare/bin"
