@@ -5,6 +5,8 @@
 #include "files/FileUtils.h"
 #include "harness/Harness.h"
 
+#include "MediaFixtures.h"
+
 #include <rapidjson/document.h>
 #include <gtest/gtest.h>
 
@@ -15,14 +17,6 @@
 using namespace ov;
 
 namespace {
-
-// Collects the log lines written while it lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogSink previous;
-    LogCapture() { previous = setLogSink([this](const std::string& l) { lines.push_back(l); }); }
-    ~LogCapture() { setLogSink(previous); }
-};
 
 TEST(DesktopSettings, RoundTripKeepsKeysItDoesNotKnow) {
     Harness h;
@@ -97,7 +91,7 @@ TEST(DesktopSettings, ABadFileGivesOneLogLineAndTheDefaults) {
         const std::string path = h.writableDir() + "settings.json";
         ASSERT_TRUE(FileUtils::instance().writeString(path, c.text));
         DesktopSettings s(path);
-        LogCapture log;
+        test::LogCapture log;
         EXPECT_FALSE(s.load());
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
@@ -109,7 +103,7 @@ TEST(DesktopSettings, ABadFileGivesOneLogLineAndTheDefaults) {
         // The next save writes a good file.
         ASSERT_TRUE(s.save());
         DesktopSettings again(path);
-        LogCapture quiet;
+        test::LogCapture quiet;
         again.load();
         EXPECT_TRUE(quiet.lines.empty()) << quiet.lines[0];
     }
