@@ -5,6 +5,7 @@
 
 #include "LevelSelectScene.h"
 #include "MyCoins.h"
+#include "PopManager.h"
 #include "StartScene.h"
 
 #include "input/Events.h"
@@ -199,6 +200,21 @@ TEST_F(StartScreen, BackKeyLeadsToTheExitPath) {
         h.keyPress(key);
         EXPECT_EQ(host.count("rateGame"), rated) << static_cast<int>(key);
     }
+}
+
+// Over the title, the back key closes the help sheet first; only the next press leads to the exit path.
+TEST_F(StartScreen, BackKeyClosesTheHelpSheetBeforeLeaving) {
+    StartScene* s = open();
+    PopManager::showHelp(s);
+    h.stepSeconds(0.8f);
+    ASSERT_NE(h.findByName("helpOverlay"), nullptr);
+    host.clear();
+    h.keyPress(ov::KeyCode::Back);
+    EXPECT_EQ(host.count("rateGame"), 0);
+    h.stepSeconds(0.6f);
+    EXPECT_EQ(h.findByName("helpOverlay"), nullptr);
+    h.keyPress(ov::KeyCode::Back);
+    EXPECT_EQ(host.count("rateGame"), 1);
 }
 
 TEST_F(StartScreen, PlayGoesToTheLevelMap) {
