@@ -2,6 +2,7 @@
 #include "PlayDump.h"
 
 #include "Cannon.h"
+#include "CallBack.h"
 #include "DataManager.h"
 #include "LevelSelectScene.h"
 #include "Loading.h"
@@ -92,14 +93,17 @@ bool PlayDump::takeLevelFlag(std::vector<char*>& args, std::string& error) {
     return true;
 }
 
-void PlayDump::startLevel(int level) {
+void PlayDump::startLevel(int level, bool refuseBroken) {
     DataManager::getInstance()->setCurrentLevel(level - 1);
-    ov::Scene* scene = PlayLayer::createScene();
-    ov::Director& director = ov::Director::instance();
-    if (director.getRunningScene())
-        director.replaceScene(scene);
-    else
-        director.runScene(scene);
+    auto show = [](ov::Scene* scene) {
+        ov::Director& director = ov::Director::instance();
+        if (director.getRunningScene())
+            director.replaceScene(scene);
+        else
+            director.runScene(scene);
+    };
+    if (refuseBroken) CallBack::getInstance()->toPlayScene(show);
+    else show(PlayLayer::createScene());
 }
 
 // ---- Economy and widgets: coins, prop baskets, open pop-ups, touchable widgets --------------------------------
