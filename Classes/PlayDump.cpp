@@ -79,6 +79,13 @@ bool PlayDump::takeLevelArgument(std::vector<char*>& args, const char* flag, int
         }
         args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + taken));
         found = true;
+        // A second one would otherwise be left over and reported as an unknown option.
+        for (size_t k = 1; k < args.size(); ++k)
+            if (std::strcmp(args[k], flag) == 0 ||
+                (std::strncmp(args[k], flag, flagLength) == 0 && args[k][flagLength] == '=')) {
+                error = std::string(flag) + " may be given only once";
+                return false;
+            }
         return true;
     }
     return true;
