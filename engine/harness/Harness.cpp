@@ -3,6 +3,7 @@
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
+#include "render/sdl/SdlFonts.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +22,7 @@ Harness::Harness(Size frame) {
     const char* dir = ::mkdtemp(pattern);
     writable_ = dir ? std::string(dir) + "/" : std::string("/tmp/");
     FileUtils::instance().setWritablePath(writable_);
+    SdlFonts::installIfNone();  // text labels draw as in the game
 }
 
 Harness::~Harness() {
