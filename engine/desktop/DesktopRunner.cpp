@@ -8,6 +8,7 @@
 #include "desktop/RenderBackends.h"
 #include "desktop/ScriptCommands.h"
 #include "platform/FramePacer.h"
+#include "render/sdl/SdlFonts.h"
 #include "scene/Director.h"
 
 #include <SDL.h>
@@ -274,6 +275,7 @@ int DesktopRunner::run(Application& app) {
             std::fprintf(stderr, "orbveil: start-up step %-8s %6.1f ms\n", name, std::chrono::duration<double, std::milli>(now - phaseStart).count());
         phaseStart = now;
     };
+    SdlFonts::installIfNone();
     if (options_.headless) {
         Audio::instance().setBackend(std::make_unique<SilentAudio>());
     } else {

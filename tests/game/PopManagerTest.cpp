@@ -293,7 +293,6 @@ TEST_F(PopUps, MenuFromThePauseMenuOpensTheLevelMap) {
 
 // On the desktop the help sheet carries one more line, on the controls; on a phone it has none.
 TEST_F(PopUps, HelpSheetShowsTheDesktopControlsOnlyWhenGiven) {
-    const std::string kept = PopManager::desktopControls;
     for (const std::string& controls : {std::string(), std::string("Keys: arrows aim")}) {
         SCOPED_TRACE(controls);
         ov::Director::instance().reset();
@@ -310,7 +309,6 @@ TEST_F(PopUps, HelpSheetShowsTheDesktopControlsOnlyWhenGiven) {
             EXPECT_EQ(line->getString(), controls);
         }
     }
-    PopManager::desktopControls = kept;
 }
 
 TEST_F(PopUps, PopUpsNeedARunningLevel) {
