@@ -230,11 +230,13 @@ void DesktopRunner::pollEvents(Application& app) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            // F11 and Alt+Return belong to the window, not the game.
-            const bool altReturn = (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
-                                   (e.key.keysym.mod & KMOD_ALT);
-            if (e.key.keysym.sym == SDLK_F11 || altReturn) {
+            // F11 and Alt+Return belong to the window, not the game. The Return of Alt+Return stays the window's
+            // until it is let go, even when Alt is let go first: the game must not see a lone Return release.
+            const bool isReturn = e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER;
+            const bool altReturn = isReturn && (e.key.keysym.mod & KMOD_ALT);
+            if (e.key.keysym.sym == SDLK_F11 || altReturn || (isReturn && windowReturn_)) {
                 if (e.type == SDL_KEYDOWN && !e.key.repeat) setFullscreen(!placement_.fullscreen);
+                if (isReturn) windowReturn_ = e.type == SDL_KEYDOWN;
                 break;
             }
             // A held key's repeats come as presses (the aim turns on while an arrow is held).

@@ -109,6 +109,7 @@ private:
     SdlGamepad sdlPad_{pad_};
     WindowPlacement placement_;  // the windowed size and place (kept while fullscreen) and the fullscreen flag
     uint64_t settleUntilMs_ = 0;  // window events before this (SDL ticks) follow a fullscreen switch
+    bool windowReturn_ = false;   // the Return of an Alt+Return is down
 };
 
 /// Now on CLOCK_REALTIME in nanoseconds (what `date +%s%N` prints).

@@ -308,13 +308,15 @@ TEST(DesktopRunnerWindow, FirstWindowIsAbout85PercentOfTheDisplayHeight) {
     }
 }
 
-void pushKey(SDL_Keycode key, Uint16 mod = 0) {
+// A key pressed with `mod` held and released with `upMod` (Alt may be let go first).
+void pushKey(SDL_Keycode key, Uint16 mod = 0, Uint16 upMod = 0) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
     e.key.keysym.mod = mod;
     push(e);
     e.type = SDL_KEYUP;
+    e.key.keysym.mod = upMod;
     push(e);
 }
 
@@ -339,7 +341,7 @@ TEST_F(DesktopRunnerTest, F11AndAltReturnToggleFullscreenAndTheWindowIsRemembere
             } else if (frame == 20) {
                 fullscreenSeen = runner.isFullscreen();
                 fullFrame = runner.outputPixels();
-                pushKey(SDLK_RETURN, KMOD_LALT);
+                pushKey(SDLK_RETURN, KMOD_LALT);  // Alt let go before Return: still no Return for the game
             }
         };
         ASSERT_EQ(runner.run(app), 0);
