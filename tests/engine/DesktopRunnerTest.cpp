@@ -392,4 +392,57 @@ TEST_F(DesktopRunnerTest, F11AndAltReturnToggleFullscreenAndTheWindowIsRemembere
     }
 }
 
+// Counts every key press (repeats included) besides the releases the probe records.
+class KeyPressApp : public ProbeApp {
+public:
+    std::vector<int> presses;
+    bool applicationDidFinishLaunching() override {
+        if (!ProbeApp::applicationDidFinishLaunching()) return false;
+        auto* keys = KeyboardListener::create();
+        keys->onKeyPressed = [this](KeyCode k, Event*) { presses.push_back(static_cast<int>(k)); };
+        Director::instance().getEventDispatcher().addListenerWithFixedPriority(keys, 1);
+        return true;
+    }
+};
+
+TEST_F(DesktopRunnerTest, WheelNotchesAndKeyRepeatsReachTheGameAsPresses) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    KeyPressApp app;
+    app.perFrame = [](int frame) {
+        if (frame != 1) return;
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = 2;  // two notches away from the player
+        push(e);
+        e.wheel.y = 1;
+        e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: one notch toward
+        push(e);
+        e = SDL_Event{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_LEFT;
+        push(e);
+        e.key.repeat = 1;  // held: the system repeats it
+        push(e);
+        e.type = SDL_KEYUP;
+        e.key.repeat = 0;
+        push(e);
+        e.key.keysym.sym = SDLK_BACKSPACE;
+        e.type = SDL_KEYDOWN;
+        push(e);
+        e.type = SDL_KEYUP;
+        push(e);
+    };
+    RunOptions o;
+    o.frames = 5;
+    DesktopRunner runner(o);
+    ASSERT_EQ(runner.run(app), 0);
+    const int up = static_cast<int>(KeyCode::WheelUp), down = static_cast<int>(KeyCode::WheelDown);
+    const int left = static_cast<int>(KeyCode::Left), back = static_cast<int>(KeyCode::Back);
+    EXPECT_EQ(app.presses, (std::vector<int>{up, up, down, left, left, back}));
+    EXPECT_EQ(app.events, (std::vector<std::string>{"key " + std::to_string(up), "key " + std::to_string(up),
+                                                    "key " + std::to_string(down), "key " + std::to_string(left),
+                                                    "key " + std::to_string(back)}));
+}
+
 }  // namespace
