@@ -9,6 +9,8 @@
 #include "StartScene.h"
 
 #include "input/Events.h"
+#include "input/GamepadKeys.h"
+#include "scene/Director.h"
 #include "render/BitmapLabel.h"
 
 namespace orbveil_test {
@@ -278,6 +280,25 @@ TEST_F(LevelMap, ArrowsPagesHomeAndEndScrollWithinBounds) {
         h.keyPress(st.key);
         EXPECT_FLOAT_EQ(y(m), st.y);
     }
+}
+
+TEST_F(LevelMap, GamepadStickScrollsAndAOpensTheCurrentLevel) {
+    LevelSelectScene* m = open(5, 4);
+    m->container->setPosition(0, -3000);
+    ov::GamepadKeys pad([](ov::KeyCode k, bool down) { ov::Director::instance().handleKey(k, down); });
+    pad.stick(0, 1);  // pushed up: the pages above
+    EXPECT_FLOAT_EQ(y(m), -3000 - LevelSelectScene::kKeyScroll);
+    for (int i = 0; i < ov::GamepadKeys::kRepeatDelay; ++i) {
+        pad.step();
+        h.stepFrames(1);
+    }
+    EXPECT_FLOAT_EQ(y(m), -3000 - 2 * LevelSelectScene::kKeyScroll) << "held, it goes on";
+    pad.stick(0, 0);
+    pad.button(ov::PadButton::A, true);
+    pad.button(ov::PadButton::A, false);
+    h.stepSeconds(1.0f);
+    ASSERT_NE(runningLayer<PlayLayer>(), nullptr);
+    EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 4);
 }
 
 TEST_F(LevelMap, ReturnOpensTheCurrentLevel) {
