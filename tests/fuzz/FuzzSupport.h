@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the fuzzers share: a quiet log, a check that stops the run, and the packaged art they read as pages.
+// What the fuzzers share: a quiet log, a check that stops the run, and the packaged pictures some read as pages.
 
 #include "core/Log.h"
+#include "render/Texture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,14 @@ inline std::string sourceFile(const std::string& relative) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+/// A packaged picture under res/, decoded once and kept for the whole run; stops the fuzzer when it is missing.
+inline ov::Texture* packagedTexture(const std::string& file) {
+    ov::Texture* t = ov::Texture::createWithImageData(sourceFile("res/" + file), file);
+    check(t != nullptr);
+    t->retain();
+    return t;
 }
 
 }  // namespace fuzz

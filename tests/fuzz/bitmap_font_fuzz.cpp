@@ -16,9 +16,7 @@ ov::Texture* page = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
-    page = ov::Texture::createWithImageData(fuzz::sourceFile("res/ui_font.png"), "ui_font.png");
-    fuzz::check(page != nullptr);
-    page->retain();
+    page = fuzz::packagedTexture("ui_font.png");
     return 0;
 }
 

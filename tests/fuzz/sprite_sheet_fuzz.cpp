@@ -17,9 +17,7 @@ ov::Texture* page = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
-    page = ov::Texture::createWithImageData(fuzz::sourceFile("res/bubble_exp.png"), "bubble_exp.png");
-    fuzz::check(page != nullptr);
-    page->retain();
+    page = fuzz::packagedTexture("bubble_exp.png");
     return 0;
 }
 
