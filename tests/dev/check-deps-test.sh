@@ -19,6 +19,8 @@ clean_tree() {
     printf '#include "PlayLayer.h"\n// SDL_Surface in a comment is fine\n' > Classes/PlayLayer.cpp
     printf '#include "PlayLayer.h"\n' > platform/android/JniEntry.cpp
     printf 'target_include_directories(orbveil_game PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})\n' > Classes/CMakeLists.txt
+    printf 'target_link_libraries(ov_scene PUBLIC ov_core)\ntarget_link_libraries(ov_desktop PUBLIC ov_sdl PRIVATE ov_demo)\n' \
+        > engine/CMakeLists.txt
     git init -q . && git add -A
 }
 
@@ -50,6 +52,7 @@ cases=(
     'SDL call in the game|Classes/PlayLayer.cpp|void f() { TTF_Init(); }|Classes/PlayLayer.cpp:3: names SDL outside the SDL backend folders'
     'project root include|Classes/CMakeLists.txt|target_include_directories(orbveil_game PUBLIC ${PROJECT_SOURCE_DIR})|the project root is an include folder'
     'game links sdl|Classes/CMakeLists.txt|target_link_libraries(orbveil_game PUBLIC ov_scene ov_sdl)|the game library links more than'
+    'scene links desktop|engine/CMakeLists.txt|target_link_libraries(ov_scene PUBLIC ov_core ov_desktop)|ov_scene links ov_desktop, an edge that runs the wrong way'
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r name file planted report <<< "$entry"

@@ -94,6 +94,17 @@ while IFS= read -r hit; do
 done < <(git ls-files -- '*CMakeLists.txt' '*.cmake' | xargs grep -nE \
     'target_include_directories\(.*\$\{(PROJECT|CMAKE)_SOURCE_DIR\}([ )]|$)' || true)
 
+# The engine's own link lines follow the same table: target_link_libraries(ov_X ... ov_Y ...) needs Y allowed for X.
+while IFS=: read -r line text; do
+    from="$(sed -E 's/^\s*target_link_libraries\(ov_([a-z]+).*/\1/' <<< "$text")"
+    ok=" $(allowed "$from") "
+    for to in $(grep -oE '\bov_[a-z]+\b' <<< "$text" | tail -n +2 | sed 's/^ov_//'); do
+        if [[ "$ok" != *" $to "* ]]; then
+            fault "engine/CMakeLists.txt:$line: ov_$from links ov_$to, an edge that runs the wrong way"
+        fi
+    done
+done < <(grep -nE '^\s*target_link_libraries\(ov_[a-z]+\b' engine/CMakeLists.txt 2>/dev/null || true)
+
 # The game library links the engine's core and scene only.
 while IFS= read -r hit; do
     fault "$hit: the game library links more than the engine's core and scene"
