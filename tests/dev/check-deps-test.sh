@@ -21,14 +21,12 @@ clean_tree() {
     printf 'target_include_directories(orbveil_game PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})\n' > Classes/CMakeLists.txt
     printf 'target_link_libraries(ov_scene PUBLIC ov_core)\ntarget_link_libraries(ov_desktop PUBLIC ov_sdl PRIVATE ov_demo)\n' \
         > engine/CMakeLists.txt
-    git init -q . && git add -A
 }
 
 failures=0
 # expect NAME PATTERN: the check fails and reports PATTERN (or passes, for PATTERN "pass").
 expect() {
     local name="$1" pattern="$2" out rc=0
-    git add -A
     out="$("$check" "$work/tree" 2>&1)" || rc=$?
     if [[ "$pattern" == pass ]]; then
         [[ $rc == 0 ]] || { echo "FAIL $name: the clean tree was refused:"; echo "$out"; failures=$((failures + 1)); }
