@@ -113,9 +113,9 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
         } else if (key == "missing") {
             next.missing.clear();
             if (!v.IsArray()) problem = "an array of host method names";
-            for (rapidjson::SizeType i = 0; problem.empty() && i < v.Size(); ++i) {
-                if (!v[i].IsString() || !hostMethods().count(v[i].GetString())) problem = "an array of host method names";
-                else next.missing.insert(v[i].GetString());
+            for (rapidjson::SizeType m = 0; problem.empty() && m < v.Size(); ++m) {
+                if (!v[m].IsString() || !hostMethods().count(v[m].GetString())) problem = "an array of host method names";
+                else next.missing.insert(v[m].GetString());
             }
         } else {
             problem = "a known key (loadingTime, giftCount, rewardsVideo, clockOffset, missing)";

@@ -92,9 +92,9 @@ void GameOver::addScoreRow(int row, const char* heading, int value) {
     head->setPosition(x, y);
     panel->addChild(head);
 
-    auto slideIn = [](ov::Node* node, float fromX, float toX, float y) {
-        node->setPosition(fromX, y);
-        node->runAction(ov::Sequence::create(ov::DelayTime::create(0.8f), ov::MoveTo::create(1.0f, {toX, y})));
+    auto slideIn = [](ov::Node* node, float fromX, float toX, float atY) {
+        node->setPosition(fromX, atY);
+        node->runAction(ov::Sequence::create(ov::DelayTime::create(0.8f), ov::MoveTo::create(1.0f, {toX, atY})));
     };
     ov::BitmapLabel* valueLabel = ov::BitmapLabel::create(format("%d", value), "ui_font.fnt");
     valueLabel->setName(format("value_%d", row));

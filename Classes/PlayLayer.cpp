@@ -95,7 +95,7 @@ bool PlayLayer::init() {
     for (int i = 0; i <= 5; ++i) {
         const auto type = static_cast<PROP_TYPE>(i);
         PropBasket* basket = PropBasket::create(type, data->getPropNumberByType(type));
-        basket->setPosition(80 + 110.0f * i, 50 + A);
+        basket->setPosition(80 + 110.0f * static_cast<float>(i), 50 + A);
         addChild(basket);
         propBaskets[type] = basket;
     }
@@ -171,7 +171,7 @@ bool PlayLayer::init() {
     candyTotalLabel->setString(format("/%d", candyTotal));
 
     // Enough dots for a path down to the lowest row.
-    for (int i = 0; static_cast<float>(i) < 50 + lowestRow / 2.0f; ++i) {
+    for (int i = 0; static_cast<float>(i) < 50 + static_cast<float>(lowestRow) / 2.0f; ++i) {
         ArtSprite* dot = ArtSprite::createWithFile("dot/bl_0.png");
         dot->setScale(i % 2 == 0 ? 0.6f : 0.3f);
         dot->setPosition(0, 0);
@@ -424,11 +424,11 @@ void PlayLayer::scrollStep() {
     if (!isBarMoving) return;
     const float s = isFastScroll ? kFastScrollSpeed : kScrollSpeed;
     if (barDistance > s) {
-        bar->setPositionY(bar->getPositionY() + s * barDirection);
+        bar->setPositionY(bar->getPositionY() + s * static_cast<float>(barDirection));
         barDistance -= s;
         return;
     }
-    bar->setPositionY(bar->getPositionY() + barDirection * barDistance);
+    bar->setPositionY(bar->getPositionY() + static_cast<float>(barDirection) * barDistance);
     barDistance = 0;
     highestRow = getHighestRowByLowest(lowestRow);
     isBarMoving = false;
@@ -1042,9 +1042,9 @@ void PlayLayer::initEditBoard() {
     for (int i = 1; i <= 18; ++i) {
         Bubble* b = Bubble::create(static_cast<BUBBLE_TYPE>(i));
         if (i <= 11)
-            b->setPosition((2 * i - 1) * kEditRadius, 213.5f);
+            b->setPosition(static_cast<float>(2 * i - 1) * kEditRadius, 213.5f);
         else
-            b->setPosition((2 * (i - 11) - 1) * kEditRadius, 152.5f);
+            b->setPosition(static_cast<float>(2 * (i - 11) - 1) * kEditRadius, 152.5f);
         editPanel->addChild(b);
         palette[i - 1] = b;
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using CannonOnField = orbveil_test::ShotField;
@@ -135,6 +137,28 @@ TEST_F(CannonOnField, RemovingTheWaitingBubbleTurnsTheBarrelBackUp) {
     harness.stepSeconds(0.3f);
     EXPECT_FLOAT_EQ(pl->cannon->getBarrel()->getRotation(), 0.0f);
     EXPECT_TRUE(pl->cannon->hasReady());  // the ready bubble stays
+}
+
+// The bubble that takes the stand is drawn at random from the colours on the field: over many reloads every
+// colour shows up, and no other.
+TEST_F(CannonOnField, NextColourIsDrawnAtRandomFromTheFieldsColours) {
+    open();
+    putRow(0, "c.2.3.4");
+    pl->bulletNumber = 100;
+    load(B_3);
+    std::set<int> drawn;
+    for (int reload = 0; reload < 40; ++reload) {
+        ASSERT_NE(pl->cannon->getWaitingBall(), nullptr);
+        drawn.insert(pl->cannon->getWaitingBall()->getBType());
+        pl->cannon->shootReadyBall();
+        pl->shootingBubble->removeFromParent();
+        pl->shootingBubble = nullptr;
+        pl->gameState = GS_READY;
+        pl->cannon->moveWaiteToReady();
+        harness.stepSeconds(0.2f);
+        ASSERT_TRUE(pl->cannon->hasReady()) << reload;
+    }
+    EXPECT_EQ(drawn, (std::set<int>{B_1, B_2, B_3, B_4}));
 }
 
 }  // namespace

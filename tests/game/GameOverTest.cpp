@@ -297,4 +297,19 @@ TEST_F(PlayThrough, FirstShotToNextLevelWithProgressOnDisk) {
     EXPECT_EQ(disk->getPropNumberByType(PROP_BOMB), 0);
 }
 
+// The light behind a won result's panel stays hidden for its first 0.8 s, then shows and turns 10 degrees a tenth.
+TEST_F(ResultScreen, WonLightShowsAfterEightTenthsOfASecond) {
+    result(kEmptyLevel, GS_WON, 5000, 100);
+    ov::Node* light = harness.findByName("result_light");
+    ASSERT_NE(light, nullptr);
+    EXPECT_FALSE(light->isVisible());
+    harness.stepSeconds(0.75f);
+    EXPECT_FALSE(light->isVisible());
+    const float still = light->getRotation();
+    harness.stepSeconds(0.1f);  // 0.85 s
+    EXPECT_TRUE(light->isVisible());
+    harness.stepSeconds(0.5f);
+    EXPECT_NEAR(light->getRotation() - still, 50.0f, 10.0f);
+}
+
 }  // namespace

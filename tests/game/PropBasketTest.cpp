@@ -152,4 +152,27 @@ TEST_F(EconomyTest, ShopRowAndItsBuyButton) {
     EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 1000 - 15 - 3 * 100);
 }
 
+// A purchase plays the coin-out cue at once: once for the basket, and once more for the balance widget when the
+// coins go through a shown one.
+TEST_F(EconomyTest, PurchasePlaysTheCoinOutCueAtOnce) {
+    const std::pair<bool, int> widgetAndCues[] = {{true, 2}, {false, 1}};
+    for (const auto& [widget, cues] : widgetAndCues) {
+        DataManager::getInstance()->setMyCoins(500);
+        MyCoins* coins = MyCoins::create();
+        harness.scene()->addChild(coins);
+        coins->setVisible(widget);
+        PropBasket* b = PropBasket::create(PROP_BOMB, 0);
+        harness.scene()->addChild(b);
+        SoundManager::playedCues().clear();
+        b->buyOneProp(coins);
+        EXPECT_EQ(cueCount("out_coin"), cues) << (widget ? "widget" : "no widget");
+        EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 420);
+        harness.stepSeconds(1.0f);
+        EXPECT_EQ(cueCount("out_coin"), cues) << (widget ? "widget" : "no widget");
+        b->removeFromParent();
+        coins->removeFromParent();
+        DataManager::getInstance()->setPropNumberByType(PROP_BOMB, 0);
+    }
+}
+
 }  // namespace
