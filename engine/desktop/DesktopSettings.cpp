@@ -26,6 +26,63 @@ std::string DesktopSettings::defaultPath() {
 
 DesktopSettings::DesktopSettings(std::string path) : path_(std::move(path)) { document_.SetObject(); }
 
+std::string DesktopSettings::parse(const std::string& text, bool& unusable) {
+    window_ = WindowPlacement{};
+    reduceMotion_ = false;
+    document_.SetObject();
+    unusable = true;
+    rapidjson::Document d;
+    if (d.Parse(text.c_str(), text.size()).HasParseError())
+        return std::string("is not JSON (") + rapidjson::GetParseError_En(d.GetParseError()) + " at byte " +
+               std::to_string(d.GetErrorOffset()) + ")";
+    if (!d.IsObject()) return "is not a JSON object";
+    unusable = false;
+    document_.Swap(d);
+    // Each known key: taken when it has the right kind and range; else its default, noted once below.
+    std::string wrong;
+    auto note = [&wrong](const char* key) { wrong += wrong.empty() ? key : std::string(", ") + key; };
+    auto integer = [&](const char* key, int lo, int hi, int& out) {
+        if (!document_.HasMember(key)) return false;
+        const auto& v = document_[key];
+        if (!v.IsInt() || v.GetInt() < lo || v.GetInt() > hi) {
+            note(key);
+            return false;
+        }
+        out = v.GetInt();
+        return true;
+    };
+    auto boolean = [&](const char* key, bool& out) {
+        if (!document_.HasMember(key)) return;
+        if (!document_[key].IsBool()) return note(key);
+        out = document_[key].GetBool();
+    };
+    int w = 0, h = 0;
+    const bool hasW = integer("windowWidth", kMinSide, kMaxSide, w), hasH = integer("windowHeight", kMinSide, kMaxSide, h);
+    if (hasW && hasH) {
+        window_.width = w;
+        window_.height = h;
+    }
+    int x = 0, y = 0;
+    const bool hasX = integer("windowX", -kMaxSide, kMaxSide, x), hasY = integer("windowY", -kMaxSide, kMaxSide, y);
+    if (hasX && hasY) {
+        window_.hasPosition = true;
+        window_.x = x;
+        window_.y = y;
+    }
+    boolean("fullscreen", window_.fullscreen);
+    boolean("reduceMotion", reduceMotion_);
+    return wrong.empty() ? std::string() : "has bad values for " + wrong + "; their defaults are used";
+}
+
+bool DesktopSettings::loadText(const std::string& text) {
+    bool unusable = false;
+    const std::string problem = parse(text, unusable);
+    if (problem.empty()) return true;
+    logLine("Settings: %s %s%s", path_.empty() ? "the settings" : path_.c_str(), problem.c_str(),
+            unusable ? "; the defaults are used" : "");
+    return false;
+}
+
 bool DesktopSettings::load() {
     window_ = WindowPlacement{};
     reduceMotion_ = false;
@@ -33,57 +90,14 @@ bool DesktopSettings::load() {
     if (path_.empty()) return false;
     std::error_code ec;
     if (!fs::exists(path_, ec)) return false;
-
     std::ifstream in(path_, std::ios::binary);
     std::stringstream text;
     if (in) text << in.rdbuf();
-    std::string problem;
-    rapidjson::Document d;
-    if (!in) {
-        problem = "cannot be read";
-    } else if (d.Parse(text.str().c_str()).HasParseError()) {
-        problem = std::string("is not JSON (") + rapidjson::GetParseError_En(d.GetParseError()) + " at byte " +
-                  std::to_string(d.GetErrorOffset()) + ")";
-    } else if (!d.IsObject()) {
-        problem = "is not a JSON object";
-    }
-    if (problem.empty()) {
-        document_.Swap(d);
-        // Each known key: taken when it has the right kind and range; else its default, noted once below.
-        std::string wrong;
-        auto note = [&wrong](const char* key) { wrong += wrong.empty() ? key : std::string(", ") + key; };
-        auto integer = [&](const char* key, int lo, int hi, int& out) {
-            if (!document_.HasMember(key)) return false;
-            const auto& v = document_[key];
-            if (!v.IsInt() || v.GetInt() < lo || v.GetInt() > hi) {
-                note(key);
-                return false;
-            }
-            out = v.GetInt();
-            return true;
-        };
-        auto boolean = [&](const char* key, bool& out) {
-            if (!document_.HasMember(key)) return;
-            if (!document_[key].IsBool()) return note(key);
-            out = document_[key].GetBool();
-        };
-        int w = 0, h = 0;
-        const bool hasW = integer("windowWidth", kMinSide, kMaxSide, w), hasH = integer("windowHeight", kMinSide, kMaxSide, h);
-        if (hasW && hasH) {
-            window_.width = w;
-            window_.height = h;
-        }
-        int x = 0, y = 0;
-        const bool hasX = integer("windowX", -kMaxSide, kMaxSide, x), hasY = integer("windowY", -kMaxSide, kMaxSide, y);
-        if (hasX && hasY) {
-            window_.hasPosition = true;
-            window_.x = x;
-            window_.y = y;
-        }
-        boolean("fullscreen", window_.fullscreen);
-        boolean("reduceMotion", reduceMotion_);
-        if (wrong.empty()) return true;
-        logLine("Settings: %s has bad values for %s; their defaults are used", path_.c_str(), wrong.c_str());
+    bool unusable = true;
+    const std::string problem = in ? parse(text.str(), unusable) : std::string("cannot be read");
+    if (problem.empty()) return true;
+    if (!unusable) {
+        logLine("Settings: %s %s", path_.c_str(), problem.c_str());
         return false;
     }
     // The file is kept for the player to look at; the next save writes a good one.
@@ -94,15 +108,15 @@ bool DesktopSettings::load() {
     return false;
 }
 
-bool DesktopSettings::save() {
-    if (path_.empty()) return false;
+std::string DesktopSettings::text() {
     auto& a = document_.GetAllocator();
-    auto set = [&](const char* key, rapidjson::Value value) {
-        if (document_.HasMember(key)) document_[key] = value;
-        else document_.AddMember(rapidjson::Value(key, a), value, a);
-    };
+    // A key the file held twice goes whole: what is written back is what is read back.
     auto drop = [&](const char* key) {
-        if (document_.HasMember(key)) document_.RemoveMember(key);
+        while (document_.HasMember(key)) document_.EraseMember(key);  // the other keys keep their order
+    };
+    auto set = [&](const char* key, rapidjson::Value value) {
+        drop(key);
+        document_.AddMember(rapidjson::Value(key, a), value, a);
     };
     if (window_.width > 0 && window_.height > 0) {
         set("windowWidth", rapidjson::Value(window_.width));
@@ -125,13 +139,19 @@ bool DesktopSettings::save() {
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);
     document_.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+bool DesktopSettings::save() {
+    if (path_.empty()) return false;
+    const std::string out = text();
     std::error_code ec;
     fs::create_directories(fs::path(path_).parent_path(), ec);
     if (ec) {
         logLine("Settings: cannot make the folder of %s: %s", path_.c_str(), ec.message().c_str());
         return false;
     }
-    return FileUtils::instance().writeStringAtomically(path_, std::string(buffer.GetString()) + "\n");
+    return FileUtils::instance().writeStringAtomically(path_, out);
 }
 
 }  // namespace ov

@@ -34,6 +34,11 @@ public:
     bool load();
     /// Writes the file through a temporary one renamed over it (directories made as needed); false on failure.
     bool save();
+    /// Takes the settings from JSON text as load() takes them from the file (one log line when bad; nothing
+    /// is kept aside); false unless every value came from the text.
+    bool loadText(const std::string& text);
+    /// The file's text as save() writes it: what was read, unknown keys included, with the current values.
+    std::string text();
 
     /// The remembered window.
     const WindowPlacement& window() const { return window_; }
@@ -51,6 +56,9 @@ public:
     static constexpr int kMaxSide = 16384;
 
 private:
+    // Empty when the text gave every value; else what was wrong, and `unusable` when nothing could be taken.
+    std::string parse(const std::string& text, bool& unusable);
+
     std::string path_;
     WindowPlacement window_;
     bool reduceMotion_ = false;

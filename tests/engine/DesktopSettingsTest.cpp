@@ -109,6 +109,21 @@ TEST(DesktopSettings, ABadFileGivesOneLogLineAndTheDefaults) {
     }
 }
 
+// A key written twice by hand is read from its first place; the rewrite keeps one, so it reads back the same.
+TEST(DesktopSettings, AKeyGivenTwiceIsWrittenBackOnce) {
+    DesktopSettings s;
+    test::LogCapture log;
+    EXPECT_FALSE(s.loadText(R"({"windowX": "a", "windowX": 5, "windowY": "b", "windowY": 6, "colour": "red"})"));
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_FALSE(s.window().hasPosition);
+    const std::string text = s.text();
+    EXPECT_EQ(text.find("windowX"), std::string::npos) << text;
+    EXPECT_NE(text.find("colour"), std::string::npos) << text;
+    DesktopSettings again;
+    EXPECT_TRUE(again.loadText(text));
+    EXPECT_EQ(again.window(), s.window());
+}
+
 TEST(DesktopSettings, DefaultPathFollowsXdgConfigHome) {
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
     const char* oldHome = std::getenv("HOME");
