@@ -110,8 +110,10 @@ bool PlayLayer::init() {
         hiddenPropBaskets[type] = basket;
     }
     if (isNew && level <= 4) {
-        hiddenPropBaskets[PROP_AIMLINE_START]->setNumber(1);
-        hiddenPropBaskets[PROP_DOUBLE]->setNumber(1);
+        for (PROP_TYPE gift : {PROP_AIMLINE_START, PROP_DOUBLE}) {
+            hiddenPropBaskets[gift]->setNumber(1);
+            hiddenPropBaskets[gift]->setGiven(true);
+        }
     }
 
     // 8.
