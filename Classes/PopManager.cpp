@@ -482,7 +482,10 @@ void PopManager::showRewardCoins(ov::Node* node, const ov::Vec2& from, int amoun
     widget->setName("rewardCoins");
     widget->setPosition(360, H + 100);
     node->addChild(widget);
-    const float hangY = H - widget->getContentSize().height / 2;
+    // It hangs just below the title screen's top row (the settings button, the unfolded sound, music and help
+    // buttons, 100 tall at H - 60), so that claiming the gift with the option row open covers none of them.
+    constexpr float kTopRowBottom = 110, kClearance = 6;
+    const float hangY = H - kTopRowBottom - kClearance - widget->getContentSize().height / 2;
     widget->runAction(ov::Sequence::create(
         ov::MoveTo::create(0.4f, {360, hangY}),
         ov::CallFunc::create([node, from, widget, amount] {
