@@ -185,7 +185,8 @@ void GameOver::buildLayout() {
     replayButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e != ov::ButtonEvent::Ended || !leave()) return;
         DataManager::getInstance()->setCurrentLevel(level);
-        ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, PlayLayer::createScene()));
+        CallBack::getInstance()->toPlayScene(
+            [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
     });
     panel->addChild(replayButton);
     if (won) {
@@ -195,7 +196,8 @@ void GameOver::buildLayout() {
         nextButton->setPosition(0.75f * w, 0.22f * h);
         nextButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
             if (e != ov::ButtonEvent::Ended || !leave()) return;
-            ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, PlayLayer::createScene()));
+            CallBack::getInstance()->toPlayScene(
+                [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
         });
         panel->addChild(nextButton);
     }

@@ -13,6 +13,7 @@
 #include "input/Events.h"
 #include "particles/ParticleSystem.h"
 #include "render/BitmapLabel.h"
+#include "render/TextLabel.h"
 #include "scene/Director.h"
 #include "scene/Transition.h"
 #include "ui/Button.h"
@@ -52,10 +53,23 @@ ov::Vec2 LevelSelectScene::slotPosition(int layout, int slot) {
     return {kLayouts[layout & 3][slot % kLevelsPerPage][0], kLayouts[layout & 3][slot % kLevelsPerPage][1]};
 }
 
-ov::Scene* LevelSelectScene::createScene() {
+ov::Scene* LevelSelectScene::createScene(const std::string& notice) {
     ov::Scene* scene = ov::Scene::create();
-    if (LevelSelectScene* layer = ov::createAuto<LevelSelectScene>()) scene->addChild(layer);
+    if (LevelSelectScene* layer = ov::createAuto<LevelSelectScene>()) {
+        scene->addChild(layer);
+        if (!notice.empty()) layer->showNotice(notice);
+    }
     return scene;
+}
+
+void LevelSelectScene::showNotice(const std::string& text) {
+    const ov::Size vs = ov::Director::instance().getVisibleSize();
+    ov::TextLabel* label = ov::TextLabel::createWithSystemFont(text, 36);
+    label->setName("notice");
+    label->setPosition(vs.width / 2, vs.height / 2);
+    label->runAction(ov::Sequence::create(ov::DelayTime::create(3.0f), ov::FadeOut::create(0.5f),
+                                          ov::RemoveSelf::create()));
+    addChild(label, 10);
 }
 
 int LevelSelectScene::adjustY(int y) const { return std::max(std::min(y, 0), kFrameHeight - contentHeight); }

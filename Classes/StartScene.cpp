@@ -197,9 +197,12 @@ void StartScene::initGiftAd() {
 
 int StartScene::updateDownCount() {
     const float H = ov::Director::instance().getVisibleSize().height;
-    // A claim stored in the future (the device clock was set back) waits no longer than one interval.
-    const int64_t s = std::min(DataManager::getInstance()->getLastGetCoinsTime() + kGiftInterval - GameClock::now(),
-                               kGiftInterval);
+    DataManager* data = DataManager::getInstance();
+    const int64_t now = GameClock::now();
+    // A claim stored in the future (the device clock was set back) counts from now: the countdown starts at
+    // 10:00:00 and runs down, instead of standing still until the clock catches up.
+    if (data->getLastGetCoinsTime() > now) data->setLastGetCoinsTime(now);
+    const int64_t s = data->getLastGetCoinsTime() + kGiftInterval - now;
     if (s > 0) {
         char text[32];
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s % 3600 / 60),
