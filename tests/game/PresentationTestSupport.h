@@ -4,7 +4,6 @@
 // written into a temporary resource folder, and a fresh recording audio player.
 
 #include "Number.h"
-#include "SoundManager.h"
 
 #include "audio/Audio.h"
 #include "audio/headless/SilentAudio.h"
@@ -72,10 +71,7 @@ private:
 /// Installs a fresh silent recording audio player for the lifetime of the object.
 class RecordingAudio {
 public:
-    RecordingAudio() {
-        ov::Audio::instance().setBackend(nullptr);
-        SoundManager::forgetRecentStarts();  // a cue of an earlier test in the same frame must not hold one back
-    }
+    RecordingAudio() { ov::Audio::instance().setBackend(nullptr); }
     ~RecordingAudio() { ov::Audio::instance().setBackend(nullptr); }
     RecordingAudio(const RecordingAudio&) = delete;
     RecordingAudio& operator=(const RecordingAudio&) = delete;

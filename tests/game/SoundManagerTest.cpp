@@ -125,8 +125,6 @@ TEST_F(SoundCues, EffectsAreEvenlyLoudAndTheMusicSitsUnderThem) {
 // (one every 0.02 s) are heard one frame in three. Every play still counts as played.
 TEST_F(SoundCues, RepeatsInOneFrameAndDensePopsAreThinned) {
     ov::Harness h;
-    SoundManager::forgetRecentStarts();
-    SoundManager::playedCues().clear();
     for (int i = 0; i < 5; ++i) SoundManager::playGetCandy();
     SoundManager::playShoot();  // another file in the same frame is not held back
     EXPECT_EQ(audio.recorder().effectFiles(), (std::vector<std::string>{"audio/candy.mp3", "audio/shoot.ogg"}));
