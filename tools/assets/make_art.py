@@ -504,12 +504,15 @@ for k, (l, m, d, s) in COLOURS.items():
 for k, c in DOTC.items():
     # The aim dots (bl_0) are white with a dark rim and a soft shadow, so they read on the pale sky as well as
     # on the dark backgrounds; the particle dots keep their white rim.
-    rim = 'stroke="#1a2a5a" stroke-width="2.5"' if k == "0" else 'stroke="#ffffff" stroke-width="1.5" stroke-opacity="0.9"'
-    shadow = '<circle cx="12.5" cy="13" r="10.8" fill="#000000" fill-opacity="0.35"/>' if k == "0" else ""
-    r = 9.5 if k == "0" else 10.5
-    svg(f"dot/bl_{k}.png", shadow + f'<circle cx="12" cy="12" r="{r}" fill="url(#d)" {rim}/>'
-        '<circle cx="9" cy="8.5" r="3" fill="#ffffff" fill-opacity="0.85"/>',
-        rgrad("d", [(0, "#ffffff"), (0.35, c), (1, c)], 0.4, 0.35, 0.7))
+    rim = 'stroke="#10204a" stroke-width="3.5"' if k == "0" else 'stroke="#ffffff" stroke-width="1.5" stroke-opacity="0.9"'
+    shadow = '<circle cx="12.5" cy="13" r="11.2" fill="#000000" fill-opacity="0.45"/>' if k == "0" else ""
+    r = 8.6 if k == "0" else 10.5
+    body = (shadow + f'<circle cx="12" cy="12" r="{r}" fill="url(#d)" {rim}/>'
+            '<circle cx="9" cy="8.5" r="3" fill="#ffffff" fill-opacity="0.85"/>')
+    # The aim dot's picture is half as large again (36 px, drawn at 0.6 and 0.3), so it reads from arm's length.
+    if k == "0":
+        body = f'<g transform="scale(1.5)">{body}</g>'
+    svg(f"dot/bl_{k}.png", body, rgrad("d", [(0, "#ffffff"), (0.35, c), (1, c)], 0.4, 0.35, 0.7))
 
 # ---------------------------------------------------------------- backgrounds and map pages
 THEMES = [
