@@ -8,7 +8,16 @@
 
 namespace {
 
-using CannonOnField = orbveil_test::ShotField;
+class CannonOnField : public orbveil_test::ShotField {
+protected:
+    /// The field "c....5.2" and a loaded cannon: a B_2 ready and a bubble waiting on the stand.
+    void openWithBothBubbles() {
+        open();
+        putRow(0, "c....5.2");
+        load(B_2);
+        ASSERT_NE(pl->cannon->getWaitingBall(), nullptr);
+    }
+};
 
 TEST(Cannon, BarrelTurnsClockwiseFromStraightUp) {
     ov::Harness h;
@@ -87,13 +96,11 @@ TEST_F(CannonOnField, DragOffTheCannonsBubblesAimsAndFiresATapSwaps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ov::Director::instance().reset();
-        open();
-        putRow(0, "c....5.2");
-        load(B_2);
+        openWithBothBubbles();
+        ASSERT_FALSE(HasFatalFailure());
         Cannon* cannon = pl->cannon;
         Bubble* ready = cannon->getReadyBall();
         Bubble* waiting = cannon->getWaitingBall();
-        ASSERT_NE(waiting, nullptr);
         const ov::Vec2 start = cannon->convertToWorldSpace((c.fromWaiting ? waiting : ready)->getPosition());
         const ov::Vec2 end = start + (c.moves.empty() ? ov::Vec2{} : c.moves.back());
         // What an ordinary drag to the end point would show.
@@ -128,13 +135,11 @@ TEST_F(CannonOnField, DragOffTheCannonsBubblesAimsAndFiresATapSwaps) {
 }
 
 TEST_F(CannonOnField, TouchOnEitherBubbleSwapsThemAndASecondSwapWaits) {
-    open();
-    putRow(0, "c....5.2");
-    load(B_2);
+    openWithBothBubbles();
+    ASSERT_FALSE(HasFatalFailure());
     Cannon* cannon = pl->cannon;
     Bubble* ready = cannon->getReadyBall();
     Bubble* waiting = cannon->getWaitingBall();
-    ASSERT_NE(waiting, nullptr);
     waiting->changeTo(B_5);
     const ov::Vec2 readyAt = cannon->convertToWorldSpace(ready->getPosition());
     const ov::Vec2 waitingAt = cannon->convertToWorldSpace(waiting->getPosition());
