@@ -80,7 +80,7 @@ bool LevelSelectScene::init() {
     const float W = vs.width, H = vs.height;
     DataManager* data = DataManager::getInstance();
 
-    // 1. A damaged store could hold levels outside the map; the map shows them clamped to its range.
+    // A damaged store could hold levels outside the map; the map shows them clamped to its range.
     const int best = std::clamp(data->getBestLevel(), 0, kLastLevel);
     const int current = std::clamp(data->getCurrentLevel(), 0, kLastLevel);
     for (int l = 0; l < 4; ++l) {
@@ -90,7 +90,7 @@ bool LevelSelectScene::init() {
     }
     const int pages = data->getBigLevelNumber();
 
-    // 2.
+    // The scrolling container of every page, placed so the current level shows.
     container = ov::Layer::create();
     container->setName("container");
     container->setAnchorPoint({0, 0});
@@ -100,7 +100,7 @@ bool LevelSelectScene::init() {
     container->setPosition(0, y0);
     addChild(container);
 
-    // 3.
+    // The pages and their level buttons.
     for (int j = 0; j < pages; ++j) {
         ArtSprite* page = ArtSprite::createWithSpriteFrameName(formatted("select_%d.jpg", j % 4));
         page->setAnchorPoint({0, 0});
@@ -146,7 +146,7 @@ bool LevelSelectScene::init() {
         pageSprites.push_back(page);
     }
 
-    // 4.
+    // The covers above and below the pages.
     ArtSprite* bottomCover = ArtSprite::createWithSpriteFrameName("hide_0.png");
     bottomCover->setAnchorPoint({0, 0});
     bottomCover->setPosition(0, 0);
@@ -156,7 +156,7 @@ bool LevelSelectScene::init() {
     topCover->setPosition(0, static_cast<float>(pages * kPageHeight - 200));
     container->addChild(topCover);
 
-    // 5.
+    // The back button, top left, returns to the title screen.
     ov::Button* back = ov::Button::create("back.png");
     back->setName("back");
     back->setAnchorPoint({0, 1});
@@ -169,13 +169,13 @@ bool LevelSelectScene::init() {
     });
     addChild(back);
 
-    // 6.
+    // The coin balance, top centre.
     coins = MyCoins::create();
     coins->setAnchorPoint({0.5f, 1.0f});
     coins->setPosition(W / 2, H);
     addChild(coins);
 
-    // 7.
+    // Dragging scrolls the map (with momentum, every frame); the back key returns to the title screen.
     contentHeight = pages * kPageHeight;
     auto* touch = ov::TouchListener::create();
     touch->onTouchBegan = [this](ov::Touch* t, ov::Event* e) { return onTouchBegan(t, e); };

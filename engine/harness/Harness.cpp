@@ -8,6 +8,7 @@
 #include "render/SpriteFrame.h"
 #include "render/TextLabel.h"
 #include "render/Texture.h"
+#include "render/sdl/SdlFonts.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,7 @@ Harness::Harness(Size frame) {
     const char* dir = ::mkdtemp(pattern);
     writable_ = dir ? std::string(dir) + "/" : std::string("/tmp/");
     FileUtils::instance().setWritablePath(writable_);
+    SdlFonts::installIfNone();  // text labels draw as in the game
 }
 
 Harness::~Harness() {
