@@ -58,9 +58,10 @@ protected:
         const char* made = ::mkdtemp(pattern);
         out = made ? made : "/tmp/orbveil-gallery";
         fs::create_directories(out / "data" / "levelsout");
-        // The two short test levels of the result screens.
+        // The short test levels of the result screens and the score pop-ups.
         fs::copy_file(kSource + "/tests/mix/level100.b", out / "data" / "levelsout" / "100.b");
-        fs::copy_file(kSource + "/tests/gallery/level101.b", out / "data" / "levelsout" / "101.b");
+        for (const char* level : {"101.b", "102.b"})
+            fs::copy_file(kSource + "/tests/gallery/level" + level, out / "data" / "levelsout" / level);
     }
     ~Gallery() override {
         std::error_code ec;
