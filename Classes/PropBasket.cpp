@@ -10,7 +10,7 @@
 
 namespace {
 const PropInfo kCatalogue[PROP_TYPE_COUNT] = {
-    {"Colorful", "bb_colorful.png", "Turns into a color \nbubble.", 40, true},
+    {"Colorful", "bb_colorful.png", "Change into a color \nbubble.", 40, true},
     {"Shield", "shield.png", "Disable skull \nbubbles.", 40, true},
     {"Bomb", "bb_bomb.png", "Eliminate all bubbles \naround it.", 80, true},
     {"Lightning", "bb_lighting.png", "Eliminate all bubbles \nin the same line.", 100, true},

@@ -24,7 +24,7 @@ TEST_F(EconomyTest, CatalogueHasEveryTextPriceAndKeptFlag) {
         bool temp;
     };
     const Row rows[] = {
-        {PROP_COLORFUL, "Colorful", "bb_colorful.png", "Turns into a color \nbubble.", 40, false},
+        {PROP_COLORFUL, "Colorful", "bb_colorful.png", "Change into a color \nbubble.", 40, false},
         {PROP_SHIELD, "Shield", "shield.png", "Disable skull \nbubbles.", 40, false},
         {PROP_BOMB, "Bomb", "bb_bomb.png", "Eliminate all bubbles \naround it.", 80, false},
         {PROP_LIGHTING, "Lightning", "bb_lighting.png", "Eliminate all bubbles \nin the same line.", 100, false},
