@@ -110,6 +110,9 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
             // Whole seconds in 64 bits: an offset may carry the clock past 2038.
             if (v.IsInt64()) next.clockOffset = std::clamp<int64_t>(v.GetInt64(), -GameClock::MAX_OFFSET, GameClock::MAX_OFFSET);
             else problem = "a whole number of seconds";
+        } else if (key == "banner") {
+            if (v.IsBool()) next.banner = v.GetBool();
+            else problem = "true or false";
         } else if (key == "missing") {
             next.missing.clear();
             if (!v.IsArray()) problem = "an array of host method names";
@@ -118,7 +121,7 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
                 else next.missing.insert(v[m].GetString());
             }
         } else {
-            problem = "a known key (loadingTime, giftCount, rewardsVideo, clockOffset, missing)";
+            problem = "a known key (loadingTime, giftCount, rewardsVideo, clockOffset, missing, banner)";
         }
         if (!problem.empty()) {
             ov::logLine("QA file %s: \"%s\" must be %s; the desktop host keeps its defaults", source.c_str(),

@@ -110,7 +110,8 @@ void GameOver::addScoreRow(int row, const char* heading, int value) {
     const float iw = coin->getContentSize().width;
     panel->addChild(coin);
     slideIn(coin, x + 360 + vw + iw / 2, x + vw + iw / 2, y);
-    if (doubled) {
+    // A failed level pays nothing, and nothing doubled is still nothing: the note would read as a promise.
+    if (doubled && value > 0) {
         ov::BitmapLabel* note = ov::BitmapLabel::create("(doubled)", "ui_font.fnt");
         note->setName("doubled");
         note->setScale(0.6f);
@@ -174,9 +175,9 @@ void GameOver::buildLayout() {
         }
     }
 
-    addScoreRow(0, "History Score : ", bestBefore);
-    addScoreRow(1, "Score : ", score);
-    addScoreRow(2, "Rewards : ", rewardCoins);
+    addScoreRow(0, "Best Score: ", bestBefore);
+    addScoreRow(1, "Score: ", score);
+    addScoreRow(2, "Reward: ", rewardCoins);
 
     // Every button clicks, empties the board and then leaves the screen its own way.
     replayButton = ov::Button::create("replay.png");

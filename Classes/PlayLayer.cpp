@@ -108,8 +108,10 @@ bool PlayLayer::init() {
         hiddenPropBaskets[type] = basket;
     }
     if (isNew && level <= 4) {
-        hiddenPropBaskets[PROP_AIMLINE_START]->setNumber(1);
-        hiddenPropBaskets[PROP_DOUBLE]->setNumber(1);
+        for (PROP_TYPE gift : {PROP_AIMLINE_START, PROP_DOUBLE}) {
+            hiddenPropBaskets[gift]->setNumber(1);
+            hiddenPropBaskets[gift]->setGiven(true);
+        }
     }
 
     // The title bar: level, candies, shots, score and the pause button.
@@ -589,6 +591,13 @@ void PlayLayer::onTouchMoved(ov::Touch* touch, ov::Event* event) {
         return;
     }
     if (isFastScroll || gameState != GS_READY || isBarMoving) return;
+    // A touch that began on the cannon's bubbles and leaves them is an aim after all: from here on it is the
+    // same as a drag that began anywhere else, and its release fires (a tap, or a drag that stays on the
+    // bubbles, still swaps them).
+    if (isSwapTouch && cannon->hasReady() && bumpCount == 0 && !cannon->isSwapBubble(touch->getLocation())) {
+        isSwapTouch = false;
+        isAiming = true;
+    }
     if (cannon->hasReady() && bumpCount == 0 && !isSwapTouch && isAiming) {
         calculatePath(touch->getLocation());
         drawPath();

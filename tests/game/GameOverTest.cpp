@@ -69,6 +69,17 @@ TEST_F(ResultScreen, RewardRule) {
     }
 }
 
+// A failed level pays 0 coins: its reward row says 0 with no "(doubled)", even with "Double" bought.
+TEST_F(ResultScreen, FailedLevelShowsNoDoubledNote) {
+    for (bool doubled : {false, true}) {
+        ov::Director::instance().reset();
+        GameOver* over = result(kEmptyLevel, GS_FAILED, 12345, 80, doubled);
+        EXPECT_EQ(over->getRewardCoins(), 0) << doubled;
+        EXPECT_EQ(valueText(over, 2), "0") << doubled;
+        EXPECT_EQ(over->getPanel()->getChildByName("doubled"), nullptr) << doubled;
+    }
+}
+
 // Stars from the star bar (75 and 50 percent), and stored stars never go down.
 TEST_F(ResultScreen, StarsFromTheBarNeverLowerTheStoredOnes) {
     struct Case {

@@ -187,7 +187,7 @@ TEST_F(PropsOnPlayScreen, PreLevelPropsTakeEffectWhenTheOfferCloses) {
     EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 0);
     ASSERT_TRUE(buy(PROP_DOUBLE));  // 15 short: nothing bought
     EXPECT_EQ(pl->hiddenPropBaskets[PROP_DOUBLE]->getNumber(), 0);
-    // The "Coins runs out!" notice is modal: it is closed before the shop can be.
+    // The "Out of coins!" notice is modal: it is closed before the shop can be.
     harness.stepSeconds(0.8f);
     ov::Node* notice = harness.findByName("lessCoins");
     ASSERT_NE(notice, nullptr);
