@@ -295,8 +295,14 @@ int DesktopRunner::run(Application& app) {
         float dt = fixedDt;
         auto now = clock::now();
         if (!options_.headless && lastFrame_ != clock::time_point{}) {
-            // Real time between frames, but a stall (a dragged window, a debugger) is not passed on whole.
-            dt = std::clamp(std::chrono::duration<float>(now - lastFrame_).count(), 0.0f, 0.25f);
+            // Game time goes in whole frames, so that a level plays the same whatever the display does (a
+            // replay repeats the steps): the real time since the last frame, with what earlier rounding left
+            // over, in frames from 1 to 15 (a stall, a dragged window or a debugger, is not passed on whole).
+            behind_ += std::chrono::duration<double>(now - lastFrame_).count();
+            const int steps = std::clamp(static_cast<int>(std::lround(behind_ / fixedDt)), 1, 15);
+            behind_ = std::clamp(behind_ - steps * static_cast<double>(fixedDt), -static_cast<double>(fixedDt),
+                                 static_cast<double>(fixedDt));
+            dt = fixedDt * static_cast<float>(steps);
         }
         lastFrame_ = now;
         d.mainLoop(dt);

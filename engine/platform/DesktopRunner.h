@@ -79,6 +79,7 @@ private:
     double startupMs_ = -1;
     std::chrono::steady_clock::time_point nextFrame_{};
     std::chrono::steady_clock::time_point lastFrame_{};
+    double behind_ = 0;  // real time not yet turned into whole frames of game time, in seconds (may be negative)
 };
 
 /// Now on CLOCK_REALTIME in nanoseconds (what `date +%s%N` prints).

@@ -133,6 +133,10 @@ void Director::runOnMainThread(std::function<void()> task) {
 
 void Director::mainLoop(float dt) {
     if (ended_) return;
+    if (frameHook_) {
+        frameHook_(frames_, dt);
+        if (ended_) return;
+    }
     {
         std::vector<std::function<void()>> tasks;
         {
@@ -161,10 +165,30 @@ void Director::drawScene() {
 // Input
 
 void Director::handleTouch(TouchPhase phase, int id, Vec2 design) {
+    if (inputObserver_) {
+        InputRecord r;
+        r.phase = phase;
+        r.touchId = id;
+        r.location = design;
+        r.delivered = eventDispatcher_.isEnabled();
+        r.frame = frames_;
+        inputObserver_(r);
+    }
     eventDispatcher_.dispatchTouch(phase, id, design, running_.get());
 }
 
-void Director::handleKey(KeyCode code, bool pressed) { eventDispatcher_.dispatchKey(code, pressed, running_.get()); }
+void Director::handleKey(KeyCode code, bool pressed) {
+    if (inputObserver_) {
+        InputRecord r;
+        r.isKey = true;
+        r.code = code;
+        r.pressed = pressed;
+        r.delivered = eventDispatcher_.isEnabled();
+        r.frame = frames_;
+        inputObserver_(r);
+    }
+    eventDispatcher_.dispatchKey(code, pressed, running_.get());
+}
 
 void Director::reset() {
     eventDispatcher_.cancelAllTouches(running_.get());
@@ -194,6 +218,8 @@ void Director::reset() {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.clear();
     }
+    inputObserver_ = nullptr;
+    frameHook_ = nullptr;
     animating_ = true;
     ended_ = false;
     frames_ = 0;
