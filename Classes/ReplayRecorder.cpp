@@ -44,6 +44,8 @@ struct State {
     uint64_t base = 0;      // the director's number of the played attempt's first frame
     std::function<void(const ReplayRecorder::Verdict&)> done;
     ReplayRecorder::Verdict verdict;
+
+    std::function<void(const Replay&)> endListener;
 };
 
 State& state() {
@@ -104,6 +106,7 @@ void finish(const std::string& result) {
     if (!s.active) return;
     s.current.outcome = ReplayRecorder::outcomeNow(s.layer, result);
     s.active = false;
+    if (s.endListener) s.endListener(s.current);
     const bool edited = s.layer && s.layer->isEditMode;
     s.layer = nullptr;
     if (s.playing && s.started) {
@@ -221,10 +224,7 @@ void feed(uint64_t frame, float& dt) {
     // An attempt that was left (the window closed) ends where the recording stopped; any other must have
     // ended by itself by now.
     if (k >= s.source.outcome.frame && s.source.outcome.result == "left" && s.active) {
-        s.current.outcome = ReplayRecorder::outcomeNow(s.layer, "left");
-        s.active = false;
-        s.layer = nullptr;
-        conclude(s.current.outcome);
+        finish("left");
     } else if (k > static_cast<uint64_t>(s.source.outcome.frame) + 1) {
         ReplayOutcome now = s.active ? ReplayRecorder::outcomeNow(s.layer, "unfinished") : s.current.outcome;
         conclude(now);
@@ -379,6 +379,8 @@ void ReplayRecorder::hostAnswered(const std::string& method, const HostAnswer& a
     push(e);
 }
 
+void ReplayRecorder::setEndListener(std::function<void(const Replay&)> listener) { state().endListener = std::move(listener); }
+
 const Replay& ReplayRecorder::lastAttempt() { return state().current; }
 
 bool ReplayRecorder::isRecording() { return state().active; }
@@ -471,8 +473,10 @@ bool ReplayRecorder::takeReplayFlag(std::vector<char*>& args, Replay& replay, bo
 void ReplayRecorder::reset() {
     State& s = state();
     const bool writing = s.writing;
+    auto listener = std::move(s.endListener);
     s = State{};
     s.writing = writing;
+    s.endListener = std::move(listener);
     ov::Director& d = ov::Director::instance();
     d.setInputObserver(nullptr);
     d.setFrameHook(nullptr);

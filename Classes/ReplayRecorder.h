@@ -43,6 +43,8 @@ public:
     /// A host method answered (recorded while an attempt runs).
     static void hostAnswered(const std::string& method, const HostAnswer& answer);
 
+    /// Called when an attempt ends, at the moment its outcome is taken, recorded or played back (one listener).
+    static void setEndListener(std::function<void(const Replay&)> listener);
     /// The last attempt followed, finished or not (tests look at it).
     static const Replay& lastAttempt();
     /// True while an attempt is being followed and has not ended.
@@ -71,7 +73,7 @@ public:
     static bool takeReplayFlag(std::vector<char*>& args, Replay& replay, bool& found, std::string& error, int& exitCode);
     /// The verdict of the last playback.
     static const Verdict& verdict();
-    /// Stops following attempts and playing, drops the director's hooks (tests).
+    /// Stops following attempts and playing, drops the director's hooks (tests); keeps the writing switch and the listener.
     static void reset();
 
     /// The 48-bit state of the game's random generator, left unchanged.
