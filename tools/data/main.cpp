@@ -3,6 +3,7 @@
 
 #include "DataManager.h"
 #include "LevelData.h"
+#include "Replay.h"
 #include "StringUtil.h"
 
 #include "core/Log.h"
@@ -39,6 +40,8 @@ const char* const kUsage =
     "                         (anything that is not a whole number is taken as a file; ./12 names a file 12)\n"
     "  save DIR               print the saved progress in DIR (the files season0.b to season14.b) as JSON:\n"
     "                         each file's state, the general document and every level with stars or a score\n"
+    "  replay FILE            summarise a replay file (DATA_DIR/replays/): level, result, score, shots left,\n"
+    "                         length and input; a file that is broken or was edited is refused\n"
     "  --help                 show this text\n"
     "\n"
     "Level grid: one line per row (odd rows shifted half a bubble right), one token per cell:\n"
@@ -237,6 +240,30 @@ int runSave(const std::string& dir) {
     return unreadable ? 1 : 0;
 }
 
+int runReplay(const std::string& path) {
+    std::string text, error;
+    if (!readWhole(path, text, error)) return failure(error);
+    Replay r;
+    if (!Replay::parse(text, r, error)) return failure(path + ": " + error);
+    int touches = 0, keys = 0, host = 0;
+    for (const ReplayEvent& e : r.events) {
+        touches += e.kind == ReplayEvent::TOUCH && e.phase == 0;
+        keys += e.kind == ReplayEvent::KEY && e.phase == 1;
+        host += e.kind == ReplayEvent::HOST;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "level %d: %s, score %d, %d shots left, %u frames (%.1f s)\n", r.level,
+                  r.outcome.result.c_str(), r.outcome.score, r.outcome.shots, r.outcome.frame, r.outcome.frame / 60.0);
+    std::cout << line;
+    std::snprintf(line, sizeof line, "input: %d touches, %d key presses, %d host calls; %zu events in all\n", touches,
+                  keys, host, r.events.size());
+    std::cout << line;
+    std::snprintf(line, sizeof line, "recorded by version %s (format %d); level file hash %08x; started with %d coins\n",
+                  r.gameVersion.c_str(), r.formatVersion, r.levelHash, r.start.coins);
+    std::cout << line;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -275,6 +302,10 @@ int main(int argc, char** argv) {
         if (!a.empty() && a.find_first_not_of("+-0123456789") == std::string::npos)
             return usageError("level number must be a whole number from 1: " + a);
         return runLevelFile("level file " + std::filesystem::path(a).filename().string(), a);
+    }
+    if (command == "replay") {
+        if (args.size() != 2) return usageError("replay needs one replay file");
+        return runReplay(args[1]);
     }
     if (command == "save") {
         if (args.size() != 2) return usageError("save needs the directory of the saved files");
