@@ -6,7 +6,7 @@
 #include "LevelEditor.h"
 #include "PlayDump.h"
 #include "ReplayRecorder.h"
-#include "platform/DesktopProgram.h"
+#include "desktop/DesktopProgram.h"
 #include "platform/GameEntry.h"
 #include "scene/Director.h"
 

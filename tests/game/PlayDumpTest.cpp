@@ -3,8 +3,8 @@
 
 #include "PlayTestSupport.h"
 
-#include "platform/DesktopProgram.h"
-#include "platform/ScriptCommands.h"
+#include "desktop/DesktopProgram.h"
+#include "desktop/ScriptCommands.h"
 #include "platform/HostCalls.h"
 #include "platform/ScriptRunner.h"
 

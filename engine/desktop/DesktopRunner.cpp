@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "platform/DesktopRunner.h"
+#include "desktop/DesktopRunner.h"
 
 #include "audio/Audio.h"
 #include "audio/headless/SilentAudio.h"
 #include "audio/sdl/SdlAudio.h"
 #include "core/Log.h"
-#include "platform/RenderBackends.h"
-#include "platform/ScriptCommands.h"
+#include "desktop/RenderBackends.h"
+#include "desktop/ScriptCommands.h"
 #include "scene/Director.h"
 
 #include <SDL.h>
