@@ -245,6 +245,11 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
         return true;
     };
     std::vector<std::string> w;
+    // The next header line, which must be `name` with `count` words.
+    auto headerLine = [&](const char* name, size_t count) {
+        if (!next(w)) return reader.fail(std::string("the file ends before the \"") + name + "\" line");
+        return reader.header(w, name, count);
+    };
     long long n = 0;
     uint64_t h = 0;
     if (!next(w) || w.size() != 2 || w[0] != kMagic || !wholeNumber(w[1], 1, 1000000, n))
@@ -252,17 +257,17 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
     if (n > FORMAT_VERSION)
         return reader.fail("format " + w[1] + " is newer than this game reads (" + std::to_string(FORMAT_VERSION) + ")");
     out.formatVersion = static_cast<int>(n);
-    if (!next(w) || !reader.header(w, "game", 2)) return false;
+    if (!headerLine("game", 2)) return false;
     if (w[1].size() > 32) return reader.fail("the game version is longer than 32 characters");
     out.gameVersion = w[1];
-    if (!next(w) || !reader.header(w, "level", 3)) return false;
+    if (!headerLine("level", 3)) return false;
     if (!wholeNumber(w[1], 1, kLevels, n)) return reader.fail("level must be 1 to 210");
     out.level = static_cast<int>(n);
     if (!hexNumber(w[2], 8, h)) return reader.fail("the level's hash must be eight hexadecimal digits");
     out.levelHash = static_cast<uint32_t>(h);
-    if (!next(w) || !reader.header(w, "random", 2)) return false;
+    if (!headerLine("random", 2)) return false;
     if (!hexNumber(w[1], 12, out.randomState)) return reader.fail("the random state must be twelve hexadecimal digits");
-    if (!next(w) || !reader.header(w, "start", 22)) return false;
+    if (!headerLine("start", 22)) return false;
     if (w[1] != "coins" || w[3] != "props" || w[16] != "score" || w[18] != "stars" || w[20] != "best")
         return reader.fail("expected \"start coins C props P1 ... P12 score S stars T best B\"");
     if (!wholeNumber(w[2], -kMaxCount, kMaxCount, n)) return reader.fail("coins must be -99999 to 99999");
@@ -277,7 +282,7 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
     out.start.levelStars = static_cast<int>(n);
     if (!wholeNumber(w[21], 0, kLevels - 1, n)) return reader.fail("the best level must be 0 to 209");
     out.start.bestLevel = static_cast<int>(n);
-    if (!next(w) || !reader.header(w, "view", 3)) return false;
+    if (!headerLine("view", 3)) return false;
     if (!finiteNumber(w[1], 100000.0f, out.start.viewHeight) || out.start.viewHeight < 100 ||
         !finiteNumber(w[2], 100000.0f, out.start.adHeight) || out.start.adHeight < 0 || out.start.adHeight > out.start.viewHeight)
         return reader.fail("the view is: view HEIGHT BANNER, a height of 100 or more and a banner from 0 to that height");

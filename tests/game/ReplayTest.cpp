@@ -134,6 +134,7 @@ TEST(Replay, BrokenFilesAreRefusedWithOneMessage) {
         {"missing end", replaceLine(good, "end 600 won 7350 4 0badf00d\n", ""), "\"end\" line is missing"},
         {"end before an event", replaceLine(good, "end 600", "end 10"), "end frame"},
         {"bad result", replaceLine(good, "won 7350", "draw 7350"), "result must be"},
+        {"header cut short", resealed("orbveil-replay 1\ngame 0.1\n"), "ends before the \"level\" line"},
         {"view too small", replaceLine(good, "view 1200", "view 10"), "the view is"},
     };
     for (const Case& c : cases) {
