@@ -3,6 +3,7 @@
 
 #include "DataManager.h"
 #include "LevelData.h"
+#include "ProgressTransfer.h"
 #include "Replay.h"
 #include "StringUtil.h"
 
@@ -40,6 +41,10 @@ const char* const kUsage =
     "                         (anything that is not a whole number is taken as a file; ./12 names a file 12)\n"
     "  save DIR               print the saved progress in DIR (the files season0.b to season14.b) as JSON:\n"
     "                         each file's state, the general document and every level with stars or a score\n"
+    "  export DIR             write all of the progress saved in DIR as one JSON file (docs/desktop.md) to\n"
+    "                         standard output: orbveil-data export DIR > progress.json\n"
+    "  import DIR             read such a file from standard input, check all of it, keep the files it\n"
+    "                         replaces in DIR/backup-DATE-TIME/ and write the new ones: ... import DIR < progress.json\n"
     "  replay FILE            summarise a replay file (DATA_DIR/replays/): level, result, score, shots left,\n"
     "                         length and input; a file that is broken or was edited is refused\n"
     "  --help                 show this text\n"
@@ -240,6 +245,24 @@ int runSave(const std::string& dir) {
     return unreadable ? 1 : 0;
 }
 
+int runExport(const std::string& dir) {
+    Progress p;
+    std::string error;
+    if (!ProgressTransfer::readDirectory(dir, p, error)) return failure(error);
+    std::cout << ProgressTransfer::toJson(p);
+    return std::cout.good() ? 0 : failure("cannot write standard output");
+}
+
+int runImport(const std::string& dir) {
+    std::string json, error, backup;
+    if (!readWhole("", json, error)) return failure(error);
+    if (!ProgressTransfer::importInto(dir, json, error, backup)) return failure("standard input: " + error);
+    std::cerr << "orbveil-data: progress imported into " << dir;
+    if (!backup.empty()) std::cerr << "; the files it replaced are in " << backup;
+    std::cerr << "\n";
+    return 0;
+}
+
 int runReplay(const std::string& path) {
     std::string text, error;
     if (!readWhole(path, text, error)) return failure(error);
@@ -302,6 +325,10 @@ int main(int argc, char** argv) {
         if (!a.empty() && a.find_first_not_of("+-0123456789") == std::string::npos)
             return usageError("level number must be a whole number from 1: " + a);
         return runLevelFile("level file " + std::filesystem::path(a).filename().string(), a);
+    }
+    if (command == "export" || command == "import") {
+        if (args.size() != 2) return usageError(command + " needs the directory of the saved files");
+        return command == "export" ? runExport(args[1]) : runImport(args[1]);
     }
     if (command == "replay") {
         if (args.size() != 2) return usageError("replay needs one replay file");
