@@ -5,6 +5,7 @@
 #include "GameVersion.h"
 #include "LevelEditor.h"
 #include "PlayDump.h"
+#include "ReduceMotion.h"
 #include "ReplayRecorder.h"
 #include "desktop/DesktopProgram.h"
 #include "platform/GameEntry.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orbveil: %s (see --help)\n", error.c_str());
         return 2;
     }
+    ReduceMotion::takeFlag(args);
     // "--replay FILE" plays a recorded attempt in a scratch data directory, so the player's progress is never touched.
     Replay replay;
     bool replaying = false;
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     }
     // Naming the game's entry here makes the linker take it from the game library.
     const std::string flags = "  --edit N           open level N (1 to 210) in the level editor\n" + PlayDump::flagHelp() +
+                              "  --reduce-motion    no screen shake, no flashes, a still map arrow, short particle bursts\n"
                               "  --replay FILE      play a recorded attempt (DATA_DIR/replays/) and check that it ends as\n"
                               "                     recorded; exit 0 when it does, 1 when not or when FILE is not a replay\n";
     const ov::HelpExtras help{flags, [](ov::ScriptRunner& runner) { PlayDump::registerCommands(runner); }};
