@@ -7,6 +7,7 @@
 
 #include "PlayDump.h"
 #include "PropBasket.h"
+#include "ReduceMotion.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,24 @@ TEST_F(Replays, TwentyBotGamesReplayToTheSameFinalDump) {
     EXPECT_GT(lost, 0);
     EXPECT_GT(props, 0);
     EXPECT_EQ(steps, 0);  // the harness steps whole frames
+}
+
+TEST_F(Replays, ReducedMotionPlaysAReplayTheSame) {
+    // Recorded with full motion, played with reduced motion, on fields that hold lightning, fire and a bomb.
+    for (int level : {22, 28, 36}) {
+        SCOPED_TRACE(level);
+        endDumps.clear();
+        const Replay recorded = playGame(level - 1, 7);
+        ASSERT_EQ(endDumps.size(), 1u);
+        const std::string originalDump = endDumps[0];
+        endDumps.clear();
+        ReduceMotion::setOn(true);
+        const ReplayRecorder::Verdict v = playBack(recorded);
+        ReduceMotion::setOn(false);
+        EXPECT_TRUE(v.same) << v.message;
+        ASSERT_EQ(endDumps.size(), 1u);
+        EXPECT_EQ(endDumps[0], originalDump);
+    }
 }
 
 TEST_F(Replays, RecordingLeavesTheDrawsAsTheyWere) {
