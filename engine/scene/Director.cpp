@@ -168,29 +168,28 @@ void Director::drawScene() {
 
 // Input
 
+void Director::observeInput(InputRecord r) {
+    if (!inputObserver_) return;
+    r.delivered = eventDispatcher_.isEnabled();
+    r.frame = frames_;
+    inputObserver_(r);
+}
+
 void Director::handleTouch(TouchPhase phase, int id, Vec2 design) {
-    if (inputObserver_) {
-        InputRecord r;
-        r.phase = phase;
-        r.touchId = id;
-        r.location = design;
-        r.delivered = eventDispatcher_.isEnabled();
-        r.frame = frames_;
-        inputObserver_(r);
-    }
+    InputRecord r;
+    r.phase = phase;
+    r.touchId = id;
+    r.location = design;
+    observeInput(r);
     eventDispatcher_.dispatchTouch(phase, id, design, running_.get());
 }
 
 void Director::handleKey(KeyCode code, bool pressed) {
-    if (inputObserver_) {
-        InputRecord r;
-        r.isKey = true;
-        r.code = code;
-        r.pressed = pressed;
-        r.delivered = eventDispatcher_.isEnabled();
-        r.frame = frames_;
-        inputObserver_(r);
-    }
+    InputRecord r;
+    r.isKey = true;
+    r.code = code;
+    r.pressed = pressed;
+    observeInput(r);
     eventDispatcher_.dispatchKey(code, pressed, running_.get());
 }
 

@@ -129,6 +129,7 @@ private:
     Director();
     ~Director();
     void switchScene();
+    void observeInput(InputRecord r);
 
     Size frameSize_{360, 600};
     Size design_{720, 1280};

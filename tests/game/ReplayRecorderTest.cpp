@@ -139,6 +139,15 @@ protected:
         return ReplayRecorder::verdict();
     }
 
+    /// An attempt at level `level` (0-based, played before) left after `frames` frames by the screen going.
+    Replay leftAttempt(int level, int frames) {
+        DataManager::getInstance()->setScoreByLevel(level, 1);
+        start(level);
+        harness.stepFrames(frames);
+        ov::Director::instance().reset();
+        return ReplayRecorder::lastAttempt();
+    }
+
     std::vector<std::string> endDumps;
 };
 
@@ -239,11 +248,7 @@ TEST_F(Replays, FramesOfMoreThanOneStepAreKeptAndReplayed) {
 }
 
 TEST_F(Replays, AChangedLevelFileStopsThePlayback) {
-    DataManager::getInstance()->setScoreByLevel(4, 1);
-    start(4);
-    harness.stepFrames(30);
-    ov::Director::instance().reset();
-    Replay recorded = ReplayRecorder::lastAttempt();
+    Replay recorded = leftAttempt(4, 30);
     recorded.levelHash ^= 1;
     const ReplayRecorder::Verdict v = playBack(recorded);
     ASSERT_TRUE(v.finished);
@@ -253,11 +258,7 @@ TEST_F(Replays, AChangedLevelFileStopsThePlayback) {
 }
 
 TEST_F(Replays, ADifferentEndingIsReported) {
-    DataManager::getInstance()->setScoreByLevel(4, 1);
-    start(4);
-    harness.stepFrames(40);
-    ov::Director::instance().reset();
-    Replay recorded = ReplayRecorder::lastAttempt();
+    Replay recorded = leftAttempt(4, 40);
     recorded.outcome.score += 10;
     const ReplayRecorder::Verdict v = playBack(recorded);
     ASSERT_TRUE(v.finished);
@@ -267,12 +268,7 @@ TEST_F(Replays, ADifferentEndingIsReported) {
 
 TEST_F(Replays, TheLastTwentyAttemptsAreKeptOnDisk) {
     ReplayRecorder::setWriting(true);
-    for (int i = 0; i < 23; ++i) {
-        DataManager::getInstance()->setScoreByLevel(4, 1);
-        start(4);
-        harness.stepFrames(2);
-        ov::Director::instance().reset();
-    }
+    for (int i = 0; i < 23; ++i) leftAttempt(4, 2);
     ReplayRecorder::setWriting(false);
     const std::vector<std::string> kept = ReplayRecorder::keptFiles();
     ASSERT_EQ(kept.size(), static_cast<size_t>(ReplayRecorder::KEPT));
