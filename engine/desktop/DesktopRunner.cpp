@@ -25,6 +25,14 @@ int64_t realtimeNs() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
+int wholeFrames(double& behind, double elapsed, double interval) {
+    behind += elapsed;
+    const int steps = std::clamp(static_cast<int>(std::lround(behind / interval)), 1, 15);
+    // What is left over (less than a frame either way) counts towards the next frame.
+    behind = std::clamp(behind - steps * interval, -interval, interval);
+    return steps;
+}
+
 DesktopRunner::DesktopRunner(RunOptions options) : options_(std::move(options)) {}
 
 DesktopRunner::~DesktopRunner() { shutdown(); }
@@ -298,10 +306,7 @@ int DesktopRunner::run(Application& app) {
             // Game time goes in whole frames, so that a level plays the same whatever the display does (a
             // replay repeats the steps): the real time since the last frame, with what earlier rounding left
             // over, in frames from 1 to 15 (a stall, a dragged window or a debugger, is not passed on whole).
-            behind_ += std::chrono::duration<double>(now - lastFrame_).count();
-            const int steps = std::clamp(static_cast<int>(std::lround(behind_ / fixedDt)), 1, 15);
-            behind_ = std::clamp(behind_ - steps * static_cast<double>(fixedDt), -static_cast<double>(fixedDt),
-                                 static_cast<double>(fixedDt));
+            const int steps = wholeFrames(behind_, std::chrono::duration<double>(now - lastFrame_).count(), fixedDt);
             dt = fixedDt * static_cast<float>(steps);
         }
         lastFrame_ = now;
