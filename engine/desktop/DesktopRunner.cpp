@@ -28,8 +28,8 @@ int64_t realtimeNs() {
 int wholeFrames(double& behind, double elapsed, double interval) {
     behind += elapsed;
     const int steps = std::clamp(static_cast<int>(std::lround(behind / interval)), 1, 15);
-    // What is left over (less than a frame either way) counts towards the next frame.
-    behind = std::clamp(behind - steps * interval, -interval, interval);
+    // What is left over (less than a frame either way) counts towards the next frame; after a stall, nothing.
+    behind = steps == 15 ? 0.0 : std::clamp(behind - steps * interval, -interval, interval);
     return steps;
 }
 

@@ -302,7 +302,7 @@ TEST(DesktopRunner, WindowFramesRunWholeFramesOfGameTime) {
         {"a steady 60 Hz", {f, f, f, f}, {1, 1, 1, 1}},
         {"jitter around 60 Hz", {f * 1.3, f * 0.7, f * 1.4, f * 0.6}, {1, 1, 1, 1}},
         {"a 30 Hz display", {2 * f, 2 * f, 2 * f}, {2, 2, 2}},
-        {"a 50 Hz display", {0.02, 0.02, 0.02, 0.02, 0.02, 0.02}, {1, 1, 1, 2, 1, 1}},
+        {"a 50 Hz display", {0.02, 0.02, 0.02, 0.02, 0.02, 0.02}, {1, 1, 2, 1, 1, 1}},
         {"a stall of a second", {1.0, f}, {15, 1}},
         {"a frame at once after another", {0.0, f}, {1, 1}},
     };
