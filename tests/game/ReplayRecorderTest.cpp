@@ -97,9 +97,11 @@ protected:
             if (what == 0) {  // swap the two bubbles in the cannon
                 Bubble* waiting = pl->cannon->getWaitingBall();
                 if (waiting) {
+                    Bubble* ready = pl->cannon->getReadyBall();
                     const ov::Vec2 w = pl->cannon->convertToWorldSpace(waiting->getPosition());
                     harness.tap(w.x, w.y);
                     harness.stepFrames(2);
+                    swaps += pl->cannon->getReadyBall() == waiting && pl->cannon->getWaitingBall() == ready;
                     continue;
                 }
             } else if (what == 1) {  // a prop from the baskets
@@ -149,12 +151,14 @@ protected:
     }
 
     std::vector<std::string> endDumps;
+    int swaps = 0;  // swaps the driver made
 };
 
 TEST_F(Replays, TwentyBotGamesReplayToTheSameFinalDump) {
     // Levels from the packaged set, with stones, specials, skulls and long scrolls among them.
     const int levels[] = {5, 9, 13, 22, 28, 36, 41, 49, 57, 64, 72, 88, 95, 108, 121, 137, 149, 166, 183, 204};
     int won = 0, lost = 0, props = 0, steps = 0;
+    swaps = 0;
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE("level " + std::to_string(levels[i]));
         endDumps.clear();
@@ -189,7 +193,8 @@ TEST_F(Replays, TwentyBotGamesReplayToTheSameFinalDump) {
             EXPECT_TRUE(endDumps.empty() || endDumps[0] != originalDump);
         }
     }
-    // The games reach both ends, and props were touched on the way.
+    // The games reach both ends, with props touched and bubbles swapped on the way.
+    EXPECT_GT(swaps, 0);
     EXPECT_GT(won, 0);
     EXPECT_GT(lost, 0);
     EXPECT_GT(props, 0);
