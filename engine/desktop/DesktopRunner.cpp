@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "desktop/RenderBackends.h"
 #include "desktop/ScriptCommands.h"
+#include "render/sdl/SdlFonts.h"
 #include "scene/Director.h"
 
 #include <SDL.h>
@@ -235,6 +236,7 @@ int DesktopRunner::run(Application& app) {
             std::fprintf(stderr, "orbveil: start-up step %-8s %6.1f ms\n", name, std::chrono::duration<double, std::milli>(now - phaseStart).count());
         phaseStart = now;
     };
+    SdlFonts::installIfNone();
     if (options_.headless) {
         Audio::instance().setBackend(std::make_unique<SilentAudio>());
     } else {

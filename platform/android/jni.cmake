@@ -23,7 +23,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/JniNames.h.in ${ORBVEIL_JNI_GENERATED}/
 
 # tests/jvm builds a fully exported twin from this target's sources and include folders.
 add_library(orbveil_jni SHARED ${CMAKE_CURRENT_LIST_DIR}/JniHost.cpp ${CMAKE_CURRENT_LIST_DIR}/JniEntry.cpp)
-set_target_properties(orbveil_jni PROPERTIES OUTPUT_NAME orbveil)
+set_target_properties(orbveil_jni PROPERTIES OUTPUT_NAME orbveil ORBVEIL_JNI_MANGLED_CLASS ${ORBVEIL_JNI_MANGLED_CLASS})
 target_include_directories(orbveil_jni PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${ORBVEIL_JNI_GENERATED})
 if(NOT ANDROID)
   target_include_directories(orbveil_jni SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
