@@ -167,7 +167,8 @@ bool SpriteFrameCache::addFrames(const std::string& text, Texture* texture, cons
         Size original;
         bool ok = d.isDict() && readFrame(d, format, rect, rotated, offset, original);
         float w = rotated ? rect.size.height : rect.size.width, h = rotated ? rect.size.width : rect.size.height;
-        ok = ok && rect.origin.x + w <= texture->pixelsWide() && rect.origin.y + h <= texture->pixelsHigh();
+        ok = ok && rect.origin.x + w <= static_cast<float>(texture->pixelsWide()) &&
+             rect.origin.y + h <= static_cast<float>(texture->pixelsHigh());
         if (!ok) {
             if (skipped++ == 0) firstSkipped = frameName;
             continue;
