@@ -3,6 +3,7 @@
 
 #include "files/FileUtils.h"
 #include "harness/Harness.h"
+#include "platform/FramePacer.h"
 #include "render/Renderer.h"
 #include "scene/Scene.h"
 
@@ -443,6 +444,44 @@ TEST_F(DesktopRunnerTest, WheelNotchesAndKeyRepeatsReachTheGameAsPresses) {
     EXPECT_EQ(app.events, (std::vector<std::string>{"key " + std::to_string(up), "key " + std::to_string(up),
                                                     "key " + std::to_string(down), "key " + std::to_string(left),
                                                     "key " + std::to_string(back)}));
+}
+
+
+// Window frames become whole steps of game time (each step its own 1/60 s, so that a level plays the same
+// whatever the display does and a replay repeats the steps): game time keeps up with real time, and a stall
+// is not passed on whole.
+TEST(DesktopRunner, WindowFramesRunWholeFramesOfGameTime) {
+    const double f = 1.0 / 60.0;
+    struct Case {
+        const char* what;
+        std::vector<double> elapsed;
+        std::vector<int> steps;
+    };
+    const std::vector<Case> cases = {
+        {"a steady 60 Hz", {f, f, f, f}, {1, 1, 1, 1}},
+        {"jitter around 60 Hz", {f * 1.3, f * 0.7, f * 1.4, f * 0.6}, {1, 1, 1, 1}},
+        {"a 30 Hz display", {2 * f, 2 * f, 2 * f}, {2, 2, 2}},
+        {"a 50 Hz display", {0.02, 0.02, 0.02, 0.02, 0.02, 0.02}, {1, 1, 1, 1, 2, 1}},
+        {"a stall of a second", {1.0, f}, {15, 1}},
+        {"a frame at once after another", {0.0, f}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        ov::FramePacer pacer(f);
+        double now = 100.0;
+        pacer.advance(now);  // the first frame's own step
+        std::vector<int> steps;
+        double real = 0, game = 0;
+        for (double e : c.elapsed) {
+            now += e;
+            steps.push_back(pacer.advance(now));
+            real += e;
+            game += steps.back() * f;
+        }
+        EXPECT_EQ(steps, c.steps) << c.what;
+        if (real < 0.5) {
+            EXPECT_NEAR(game, real, f) << c.what;  // game time keeps up with real time
+        }
+    }
 }
 
 }  // namespace
