@@ -10,6 +10,7 @@
 #include "render/HeadlessRenderer.h"
 #include "render/Sprite.h"
 #include "render/sdl/SdlRenderer.h"
+#include "render/sdl/SdlImage.h"
 #include "scene/Scene.h"
 
 #include <SDL.h>
@@ -83,12 +84,12 @@ Art makeArt() {
             }
             p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
         }
-    a.sheet = Texture::createWithSurface(s, "bench-sheet");
+    a.sheet = textureFromSurface(s, "bench-sheet");
     SDL_FreeSurface(s);
     for (int k = 0; k < 7; ++k) a.bubble[k] = Rect(float(k * 63), 0, 61, 61);
     SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(d, nullptr, SDL_MapRGBA(d->format, 255, 220, 120, 200));
-    a.dot = Texture::createWithSurface(d, "bench-dot");
+    a.dot = textureFromSurface(d, "bench-dot");
     SDL_FreeSurface(d);
     std::string fnt = "common lineHeight=32 base=28 scaleW=512 scaleH=128 pages=1\n";
     for (int ch = 32; ch < 127; ++ch)
@@ -241,9 +242,7 @@ void BM_RawGeometryBaseline(benchmark::State& state) {
     std::vector<int> idx;
     for (int q = 0; q < int(verts.size() / 4); ++q)
         for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(q * 4 + k);
-    auto holder = std::make_shared<SdlTextureSet>();
-    holder->renderer = t.renderer->sdlRenderer();
-    SDL_Texture* tex = art.sheet->sdlTexture(holder);
+    SDL_Texture* tex = t.renderer->textureFor(*art.sheet);
     SDL_Renderer* r = t.renderer->sdlRenderer();
     std::vector<double> ms;
     for (auto _ : state) {
@@ -255,8 +254,6 @@ void BM_RawGeometryBaseline(benchmark::State& state) {
         SDL_RenderPresent(r);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
-    for (SDL_Texture* x : holder->live) SDL_DestroyTexture(x);
-    holder->live.clear();
     state.counters["quads_drawn"] = double(verts.size() / 4);
     report(state, "raw", ms);
 }

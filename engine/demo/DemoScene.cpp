@@ -10,6 +10,7 @@
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/TextLabel.h"
+#include "render/sdl/SdlImage.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "ui/Button.h"
@@ -48,7 +49,7 @@ SDL_Surface* paint(int w, int h, const std::function<Color4B(int, int)>& fn) {
 
 Texture* textureOf(SDL_Surface* s, const std::string& key) {
     if (!s) return nullptr;
-    Texture* t = Texture::createWithSurface(s, key);
+    Texture* t = textureFromSurface(s, key);
     SDL_FreeSurface(s);
     return TextureCache::instance().addTexture(key, t);
 }

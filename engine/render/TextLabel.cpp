@@ -3,6 +3,7 @@
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
+#include "render/sdl/SdlImage.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -175,7 +176,7 @@ void TextLabel::render() {
         setContentSize(Size());
         return;
     }
-    texture_ = Texture::createWithSurface(fill, "text");
+    texture_ = textureFromSurface(fill, "text");
     SDL_FreeSurface(fill);
     setContentSize(texture_ ? texture_->getContentSize() : Size());
 }

@@ -4,11 +4,13 @@
 #include "core/Log.h"
 #include "files/FileUtils.h"
 #include "render/TextureCipher.h"
+#include "render/sdl/SdlImage.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace ov {
 namespace {
@@ -20,91 +22,127 @@ void initImageCodecs() {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
+std::atomic<uint64_t> lastSerial{0};
+
+// Pictures of at least this many pixels loaded on their own (not as a sheet) are backgrounds and pages:
+// they are released while not shown. Smaller ones cost too little to be worth decoding again.
+constexpr long kHiddenReleasePixels = 256L * 256L;
+
 }  // namespace
 
-Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& name) {
-    if (!surface) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) {
-        logLine("Texture: cannot convert '%s': %s", name.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    auto* t = new Texture();
-    t->surface_ = rgba;
-    t->width_ = rgba->w;
-    t->height_ = rgba->h;
-    t->name_ = name;
-    t->autorelease();
-    return t;
-}
+// Decoding
 
-Texture* Texture::createWithImageData(const std::string& bytes, const std::string& name) {
+bool Texture::decode(const std::string& bytes, const std::string& name, Image& out) {
     initImageCodecs();
     std::string plain;
     const std::string* data = &bytes;
     if (isEncryptedTexture(bytes)) {
         if (!decryptTexture(bytes, textureKey(), plain)) {
             logLine("Texture: '%s' has a broken encrypted header", name.c_str());
-            return nullptr;
+            return false;
         }
         data = &plain;
     }
     if (data->empty()) {
         logLine("Texture: '%s' is empty or missing", name.c_str());
-        return nullptr;
+        return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
     SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!decoded) {
         logLine("Texture: cannot decode '%s': %s", name.c_str(), IMG_GetError());
+        return false;
+    }
+    out = imageFromSurface(decoded);
+    SDL_FreeSurface(decoded);
+    return !out.empty();
+}
+
+// Texture
+
+Texture::Texture() : serial_(++lastSerial) {}
+
+Texture* Texture::createWithImage(Image image, const std::string& name) {
+    if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.pitch()) * static_cast<std::size_t>(image.height)) {
+        logLine("Texture: '%s' has no pixels", name.c_str());
         return nullptr;
     }
-    Texture* t = createWithSurface(decoded, name);
-    SDL_FreeSurface(decoded);
+    auto* t = new Texture();
+    t->width_ = image.width;
+    t->height_ = image.height;
+    t->pixels_ = std::move(image);
+    t->name_ = name;
+    t->autorelease();
     return t;
 }
 
+Texture* Texture::createWithImageData(const std::string& bytes, const std::string& name) {
+    Image image;
+    if (!decode(bytes, name, image)) return nullptr;
+    return createWithImage(std::move(image), name);
+}
+
 Texture::~Texture() {
-    for (Copy& c : copies_) {
-        if (auto set = c.owner.lock()) {
-            auto it = std::find(set->live.begin(), set->live.end(), c.texture);
-            if (it != set->live.end()) {
-                set->live.erase(it);
-                SDL_DestroyTexture(c.texture);
-            }
-        }
-    }
-    if (surface_) SDL_FreeSurface(surface_);
+    for (Copy& c : copies_)
+        if (auto store = c.owner.lock()) store->destroyCopy(c.handle);
 }
 
 Color4B Texture::pixelAt(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
-    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-    const uint8_t* p = row + x * 4;
-    return Color4B(p[0], p[1], p[2], p[3]);  // RGBA32 is byte order R, G, B, A
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+    const Image* p = pixelsForUpload();
+    const_cast<Texture*>(this)->keepPixels_ = true;  // whoever reads pixels reads more of them
+    return p ? p->pixelAt(x, y) : Color4B(0, 0, 0, 0);
 }
 
-SDL_Texture* Texture::sdlTexture(const std::shared_ptr<SdlTextureSet>& set) const {
-    if (!set || !set->renderer || !surface_) return nullptr;
+void Texture::setKeepPixels(bool keep) {
+    keepPixels_ = keep;
+    if (!keep && !copies_.empty()) releasePixelsIfReloadable();
+}
+
+void Texture::setReleaseWhenHidden(bool release) { releaseWhenHidden_ = release; }
+
+const Image* Texture::pixelsForUpload() const {
+    if (pixels_.empty() && isReloadable()) {
+        std::string bytes;
+        Image again;
+        if (!FileUtils::instance().readFile(source_, bytes)) logLine("Texture: cannot read image file '%s' again", source_.c_str());
+        else if (decode(bytes, source_, again) && again.width == width_ && again.height == height_) pixels_ = std::move(again);
+        else logLine("Texture: '%s' changed on disk; it is not drawn", source_.c_str());
+    }
+    return pixels_.empty() ? nullptr : &pixels_;
+}
+
+void Texture::releasePixelsIfReloadable() const {
+    if (keepPixels_ || !isReloadable()) return;
+    pixels_ = Image();
+}
+
+// Renderer copies
+
+void* Texture::copyIn(const TextureStore& store) const {
     for (auto it = copies_.begin(); it != copies_.end();) {
         auto owner = it->owner.lock();
         if (!owner) {
             it = copies_.erase(it);  // that renderer is gone, and its copies with it
             continue;
         }
-        if (owner == set) return it->texture;
+        if (owner.get() == &store) return it->handle;
         ++it;
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(set->renderer, surface_);
-    if (!tex) {
-        logLine("Texture: cannot upload '%s': %s", name_.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    set->live.push_back(tex);
-    copies_.push_back({set, tex});
-    return tex;
+    return nullptr;
+}
+
+void Texture::addCopy(const std::shared_ptr<TextureStore>& store, void* handle) const {
+    if (!store || !handle) return;
+    copies_.push_back({store, handle});
+    releasePixelsIfReloadable();
+}
+
+void Texture::releaseCopies() const {
+    for (Copy& c : copies_)
+        if (auto owner = c.owner.lock()) owner->destroyCopy(c.handle);
+    copies_.clear();
+    releasePixelsIfReloadable();
 }
 
 // The cache
@@ -128,6 +166,8 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     Texture* t = Texture::createWithImageData(bytes, path);
     if (!t) return nullptr;
+    t->setSourceFile(path);
+    if (long(t->pixelsWide()) * t->pixelsHigh() >= kHiddenReleasePixels) t->setReleaseWhenHidden(true);
     textures_[path] = t;
     return t;
 }
@@ -156,5 +196,13 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::releaseHidden() {
+    for (auto& [key, t] : textures_) {
+        if (!t->isReleasedWhenHidden() || !t->isReloadable()) continue;
+        if (++t->hiddenSweeps_ < 2) continue;
+        if (!t->copies_.empty() || t->hasPixels()) t->releaseCopies();
+    }
+}
 
 }  // namespace ov

@@ -3,6 +3,7 @@
 #include "harness/Harness.h"
 #include "render/Texture.h"
 #include "render/HeadlessRenderer.h"
+#include "render/sdl/SdlImage.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -131,7 +132,7 @@ TEST(HeadlessRenderer, RunsOfOneTextureAndBlendAreOneGeometryCall) {
     HeadlessRenderer r({72, 128});
     SDL_Surface* sa = solidSurface(4, 4, {255, 0, 0, 255});
     SDL_Surface* sb = solidSurface(4, 4, {0, 255, 0, 255});
-    RefPtr<Texture> a = Texture::createWithSurface(sa), b = Texture::createWithSurface(sb);
+    RefPtr<Texture> a = textureFromSurface(sa), b = textureFromSurface(sb);
     SDL_FreeSurface(sa);
     SDL_FreeSurface(sb);
 
@@ -165,7 +166,7 @@ TEST(HeadlessRenderer, TexturedQuadSamplesTheTexture) {
     Harness h;
     HeadlessRenderer r({72, 128});
     SDL_Surface* s = solidSurface(8, 8, {10, 200, 30, 255});
-    RefPtr<Texture> t = Texture::createWithSurface(s);
+    RefPtr<Texture> t = textureFromSurface(s);
     SDL_FreeSurface(s);
     r.beginFrame();
     texturedQuad(r, t.get(), Rect(0, 0, 720, 1280));
@@ -176,7 +177,7 @@ TEST(HeadlessRenderer, TexturedQuadSamplesTheTexture) {
 TEST(HeadlessRenderer, TextureOutlivingItsRendererIsSafe) {
     Harness h;
     SDL_Surface* s = solidSurface(8, 8, {10, 200, 30, 255});
-    RefPtr<Texture> t = Texture::createWithSurface(s);
+    RefPtr<Texture> t = textureFromSurface(s);
     SDL_FreeSurface(s);
     for (int i = 0; i < 2; ++i) {  // the second renderer makes its own copy
         HeadlessRenderer r({72, 128});
