@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,6 +29,55 @@ std::atomic<uint64_t> lastSerial{0};
 // they are released while not shown. Smaller ones cost too little to be worth decoding again.
 constexpr long kHiddenReleasePixels = 256L * 256L;
 
+// Width and height from a PNG or JPEG header, without decoding; false when the header is not understood.
+bool headerSize(const std::string& data, int& w, int& h) {
+    auto u8 = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(data[i])); };
+    if (data.size() >= 24 && data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && data.compare(12, 4, "IHDR") == 0) {
+        w = int(u8(16) << 24 | u8(17) << 16 | u8(18) << 8 | u8(19));
+        h = int(u8(20) << 24 | u8(21) << 16 | u8(22) << 8 | u8(23));
+        return w > 0 && h > 0;
+    }
+    if (data.size() < 4 || u8(0) != 0xFF || u8(1) != 0xD8) return false;
+    std::size_t i = 2;
+    while (i + 9 < data.size()) {
+        if (u8(i) != 0xFF) return false;
+        unsigned marker = u8(i + 1);
+        if (marker == 0xFF) {
+            ++i;  // fill byte
+            continue;
+        }
+        std::size_t len = u8(i + 2) << 8 | u8(i + 3);
+        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            h = int(u8(i + 5) << 8 | u8(i + 6));
+            w = int(u8(i + 7) << 8 | u8(i + 8));
+            return w > 0 && h > 0;
+        }
+        if (len < 2) return false;
+        i += 2 + len;
+    }
+    return false;
+}
+
+// PNG straight into the picture's own buffer: a big sheet never exists twice while it is decoded.
+bool decodePng(const std::string& data, const std::string& name, Image& out) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data.data(), data.size())) {
+        logLine("Texture: cannot decode '%s': %s", name.c_str(), png.message);
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    out = Image::blank(int(png.width), int(png.height));
+    if (out.empty() || !png_image_finish_read(&png, nullptr, out.pixels.data(), out.pitch(), nullptr)) {
+        logLine("Texture: cannot decode '%s': %s", name.c_str(), out.empty() ? "no pixels" : png.message);
+        png_image_free(&png);
+        out = Image();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Decoding
@@ -47,6 +97,7 @@ bool Texture::decode(const std::string& bytes, const std::string& name, Image& o
         logLine("Texture: '%s' is empty or missing", name.c_str());
         return false;
     }
+    if (data->size() >= 8 && data->compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return decodePng(*data, name, out);
     SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
     SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!decoded) {
@@ -102,12 +153,21 @@ void Texture::setKeepPixels(bool keep) {
 void Texture::setReleaseWhenHidden(bool release) { releaseWhenHidden_ = release; }
 
 const Image* Texture::pixelsForUpload() const {
-    if (pixels_.empty() && isReloadable()) {
+    if (pixels_.empty() && isReloadable() && !broken_) {
         std::string bytes;
         Image again;
-        if (!FileUtils::instance().readFile(source_, bytes)) logLine("Texture: cannot read image file '%s' again", source_.c_str());
-        else if (decode(bytes, source_, again) && again.width == width_ && again.height == height_) pixels_ = std::move(again);
-        else logLine("Texture: '%s' changed on disk; it is not drawn", source_.c_str());
+        if (!FileUtils::instance().readFile(source_, bytes)) {
+            logLine("Texture: cannot read image file '%s' any more; it is not drawn", source_.c_str());
+            broken_ = true;
+        } else if (!decode(bytes, source_, again)) {
+            broken_ = true;  // decode said why, once
+        } else if (again.width != width_ || again.height != height_) {
+            logLine("Texture: '%s' is %d x %d, not %d x %d as first read; it is not drawn", source_.c_str(), again.width,
+                    again.height, width_, height_);
+            broken_ = true;
+        } else {
+            pixels_ = std::move(again);
+        }
     }
     return pixels_.empty() ? nullptr : &pixels_;
 }
@@ -164,8 +224,22 @@ Texture* TextureCache::addImage(const std::string& name) {
         logLine("Texture: cannot read image file '%s'", name.c_str());
         return nullptr;
     }
-    Texture* t = Texture::createWithImageData(bytes, path);
-    if (!t) return nullptr;
+    // A big picture is decoded when first drawn, not here: a map page or a background waits for its screen.
+    std::string plain;
+    const std::string* data = &bytes;
+    if (isEncryptedTexture(bytes) && decryptTexture(bytes, textureKey(), plain)) data = &plain;
+    int w = 0, h = 0;
+    Texture* t = nullptr;
+    if (headerSize(*data, w, h) && long(w) * h >= kHiddenReleasePixels) {
+        t = new Texture();
+        t->width_ = w;
+        t->height_ = h;
+        t->name_ = path;
+        t->autorelease();
+    } else {
+        t = Texture::createWithImageData(bytes, path);
+        if (!t) return nullptr;
+    }
     t->setSourceFile(path);
     if (long(t->pixelsWide()) * t->pixelsHigh() >= kHiddenReleasePixels) t->setReleaseWhenHidden(true);
     textures_[path] = t;

@@ -12,7 +12,9 @@ namespace ov {
 
 Image imageFromSurface(SDL_Surface* surface) {
     if (!surface) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    // Already in the engine's layout (PNG with alpha decodes so): copied once, not converted first.
+    bool same = surface->format->format == SDL_PIXELFORMAT_RGBA32;
+    SDL_Surface* rgba = same ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         logLine("Texture: cannot convert a %d x %d picture: %s", surface->w, surface->h, SDL_GetError());
         return {};
@@ -21,7 +23,7 @@ Image imageFromSurface(SDL_Surface* surface) {
     for (int y = 0; y < out.height; ++y)
         std::memcpy(&out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.pitch())],
                     static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(out.pitch()));
-    SDL_FreeSurface(rgba);
+    if (!same) SDL_FreeSurface(rgba);
     return out;
 }
 

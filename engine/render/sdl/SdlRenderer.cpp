@@ -63,11 +63,17 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
     // The renderers' own layout (and the offscreen target's): SDL's blenders have fast paths for it.
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
     bool ok = tex != nullptr;
-    if (ok) {
-        std::vector<uint32_t> argb(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
-        ok = SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, image->pixels.data(), image->pitch(),
-                               SDL_PIXELFORMAT_ARGB8888, argb.data(), image->width * 4) == 0 &&
-             SDL_UpdateTexture(tex, nullptr, argb.data(), image->width * 4) == 0;
+    // Converted a band of rows at a time, so a big sheet never needs a second whole copy on the way.
+    constexpr int kBand = 64;
+    std::vector<uint32_t> argb;
+    for (int y = 0; ok && y < image->height; y += kBand) {
+        int rows = std::min(kBand, image->height - y);
+        argb.resize(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(rows));
+        SDL_Rect band{0, y, image->width, rows};
+        ok = SDL_ConvertPixels(image->width, rows, SDL_PIXELFORMAT_RGBA32,
+                               &image->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image->pitch())],
+                               image->pitch(), SDL_PIXELFORMAT_ARGB8888, argb.data(), image->width * 4) == 0 &&
+             SDL_UpdateTexture(tex, &band, argb.data(), image->width * 4) == 0;
     }
     if (!ok) {
         logLine("Texture: cannot upload '%s': %s", texture.getName().c_str(), SDL_GetError());
