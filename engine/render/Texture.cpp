@@ -192,6 +192,10 @@ void* Texture::copyIn(const TextureStore& store) const {
     return nullptr;
 }
 
+std::size_t Texture::copyCount() const {
+    return static_cast<std::size_t>(std::count_if(copies_.begin(), copies_.end(), [](const Copy& c) { return !c.owner.expired(); }));
+}
+
 void Texture::addCopy(const std::shared_ptr<TextureStore>& store, void* handle) const {
     if (!store || !handle) return;
     copies_.push_back({store, handle});

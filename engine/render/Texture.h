@@ -65,6 +65,8 @@ public:
     const Image* pixelsForUpload() const;
     /// Records the copy `store` made; the decoded pixels go if they can be decoded again and are not kept.
     void addCopy(const std::shared_ptr<TextureStore>& store, void* handle) const;
+    /// Number of renderers holding a copy.
+    std::size_t copyCount() const;
     /// Notes that a renderer drew it this frame.
     void markShown() const { hiddenSweeps_ = 0; }
 

@@ -188,6 +188,109 @@ TEST(HeadlessRenderer, TextureOutlivingItsRendererIsSafe) {
     }
 }
 
+// Upright rectangles and still frames
+
+// A 2 x 1 picture, red on the left and blue on the right, drawn over `at` with corners in the order given.
+void halves(Renderer& r, const Texture* t, const Vec2 (&corner)[4], const Vec2 (&uv)[4]) {
+    Color4B w(255, 255, 255, 255);
+    QuadVertex q[4];
+    for (int i = 0; i < 4; ++i) q[i] = {corner[i], w, uv[i]};
+    r.drawQuad(t, q, BlendMode::Normal, 0);
+}
+
+TEST(HeadlessRenderer, UprightQuadsAreRectanglesTurnedOnesAreNot) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    SDL_Surface* s = solidSurface(4, 4, {255, 255, 255, 255});
+    RefPtr<Texture> t = textureFromSurface(s);
+    SDL_FreeSurface(s);
+    AffineTransform turned = AffineTransform::identity();
+    turned.a = 0.8f, turned.b = 0.6f, turned.c = -0.6f, turned.d = 0.8f;  // 37 degrees
+    r.beginFrame();
+    texturedQuad(r, t.get(), Rect(0, 0, 100, 100));
+    r.drawSolidRect(AffineTransform::identity(), Rect(200, 200, 50, 50), Color4B(9, 9, 9, 255), 0);
+    r.drawSolidRect(turned, Rect(300, 300, 50, 50), Color4B(9, 9, 9, 255), 0);
+    r.endFrame();
+    EXPECT_EQ(r.lastFrameStats().quads, 3u);
+    EXPECT_EQ(r.lastFrameStats().rectangles, 2u);
+}
+
+TEST(HeadlessRenderer, RectanglesKeepTheirPictureWhateverTheCornerOrderAndFlip) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    SDL_Surface* s = solidSurface(2, 1, {255, 0, 0, 255});
+    reinterpret_cast<uint32_t*>(s->pixels)[1] = SDL_MapRGBA(s->format, 0, 0, 255, 255);
+    RefPtr<Texture> t = textureFromSurface(s);
+    SDL_FreeSurface(s);
+    const Vec2 bl{0, 0}, br{720, 0}, tr{720, 1280}, tl{0, 1280};
+    struct Case {
+        const char* name;
+        Vec2 corner[4], uv[4];
+        bool redLeft;
+    };
+    const Case cases[] = {
+        {"bottom left first", {bl, br, tr, tl}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, true},
+        {"top left first", {tl, tr, br, bl}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+        {"anticlockwise", {bl, tl, tr, br}, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, true},
+        {"flipped left to right", {bl, br, tr, tl}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        r.beginFrame();
+        halves(r, t.get(), c.corner, c.uv);
+        r.endFrame();
+        EXPECT_EQ(r.lastFrameStats().rectangles, 1u) << c.name;
+        Color4B left = r.pixelAt(5, 64), right = r.pixelAt(66, 64);
+        EXPECT_EQ(left, c.redLeft ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255)) << c.name;
+        EXPECT_EQ(right, c.redLeft ? Color4B(0, 0, 255, 255) : Color4B(255, 0, 0, 255)) << c.name;
+    }
+}
+
+TEST(HeadlessRenderer, SoftwareRectanglesSnapToTheNearestWholePixel) {
+    Harness h;
+    HeadlessRenderer r({72, 128});  // one pixel is ten design units
+    ASSERT_TRUE(r.isSoftware());
+    struct Case {
+        float left;       // design units
+        int firstPixel;   // first pixel column covered
+    };
+    for (Case c : {Case{104, 10}, Case{106, 11}, Case{96, 10}}) {
+        r.beginFrame();
+        r.drawSolidRect(AffineTransform::identity(), Rect(c.left, 0, 100, 1280), Color4B(255, 255, 255, 255), 0);
+        r.endFrame();
+        EXPECT_EQ(r.pixelAt(c.firstPixel - 1, 64), Color4B(0, 0, 0, 255)) << c.left;
+        EXPECT_EQ(r.pixelAt(c.firstPixel, 64), Color4B(255, 255, 255, 255)) << c.left;
+        EXPECT_EQ(r.pixelAt(c.firstPixel + 9, 64), Color4B(255, 255, 255, 255)) << c.left;  // ten pixels wide
+        EXPECT_EQ(r.pixelAt(c.firstPixel + 10, 64), Color4B(0, 0, 0, 255)) << c.left;
+    }
+}
+
+TEST(HeadlessRenderer, AFrameEqualToTheLastIsNotDrawnAgain) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    SDL_Surface* s = solidSurface(4, 4, {10, 200, 30, 255});
+    RefPtr<Texture> a = textureFromSurface(s), b = textureFromSurface(s);
+    SDL_FreeSurface(s);
+    auto frame = [&](const Texture* t, float x) {
+        r.beginFrame();
+        texturedQuad(r, t, Rect(x, 0, 100, 100));
+        r.endFrame();
+        return r.lastFrameStats().presented;
+    };
+    EXPECT_TRUE(frame(a.get(), 0));    // the first frame always draws
+    EXPECT_FALSE(frame(a.get(), 0));   // the same again: kept, not drawn
+    EXPECT_EQ(r.lastFrameStats().quads, 1u);
+    EXPECT_EQ(r.pixelAt(5, 125), Color4B(10, 200, 30, 255));  // the target still shows it
+    EXPECT_TRUE(frame(a.get(), 10));   // moved
+    EXPECT_TRUE(frame(b.get(), 10));   // another picture in the same place
+    r.invalidate();
+    EXPECT_TRUE(frame(b.get(), 10));   // asked for (the window was exposed)
+    EXPECT_FALSE(frame(b.get(), 10));
+    r.setClearColor(Color4B(0, 0, 80, 255));
+    EXPECT_TRUE(frame(b.get(), 10));   // the background changed
+    r.setOutputSize(Size(36, 64));
+    EXPECT_TRUE(frame(b.get(), 10));   // resized
+}
+
 TEST(HeadlessRenderer, SavesTheFrameAsPng) {
     Harness h;
     HeadlessRenderer r({72, 128});
