@@ -3,61 +3,25 @@
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
+#include "render/ImageProbe.h"
 #include "render/TextureCipher.h"
-#include "render/sdl/SdlImage.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csetjmp>
+#include <cstdio>
 
 namespace ov {
 namespace {
-
-void initImageCodecs() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-}
 
 std::atomic<uint64_t> lastSerial{0};
 
 // Pictures of at least this many pixels loaded on their own (not as a sheet) are backgrounds and pages:
 // they are released while not shown. Smaller ones cost too little to be worth decoding again.
 constexpr long kHiddenReleasePixels = 256L * 256L;
-
-// Width and height from a PNG or JPEG header, without decoding; false when the header is not understood.
-bool headerSize(const std::string& data, int& w, int& h) {
-    auto u8 = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(data[i])); };
-    if (data.size() >= 24 && data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && data.compare(12, 4, "IHDR") == 0) {
-        w = int(u8(16) << 24 | u8(17) << 16 | u8(18) << 8 | u8(19));
-        h = int(u8(20) << 24 | u8(21) << 16 | u8(22) << 8 | u8(23));
-        return w > 0 && h > 0;
-    }
-    if (data.size() < 4 || u8(0) != 0xFF || u8(1) != 0xD8) return false;
-    std::size_t i = 2;
-    while (i + 9 < data.size()) {
-        if (u8(i) != 0xFF) return false;
-        unsigned marker = u8(i + 1);
-        if (marker == 0xFF) {
-            ++i;  // fill byte
-            continue;
-        }
-        std::size_t len = u8(i + 2) << 8 | u8(i + 3);
-        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            h = int(u8(i + 5) << 8 | u8(i + 6));
-            w = int(u8(i + 7) << 8 | u8(i + 8));
-            return w > 0 && h > 0;
-        }
-        if (len < 2) return false;
-        i += 2 + len;
-    }
-    return false;
-}
 
 // PNG straight into the picture's own buffer: a big sheet never exists twice while it is decoded.
 bool decodePng(const std::string& data, const std::string& name, Image& out) {
@@ -78,35 +42,78 @@ bool decodePng(const std::string& data, const std::string& name, Image& out) {
     return true;
 }
 
+// The JPEG library reports a fatal error by a jump back here, with its message.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->back, 1);
+}
+
+void jpegWarning(j_common_ptr) {}  // a damaged tail still gives a picture, as every viewer shows it
+
+// JPEG rows decoded straight into the picture's buffer, as RGBA.
+bool decodeJpeg(const std::string& data, const std::string& name, Image& out) {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.output_message = jpegWarning;
+    if (setjmp(errors.back)) {
+        logLine("Texture: cannot decode '%s': %s", name.c_str(), errors.message);
+        jpeg_destroy_decompress(&info);
+        out = Image();
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    out = Image::blank(int(info.output_width), int(info.output_height));
+    while (!out.empty() && info.output_scanline < info.output_height) {
+        JSAMPROW row = &out.pixels[std::size_t(info.output_scanline) * std::size_t(out.pitch())];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return !out.empty();
+}
+
+// The plain bytes of a picture file, decrypted when needed; nullptr (and one log line) for a broken box.
+const std::string* plainBytes(const std::string& bytes, const std::string& name, std::string& plain) {
+    if (!isEncryptedTexture(bytes)) return &bytes;
+    if (!decryptTexture(bytes, textureKey(), plain)) {
+        logLine("Texture: '%s' has a broken encrypted header", name.c_str());
+        return nullptr;
+    }
+    return &plain;
+}
+
 }  // namespace
 
 // Decoding
 
 bool Texture::decode(const std::string& bytes, const std::string& name, Image& out) {
-    initImageCodecs();
     std::string plain;
-    const std::string* data = &bytes;
-    if (isEncryptedTexture(bytes)) {
-        if (!decryptTexture(bytes, textureKey(), plain)) {
-            logLine("Texture: '%s' has a broken encrypted header", name.c_str());
-            return false;
-        }
-        data = &plain;
-    }
+    const std::string* data = plainBytes(bytes, name, plain);
+    if (!data) return false;
     if (data->empty()) {
         logLine("Texture: '%s' is empty or missing", name.c_str());
         return false;
     }
-    if (data->size() >= 8 && data->compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return decodePng(*data, name, out);
-    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!decoded) {
-        logLine("Texture: cannot decode '%s': %s", name.c_str(), IMG_GetError());
+    // Only PNG and JPEG of a sane size reach the decoder, and it is told which: it never guesses another format.
+    const ImageProbe probe = probeImage(*data);
+    if (!probe.ok()) {
+        logLine("Texture: refusing '%s': %s", name.c_str(), probe.problem.c_str());
         return false;
     }
-    out = imageFromSurface(decoded);
-    SDL_FreeSurface(decoded);
-    return !out.empty();
+    return probe.format == ImageProbe::Format::Png ? decodePng(*data, name, out) : decodeJpeg(*data, name, out);
 }
 
 // Texture
@@ -231,13 +238,13 @@ Texture* TextureCache::addImage(const std::string& name) {
     // A big picture is decoded when first drawn, not here: a map page or a background waits for its screen.
     std::string plain;
     const std::string* data = &bytes;
-    if (isEncryptedTexture(bytes) && decryptTexture(bytes, textureKey(), plain)) data = &plain;
-    int w = 0, h = 0;
+    if (isEncryptedTexture(bytes)) data = decryptTexture(bytes, textureKey(), plain) ? &plain : nullptr;  // decoding says what is wrong
+    const ImageProbe probe = data ? probeImage(*data) : ImageProbe{};
     Texture* t = nullptr;
-    if (headerSize(*data, w, h) && long(w) * h >= kHiddenReleasePixels) {
+    if (data && probe.ok() && long(probe.width) * probe.height >= kHiddenReleasePixels) {
         t = new Texture();
-        t->width_ = w;
-        t->height_ = h;
+        t->width_ = probe.width;
+        t->height_ = probe.height;
         t->name_ = path;
         t->autorelease();
     } else {

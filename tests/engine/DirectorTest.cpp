@@ -2,7 +2,7 @@
 #include "scene/Director.h"
 
 #include "harness/Harness.h"
-#include "render/HeadlessRenderer.h"
+#include "render/sdl/HeadlessRenderer.h"
 #include "ui/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"

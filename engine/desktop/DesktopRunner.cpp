@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "platform/DesktopRunner.h"
+#include "desktop/DesktopRunner.h"
 
 #include "audio/Audio.h"
 #include "audio/headless/SilentAudio.h"
 #include "audio/sdl/SdlAudio.h"
 #include "core/Log.h"
-#include "platform/RenderBackends.h"
-#include "platform/ScriptCommands.h"
+#include "desktop/RenderBackends.h"
+#include "desktop/ScriptCommands.h"
+#include "render/sdl/SdlFonts.h"
 #include "scene/Director.h"
 
 #include <SDL.h>
@@ -230,6 +231,7 @@ int DesktopRunner::run(Application& app) {
             std::fprintf(stderr, "orbveil: start-up step %-8s %6.1f ms\n", name, std::chrono::duration<double, std::milli>(now - phaseStart).count());
         phaseStart = now;
     };
+    SdlFonts::installIfNone();
     if (options_.headless) {
         Audio::instance().setBackend(std::make_unique<SilentAudio>());
     } else {
