@@ -10,9 +10,6 @@
 #include "demo/DemoScene.h"
 
 #include <unistd.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -145,12 +142,6 @@ bool chooseResourceRoot(const std::vector<std::string>& candidates) {
 
 int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
                GameFactory game, const HelpExtras& help) {
-#if defined(__GLIBC__)
-    // Pictures pass through big short-lived buffers (decoded, uploaded, freed). A fixed threshold keeps each
-    // in a mapping of its own, so freeing it gives the memory back; glibc's self-raising one would leave it
-    // in the heap, where it stays resident.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
     ProgramOptions opts;
     std::string error;
     if (!parseProgramOptions(argc, argv, opts, error)) {

@@ -8,6 +8,9 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +25,16 @@ std::atomic<uint64_t> lastSerial{0};
 // Pictures of at least this many pixels loaded on their own (not as a sheet) are backgrounds and pages:
 // they are released while not shown. Smaller ones cost too little to be worth decoding again.
 constexpr long kHiddenReleasePixels = 256L * 256L;
+
+// After a big picture's memory goes back to the allocator, hands the free pages back to the system: glibc keeps
+// big blocks in its heap once it has seen a few come and go, where they would stay resident.
+void returnFreedMemory(std::size_t bytes) {
+#if defined(__GLIBC__)
+    if (bytes >= (std::size_t(1) << 20)) malloc_trim(0);
+#else
+    (void)bytes;
+#endif
+}
 
 // PNG straight into the picture's own buffer: a big sheet never exists twice while it is decoded.
 bool decodePng(const std::string& data, const std::string& name, Image& out) {
@@ -180,8 +193,10 @@ const Image* Texture::pixelsForUpload() const {
 }
 
 void Texture::releasePixelsIfReloadable() const {
-    if (keepPixels_ || !isReloadable()) return;
+    if (keepPixels_ || !isReloadable() || pixels_.empty()) return;
+    std::size_t bytes = pixels_.pixels.size();
     pixels_ = Image();
+    returnFreedMemory(bytes);
 }
 
 // Renderer copies
@@ -212,7 +227,10 @@ void Texture::addCopy(const std::shared_ptr<TextureStore>& store, void* handle) 
 void Texture::releaseCopies() const {
     for (Copy& c : copies_)
         if (auto owner = c.owner.lock()) owner->destroyCopy(c.handle);
+    bool had = !copies_.empty();
     copies_.clear();
+    if (had && (keepPixels_ || !isReloadable() || pixels_.empty()))
+        returnFreedMemory(std::size_t(width_) * std::size_t(height_) * 4);  // the renderer's copy is gone
     releasePixelsIfReloadable();
 }
 
