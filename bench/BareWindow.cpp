@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The start-up baseline: a bare SDL window of 360 x 600 that presents one frame and exits.
+// The start-up baseline: a bare SDL window of 360 x 600, with the renderer the game's window would pick,
+// that presents one frame and exits.
 // Prints the time from launch (ORBVEIL_LAUNCH_NS, from `date +%s%N`) to that first present.
 // With --draw it first draws what every game frame needs of the renderer (a picture blended and added,
 // a translucent fill), so the renderer's drawing code is loaded as it is in the game: the memory baseline
 // of "the same renderer at work".
+
+#include "render/sdl/SdlWindowRenderer.h"
 
 #include <SDL.h>
 
@@ -33,8 +36,8 @@ int main(int argc, char** argv) {
     }
     SDL_Window* window = SDL_CreateWindow("Bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 360, 600,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // The renderer the game's window picks on this machine (render/sdl/SdlWindowRenderer.h).
+    SDL_Renderer* renderer = window ? ov::createWindowRenderer(window) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "BareWindow: %s\n", SDL_GetError());
         return 1;

@@ -7,7 +7,8 @@
 //
 //   RenderBench [--window] [--reps N] [--frames K]
 //
-// Offscreen at 720 x 1280 by default; with --window, in a 360 x 600 window (run under xvfb-run -a). Every
+// Offscreen at 720 x 1280 by default; with --window, in a 360 x 600 window (run under xvfb-run -a) with the
+// renderer the game's window picks (render/sdl/SdlWindowRenderer.h; SDL_RENDER_DRIVER overrides it). Every
 // case runs N repetitions of K frames, the cases interleaved within each repetition so drifts of a shared
 // machine hit them alike; each figure is the median time of one frame (clear, draw, present) over all.
 
@@ -22,6 +23,7 @@
 #include "render/Sprite.h"
 #include "render/sdl/SdlImage.h"
 #include "render/sdl/SdlRenderer.h"
+#include "render/sdl/SdlWindowRenderer.h"
 #include "scene/Scene.h"
 
 #include <SDL.h>
@@ -83,7 +85,7 @@ Art makeArt() {
     SDL_FillRect(d, nullptr, SDL_MapRGBA(d->format, 255, 220, 120, 200));
     a.dot = textureFromSurface(d, "bench-dot");
     SDL_FreeSurface(d);
-    std::string fnt = "common lineHeight=32 base=28 scaleW=512 scaleH=128 pages=1\n";
+    std::string fnt = "common lineHeight=32 base=28 scaleW=512 scaleH=128 pages=1\npage id=0 file=\"bench-sheet\"\n";
     for (int ch = 32; ch < 127; ++ch)
         fnt += "char id=" + std::to_string(ch) + " x=0 y=64 width=20 height=28 xoffset=0 yoffset=2 xadvance=22 page=0\n";
     a.font = BitmapFont::createWithData(fnt, {a.sheet.get()}, "", "bench font");
@@ -241,7 +243,8 @@ struct Target {
         frame = Size(360, 600);
         SDL_Init(SDL_INIT_VIDEO);
         window = SDL_CreateWindow("Orbveil render bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 360, 600, 0);
-        sdl = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+        sdl = window ? createWindowRenderer(window) : nullptr;  // the renderer the game's window picks
+        if (sdl) SDL_RenderSetVSync(sdl, 0);  // frames timed as fast as they go, not at the display's rate
         int w = 360, h = 600;
         if (sdl) SDL_GetRendererOutputSize(sdl, &w, &h);
         renderer = std::make_unique<SdlRenderer>(sdl, Size(float(w), float(h)));

@@ -8,6 +8,7 @@
 #include "desktop/RenderBackends.h"
 #include "desktop/ScriptCommands.h"
 #include "render/sdl/SdlFonts.h"
+#include "render/sdl/SdlWindowRenderer.h"
 #include "scene/Director.h"
 
 #include <SDL.h>
@@ -107,8 +108,7 @@ bool DesktopRunner::createWindowView(const std::string& title, int width, int he
         logLine("Desktop: cannot open the window: %s", SDL_GetError());
         return false;
     }
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    sdlRenderer_ = createWindowRenderer(window_);
     if (!sdlRenderer_) {
         logLine("Desktop: cannot create a renderer: %s", SDL_GetError());
         SDL_DestroyWindow(window_);
