@@ -7,6 +7,7 @@
 #include "EffectManager.h"
 #include "GameRandom.h"
 #include "PlayLayer.h"
+#include "ReduceMotion.h"
 #include "SoundManager.h"
 
 #include "actions/Action.h"
@@ -364,6 +365,8 @@ void flash(PlayLayer* pl, const char* frame, ov::Vec2 at, ov::Vec2 anchor, float
     s->setScale(fromX, fromY);
     s->setPosition(at);
     pl->bar->addChild(s);
+    // Reduced motion hides the flash; it still comes and goes at its times, like everything on the field.
+    if (ReduceMotion::isOn()) s->setVisible(false);
     s->runAction(ov::Sequence::create(ov::ScaleTo::create(grow, toScale), ov::FadeOut::create(fade), ov::RemoveSelf::create()));
 }
 
@@ -392,7 +395,7 @@ bool BubbleManager::explodeBubbleList(std::vector<RowCol> cells, BUBBLE_TYPE kin
     for (const RowCol& c : cells)
         if (inField(c.row, c.col) && pl->board[c.row][c.col]) {
             k += 1;
-            removeBubble(c, k * 0.02f, true);
+            removeBubble(c, static_cast<float>(k) * 0.02f, true);
         }
     auto each = [pl](const std::vector<RowCol>& list, auto&& fn) {
         for (const RowCol& c : list)
@@ -466,7 +469,7 @@ void BubbleManager::shootAllBulletList() {
         return;
     }
     for (int i = n; i >= 1; --i)
-        pl->bar->runAction(ov::Sequence::create(ov::DelayTime::create((n - i) * 0.2f),
+        pl->bar->runAction(ov::Sequence::create(ov::DelayTime::create(static_cast<float>(n - i) * 0.2f),
                                                 ov::CallFunc::create([i] { shootOneBullet(i); })));
 }
 

@@ -5,6 +5,7 @@
 #include "DesktopHost.h"
 #include "HostBridge.h"
 #include "PlayDump.h"
+#include "ReplayRecorder.h"
 #include "ScreenCommands.h"
 #include "Tool.h"
 
@@ -38,6 +39,8 @@ void GameApp::initDrawingSurfaceAttributes() {
 
 bool GameApp::applicationDidFinishLaunching() {
     Tool::init(true, "", 0, "", 1, false, "");
+    // Every level attempt is kept as a replay file, except while one is being played back.
+    ReplayRecorder::setWriting(!ReplayRecorder::isPlaying());
 
     ov::Director& director = ov::Director::instance();
     if (!hasView()) createWindowView("Orbveil", 360, 600, 1.0f);
@@ -47,7 +50,8 @@ bool GameApp::applicationDidFinishLaunching() {
     // The key is a build setting; it must match the packed textures under res/.
     ov::setTextureKey(ORBVEIL_TEXTURE_KEY);
     ov::FileUtils::instance().addSearchPath("res");
-    CallBack::_adHight = director.getVisibleSize().width * 0.13f;
+    // The band under every screen is kept only where the host really shows a banner in it.
+    CallBack::_adHight = HostBridge::current().showsBanner() ? director.getVisibleSize().width * 0.13f : 0.0f;
 
     CallBack::getInstance()->toLoading([](ov::Scene* scene) { ov::Director::instance().runScene(scene); });
     return true;

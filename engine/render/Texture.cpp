@@ -98,6 +98,32 @@ bool decodeJpeg(const std::string& data, const std::string& name, Image& out) {
     return !out.empty();
 }
 
+// True when the decoder accepts the picture's header (checked without decoding a pixel), for pictures whose
+// decoding waits until they are drawn; silent, since a refused one is decoded at once and that logs why.
+bool headerReadable(const std::string& data, ImageProbe::Format format) {
+    if (format == ImageProbe::Format::Png) {
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        bool ok = png_image_begin_read_from_memory(&png, data.data(), data.size()) != 0;
+        png_image_free(&png);
+        return ok;
+    }
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.output_message = jpegWarning;
+    if (setjmp(errors.back)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+    bool ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    jpeg_destroy_decompress(&info);
+    return ok;
+}
+
 // The plain bytes of a picture file, decrypted when needed; nullptr (and one log line) for a broken box.
 const std::string* plainBytes(const std::string& bytes, const std::string& name, std::string& plain) {
     if (!isEncryptedTexture(bytes)) return &bytes;
@@ -259,7 +285,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (isEncryptedTexture(bytes)) data = decryptTexture(bytes, textureKey(), plain) ? &plain : nullptr;  // decoding says what is wrong
     const ImageProbe probe = data ? probeImage(*data) : ImageProbe{};
     Texture* t = nullptr;
-    if (data && probe.ok() && long(probe.width) * probe.height >= kHiddenReleasePixels) {
+    if (data && probe.ok() && long(probe.width) * probe.height >= kHiddenReleasePixels && headerReadable(*data, probe.format)) {
         t = new Texture();
         t->width_ = probe.width;
         t->height_ = probe.height;

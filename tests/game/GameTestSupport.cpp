@@ -10,6 +10,8 @@
 #include "Number.h"
 #include "PlayLayer.h"
 #include "PopManager.h"
+#include "ReduceMotion.h"
+#include "ReplayRecorder.h"
 #include "ShoppingLayer.h"
 #include "SoundManager.h"
 #include "Tool.h"
@@ -35,11 +37,16 @@ void resetGameState() {
     Tool::loadingOver = 0;
     SoundManager::hasPreLoad = false;
     SoundManager::playedCues().clear();
+    SoundManager::forgetRecentStarts();
     ShoppingLayer::declineAtOnce = false;
     CallBack::_adHight = 0;
     GameClock::setOffset(0);
     GameClock::freezeAt(std::nullopt);
     HostBridge::install(nullptr);
+    ReduceMotion::setOn(false);
+    ReplayRecorder::setWriting(false);
+    ReplayRecorder::setEndListener(nullptr);
+    ReplayRecorder::reset();
 }
 
 class FreshGameState : public ::testing::EmptyTestEventListener {
