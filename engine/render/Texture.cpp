@@ -16,6 +16,7 @@
 #include <atomic>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 namespace ov {
 namespace {
@@ -70,32 +71,45 @@ struct JpegErrors {
 
 void jpegWarning(j_common_ptr) {}  // a damaged tail still gives a picture, as every viewer shows it
 
-// JPEG rows decoded straight into the picture's buffer, as RGBA.
-bool decodeJpeg(const std::string& data, const std::string& name, Image& out) {
+// JPEG rows decoded straight into `into` as RGBA; with no `into`, only the header is read. On failure the
+// library's message is in `message` (JMSG_LENGTH_MAX bytes).
+bool readJpeg(const std::string& data, Image* into, char* message) {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jpegFailed;
     errors.manager.output_message = jpegWarning;
     if (setjmp(errors.back)) {
-        logLine("Texture: cannot decode '%s': %s", name.c_str(), errors.message);
+        std::memcpy(message, errors.message, sizeof errors.message);
         jpeg_destroy_decompress(&info);
-        out = Image();
+        if (into) *into = Image();
         return false;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(&info);
-    out = Image::blank(int(info.output_width), int(info.output_height));
-    while (!out.empty() && info.output_scanline < info.output_height) {
-        JSAMPROW row = &out.pixels[std::size_t(info.output_scanline) * std::size_t(out.pitch())];
-        jpeg_read_scanlines(&info, &row, 1);
+    bool ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    if (ok && into) {
+        info.out_color_space = JCS_EXT_RGBA;
+        jpeg_start_decompress(&info);
+        Image& out = *into;
+        out = Image::blank(int(info.output_width), int(info.output_height));
+        while (!out.empty() && info.output_scanline < info.output_height) {
+            JSAMPROW row = &out.pixels[std::size_t(info.output_scanline) * std::size_t(out.pitch())];
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+        ok = !out.empty();
     }
-    jpeg_finish_decompress(&info);
+    if (!ok) std::snprintf(message, JMSG_LENGTH_MAX, "no picture in it");
     jpeg_destroy_decompress(&info);
-    return !out.empty();
+    return ok;
+}
+
+bool decodeJpeg(const std::string& data, const std::string& name, Image& out) {
+    char message[JMSG_LENGTH_MAX] = "";
+    if (readJpeg(data, &out, message)) return true;
+    logLine("Texture: cannot decode '%s': %s", name.c_str(), message);
+    return false;
 }
 
 // True when the decoder accepts the picture's header (checked without decoding a pixel), for pictures whose
@@ -108,20 +122,8 @@ bool headerReadable(const std::string& data, ImageProbe::Format format) {
         png_image_free(&png);
         return ok;
     }
-    jpeg_decompress_struct info{};
-    JpegErrors errors{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = jpegFailed;
-    errors.manager.output_message = jpegWarning;
-    if (setjmp(errors.back)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
-    bool ok = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
-    jpeg_destroy_decompress(&info);
-    return ok;
+    char message[JMSG_LENGTH_MAX] = "";
+    return readJpeg(data, nullptr, message);
 }
 
 // The plain bytes of a picture file, decrypted when needed; nullptr (and one log line) for a broken box.

@@ -190,6 +190,13 @@ TEST(HeadlessRenderer, TextureOutlivingItsRendererIsSafe) {
 
 // Upright rectangles and still frames
 
+RefPtr<Texture> solidTexture(int w, int h, Color4B c) {
+    SDL_Surface* s = solidSurface(w, h, c);
+    RefPtr<Texture> t = textureFromSurface(s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
 // A 2 x 1 picture, red on the left and blue on the right, drawn over `at` with corners in the order given.
 void halves(Renderer& r, const Texture* t, const Vec2 (&corner)[4], const Vec2 (&uv)[4]) {
     Color4B w(255, 255, 255, 255);
@@ -201,9 +208,7 @@ void halves(Renderer& r, const Texture* t, const Vec2 (&corner)[4], const Vec2 (
 TEST(HeadlessRenderer, UprightQuadsAreRectanglesTurnedOnesAreNot) {
     Harness h;
     HeadlessRenderer r({72, 128});
-    SDL_Surface* s = solidSurface(4, 4, {255, 255, 255, 255});
-    RefPtr<Texture> t = textureFromSurface(s);
-    SDL_FreeSurface(s);
+    RefPtr<Texture> t = solidTexture(4, 4, {255, 255, 255, 255});
     AffineTransform turned = AffineTransform::identity();
     turned.a = 0.8f, turned.b = 0.6f, turned.c = -0.6f, turned.d = 0.8f;  // 37 degrees
     r.beginFrame();
@@ -267,9 +272,7 @@ TEST(HeadlessRenderer, SoftwareRectanglesSnapToTheNearestWholePixel) {
 TEST(HeadlessRenderer, AFrameEqualToTheLastIsNotDrawnAgain) {
     Harness h;
     HeadlessRenderer r({72, 128});
-    SDL_Surface* s = solidSurface(4, 4, {10, 200, 30, 255});
-    RefPtr<Texture> a = textureFromSurface(s), b = textureFromSurface(s);
-    SDL_FreeSurface(s);
+    RefPtr<Texture> a = solidTexture(4, 4, {10, 200, 30, 255}), b = solidTexture(4, 4, {10, 200, 30, 255});
     auto frame = [&](const Texture* t, float x) {
         r.beginFrame();
         texturedQuad(r, t, Rect(x, 0, 100, 100));
