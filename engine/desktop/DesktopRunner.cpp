@@ -9,6 +9,7 @@
 #include "desktop/ScriptCommands.h"
 #include "platform/FramePacer.h"
 #include "render/sdl/SdlFonts.h"
+#include "render/sdl/SdlWindowRenderer.h"
 #include "scene/Director.h"
 
 #include <SDL.h>
@@ -154,8 +155,7 @@ bool DesktopRunner::createWindowView(const std::string& title, int width, int he
         logLine("Desktop: cannot open the window: %s", SDL_GetError());
         return false;
     }
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    sdlRenderer_ = createWindowRenderer(window_);
     if (!sdlRenderer_) {
         logLine("Desktop: cannot create a renderer: %s", SDL_GetError());
         SDL_DestroyWindow(window_);
@@ -226,6 +226,8 @@ void DesktopRunner::pollEvents(Application& app) {
                 app.applicationWillEnterForeground();
             } else if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                 trackWindow();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                d.requestRedraw();  // a still frame is not drawn again by itself
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followOutputSize();
             break;
@@ -346,10 +348,8 @@ int DesktopRunner::run(Application& app) {
         }
         const int steps = options_.headless ? 1 : pacer.advance(seconds());
         if (steps == 0) {
-            // Not yet time for a step. With vsync the same picture is shown again, which keeps the loop on the
-            // display's beat; without it the loop sleeps until the step is due.
-            if (vsync_) d.drawScene();
-            else std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, pacer.nextStepAt() - seconds())));
+            // Not yet time for a step: the loop sleeps until it is due (nothing new to show before it).
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, pacer.nextStepAt() - seconds())));
             continue;
         }
         for (int i = 0; i < steps && !d.isEnded() && (options_.frames < 0 || frame < options_.frames); ++i, ++frame) {
@@ -425,6 +425,7 @@ void DesktopRunner::followOutputSize() {
     if (sdlRenderer_ && SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh) == 0 && ow > 0 && oh > 0) {
         framePixels_ = Size(static_cast<float>(ow), static_cast<float>(oh));
         static_cast<WindowRenderer&>(*renderer_).setOutputSize(framePixels_);
+        Director::instance().requestRedraw();  // a still frame must be drawn again at the new size
     }
 }
 
