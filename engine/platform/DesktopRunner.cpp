@@ -215,29 +215,47 @@ void DesktopRunner::pace() {
     if (clock::now() < nextFrame_) std::this_thread::sleep_until(nextFrame_);
 }
 
-int DesktopRunner::run(Application& app) {
-    using clock = std::chrono::steady_clock;
-    Director& d = Director::instance();
-    int exitCode = 0;
+void DesktopRunner::phase(const char* name) {
+    auto now = std::chrono::steady_clock::now();
+    if (options_.reportStartup)
+        std::fprintf(stderr, "orbveil: start-up step %-8s %6.1f ms\n", name, std::chrono::duration<double, std::milli>(now - phaseStart_).count());
+    phaseStart_ = now;
+}
 
-    auto phaseStart = clock::now();
-    auto phase = [&](const char* name) {
-        auto now = clock::now();
-        if (options_.reportStartup)
-            std::fprintf(stderr, "orbveil: start-up step %-8s %6.1f ms\n", name, std::chrono::duration<double, std::milli>(now - phaseStart).count());
-        phaseStart = now;
+int DesktopRunner::run(Application& app) {
+    if (!begin(app)) return exitCode_;
+    while (frame(app)) {
+    }
+    return end(app);
+}
+
+bool DesktopRunner::begin(Application& app) {
+    exitCode_ = 0;
+    frameCount_ = 0;
+    phaseStart_ = std::chrono::steady_clock::now();
+    auto fail = [&] {
+        app.setViewHost(nullptr);
+        shutdown();
+        exitCode_ = 1;
+        return false;
     };
-    if (options_.headless) {
-        Audio::instance().setBackend(std::make_unique<SilentAudio>());
-    } else {
-        // Opening the sound device can take a tenth of a second (a sound server starting up): it runs beside
-        // the window's creation and the game's launch, and joins before the first frame.
-        Audio::instance().setBackend(std::make_unique<SilentAudio>());
-        if (!startVideo()) return 1;
-        audioOpening_ = std::thread([this] {
+    Audio::instance().setBackend(std::make_unique<SilentAudio>());
+    if (!options_.headless) {
+        if (!startVideo()) {
+            exitCode_ = 1;
+            return false;
+        }
+        if (options_.browserLoop) {
+            // No threads in the browser: the device opens here (Web Audio opens at once, suspended until a touch).
             openedAudio_ = SdlAudio::open();
-            SDL_TLSCleanup();  // SDL keeps an error buffer per thread; this one is not SDL's own
-        });
+        } else {
+            // Opening the sound device can take a tenth of a second (a sound server starting up): it runs beside
+            // the window's creation and the game's launch, and joins before the first frame.
+            audioOpening_ = std::thread([this] {
+                openedAudio_ = SdlAudio::open();
+                SDL_TLSCleanup();  // SDL keeps an error buffer per thread; this one is not SDL's own
+            });
+        }
         phase("video");
     }
 
@@ -246,76 +264,76 @@ int DesktopRunner::run(Application& app) {
     if (!options_.headless) applySurfaceAttributes(app.getDrawingSurfaceAttributes());
     if (!app.applicationDidFinishLaunching()) {
         logLine("Desktop: the application did not finish launching");
-        app.setViewHost(nullptr);
-        shutdown();
-        return 1;
+        return fail();
     }
-    if (!hasView() && !createWindowView("Orbveil", 360, 600, 1.0f)) {
-        app.setViewHost(nullptr);
-        shutdown();
-        return 1;
-    }
+    if (!hasView() && !createWindowView("Orbveil", 360, 600, 1.0f)) return fail();
     phase("launch");
-    if (audioOpening_.joinable()) {
-        audioOpening_.join();
+    if (audioOpening_.joinable()) audioOpening_.join();
+    if (openedAudio_) {
         installOpenedAudio();
         phase("audio");
     }
 
-    bool scripted = !options_.scriptPath.empty();
-    if (scripted) {
+    scripted_ = !options_.scriptPath.empty();
+    if (scripted_) {
         installStandardCommands(script_, app.hostCalls(), [this](const std::string& p) { return saveScreenshot(p); });
         app.registerScriptCommands(script_);
         if (!script_.loadFile(options_.scriptPath)) {
             std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());
-            app.setViewHost(nullptr);
-            shutdown();
-            return 1;
+            return fail();
         }
     }
+    return true;
+}
 
-    const float fixedDt = static_cast<float>(d.getAnimationInterval());
-    for (long frame = 0; !d.isEnded() && (options_.frames < 0 || frame < options_.frames); ++frame) {
-        if (scripted) {
-            ScriptRunner::Status s = script_.advance();
-            if (s == ScriptRunner::Status::Failed) {
-                std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());
-                exitCode = 1;
-                break;
-            }
-            if (s == ScriptRunner::Status::Finished || d.isEnded()) break;
+bool DesktopRunner::frame(Application& app) {
+    using clock = std::chrono::steady_clock;
+    Director& d = Director::instance();
+    if (d.isEnded() || (options_.frames >= 0 && frameCount_ >= options_.frames)) return false;
+    ++frameCount_;
+    if (scripted_) {
+        ScriptRunner::Status s = script_.advance();
+        if (s == ScriptRunner::Status::Failed) {
+            std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());
+            exitCode_ = 1;
+            return false;
         }
-        if (!options_.headless) pollEvents(app);
-        if (d.isEnded()) break;
-        if (!d.isAnimating()) {
-            // In the background nothing is drawn; wait for the window to come back without spinning.
-            if (!options_.headless) SDL_WaitEventTimeout(nullptr, 100);
-            continue;
-        }
-        float dt = fixedDt;
-        auto now = clock::now();
-        if (!options_.headless && lastFrame_ != clock::time_point{}) {
-            // Real time between frames, but a stall (a dragged window, a debugger) is not passed on whole.
-            dt = std::clamp(std::chrono::duration<float>(now - lastFrame_).count(), 0.0f, 0.25f);
-        }
-        lastFrame_ = now;
-        d.mainLoop(dt);
-        if (startupMs_ < 0) {
-            phase("frame");
-            int64_t launch = options_.launchRealtimeNs;
-            startupMs_ = launch > 0 ? static_cast<double>(realtimeNs() - launch) / 1e6 : 0.0;
-            if (options_.reportStartup) std::fprintf(stderr, "orbveil: first frame presented %.1f ms after launch\n", startupMs_);
-        }
-        if (!options_.headless) pace();
+        if (s == ScriptRunner::Status::Finished || d.isEnded()) return false;
     }
+    if (!options_.headless) pollEvents(app);
+    if (d.isEnded()) return false;
+    if (!d.isAnimating()) {
+        // In the background nothing is drawn; wait for the window to come back without spinning
+        // (the browser stops calling while its page is hidden).
+        if (!options_.headless && !options_.browserLoop) SDL_WaitEventTimeout(nullptr, 100);
+        return true;
+    }
+    float dt = static_cast<float>(d.getAnimationInterval());
+    auto now = clock::now();
+    if (!options_.headless && lastFrame_ != clock::time_point{}) {
+        // Real time between frames, but a stall (a dragged window, a debugger) is not passed on whole.
+        dt = std::clamp(std::chrono::duration<float>(now - lastFrame_).count(), 0.0f, 0.25f);
+    }
+    lastFrame_ = now;
+    d.mainLoop(dt);
+    if (startupMs_ < 0) {
+        phase("frame");
+        int64_t launch = options_.launchRealtimeNs;
+        startupMs_ = launch > 0 ? static_cast<double>(realtimeNs() - launch) / 1e6 : 0.0;
+        if (options_.reportStartup) std::fprintf(stderr, "orbveil: first frame presented %.1f ms after launch\n", startupMs_);
+    }
+    if (!options_.headless && !options_.browserLoop) pace();
+    return true;
+}
 
+int DesktopRunner::end(Application& app) {
     if (!options_.screenshot.empty() && !saveScreenshot(options_.screenshot)) {
         std::fprintf(stderr, "orbveil: cannot write the screenshot %s\n", options_.screenshot.c_str());
-        exitCode = 1;
+        exitCode_ = 1;
     }
     app.setViewHost(nullptr);
     shutdown();
-    return exitCode;
+    return exitCode_;
 }
 
 void DesktopRunner::shutdown() {

@@ -28,6 +28,7 @@ struct RunOptions {
     std::string scriptPath;      // QA script run before the frames when not empty
     bool reportStartup = false;  // print the launch-to-first-present time
     int64_t launchRealtimeNs = 0;  // when the process was launched (CLOCK_REALTIME); 0: unknown
+    bool browserLoop = false;    // the browser calls frame() and paces it: no audio thread, no blocking waits
 };
 
 class DesktopRunner : public ViewHost {
@@ -39,6 +40,12 @@ public:
 
     /// Runs `app` to the end; returns the process exit code (0 success, 1 failure).
     int run(Application& app);
+    /// Starts a run: audio, the game's launch, its view, the script; false (exit code 1) when the run cannot go on.
+    bool begin(Application& app);
+    /// One frame: the script's next lines, input, the director's frame; false once the run is over.
+    bool frame(Application& app);
+    /// Ends a run: the screenshot at exit, then the view and audio; returns the exit code.
+    int end(Application& app);
 
     /// The script commands; later work registers more here before run().
     ScriptRunner& script() { return script_; }
@@ -62,6 +69,7 @@ private:
     void pace();
     void shutdown();
     void installOpenedAudio();
+    void phase(const char* name);
 
     RunOptions options_;
     ScriptRunner script_;
@@ -77,6 +85,10 @@ private:
     int displayHz_ = 0;  // the window's display refresh rate; 0 when unknown
     bool background_ = false;
     double startupMs_ = -1;
+    int exitCode_ = 0;
+    long frameCount_ = 0;
+    bool scripted_ = false;
+    std::chrono::steady_clock::time_point phaseStart_{};
     std::chrono::steady_clock::time_point nextFrame_{};
     std::chrono::steady_clock::time_point lastFrame_{};
 };
