@@ -2,7 +2,6 @@
 // and the page's QA entry (Module.orbveilQa) reached from node.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const { serve } = require('../../tools/web/server.js');
@@ -22,25 +21,23 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (tools/web/build.sh installs Debian\'s)');
 }
 
-/// Starts the server and a headless chromium with a fresh profile; close() ends both.
+/// Starts the server and a headless chromium; context(options) opens a fresh browser profile (its own storage),
+/// close() ends everything.
 async function start() {
   if (!fs.existsSync(path.join(SITE, 'index.html'))) throw new Error(`no site in ${SITE}: run tools/web/build.sh`);
   const server = await serve(SITE, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orbveil-chromium-'));
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-                '--disable-quic', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
+                '--disable-quic', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
                 '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // chromium refuses to start as root otherwise
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(), headless: true, args, timeout: 60000, viewport: { width: 480, height: 800 },
-  });
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args, timeout: 60000 });
   return {
-    url, context,
+    url, browser,
+    context: (options = {}) => browser.newContext({ viewport: { width: 480, height: 800 }, ...options }),
     async close() {
-      await context.close().catch(() => {});
+      await browser.close().catch(() => {});
       await new Promise((r) => server.close(r));
-      fs.rmSync(profile, { recursive: true, force: true });
     },
   };
 }
@@ -86,7 +83,35 @@ async function waitForState(page, check, what, frames = 1800) {
     if (check(state)) return state;
     await waitFrames(page, 10);
   }
-  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(state).slice(0, 400)}`);
+  const brief = state && { scene: state.scene, gameState: state.gameState, popups: state.popups, shotsLeft: state.shotsLeft,
+                           cannon: state.cannon, bar: state.bar, widgets: (state.widgets || []).map((w) => w.name) };
+  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(brief)}`);
 }
 
 module.exports = { start, openGame, qa, dump, waitFrames, waitForState, ROOT, SITE };
+
+/// A point in design units (720 wide, origin bottom left, y up) as page pixels over the canvas.
+async function toPage(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  const scale = r.width / 720;
+  return { x: r.left + x * scale, y: r.top + r.height - y * scale };
+}
+
+/// A real click (mouse) or tap (touch screen) at a design point, as a player's finger or mouse makes it.
+async function press(page, x, y, how = 'mouse') {
+  const p = await toPage(page, x, y);
+  if (how === 'touch') await page.touchscreen.tap(p.x, p.y);
+  else await page.mouse.click(p.x, p.y);
+}
+
+/// The named widget of the play dump (docs/qa-dump.md), or undefined.
+function widget(state, name) {
+  return (state.widgets || []).find((w) => w.name === name);
+}
+
+module.exports.toPage = toPage;
+module.exports.press = press;
+module.exports.widget = widget;
