@@ -67,10 +67,15 @@ async function playLevel(page, maxShots = 40) {
       if (!end) continue;
       const landing = cellAt(end.x, end.y);
       const g = groupAt(s.board, landing, kind);
-      const score = (g.size >= 3 ? 100 * g.size + 1000 * g.candies : g.size) + landing.row;  // deeper is safer
+      // Burst a group with a candy, else build next to a candy, else burst any group, else pair up high.
+      const score = g.size >= 3 ? 100 * g.size + 1000 * g.candies : 500 * g.candies + 10 * g.size - landing.row;
       if (!best || score > best.score) best = { score, t };
     }
     const t = best ? best.t : targets[targets.length - 1];
+    if (process.env.ORBVEIL_BOT_LOG) {
+      console.log(`shot ${shot}: kind ${kind}, best ${JSON.stringify(best)}`);
+      console.log(s.board.map((row) => row.map((x) => (x ? x.kind + (x.candy ? 'c' : ' ') : '. ').padStart(3)).join('')).join('\n'));
+    }
     await qa(page, `move ${t.x.toFixed(1)} ${t.y.toFixed(1)}\nup ${t.x.toFixed(1)} ${t.y.toFixed(1)}\nwait 2`);
   }
   return dump(page);

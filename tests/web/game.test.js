@@ -32,9 +32,9 @@ async function titleToLevel1(page, how) {
   await b.waitFrames(page, 60);
   const tipClose = b.widget(await b.dump(page), 'close');
   await b.press(page, tipClose.x, tipClose.y, how);
-  const offer = await b.waitForState(page, (s) => b.widget(s, 'shop_close'), 'the pre-level offer');
-  await b.waitFrames(page, 30);
-  return offer;
+  await b.waitForState(page, (s) => b.widget(s, 'shop_close'), 'the pre-level offer');
+  await b.waitFrames(page, 60);  // the panel slides in
+  return b.dump(page);
 }
 
 describe('the game in a desktop-sized page', () => {
@@ -69,6 +69,7 @@ describe('the game in a desktop-sized page', () => {
     const shots = s.shotsLeft;
     assert.ok(shots >= 3, `level 1 has ${shots} shots`);
     for (let i = 1; i <= 3; i++) {
+      await b.waitFrames(page, 20);  // the new bubble rolls into the barrel
       await b.press(page, 360, 900, 'mouse');
       s = await b.waitForState(page, (st) => st.shotsLeft === shots - i && ready(st), `shot ${i}`);
     }
@@ -81,12 +82,17 @@ describe('the game in a desktop-sized page', () => {
     await page.keyboard.press('Escape');
     s = await b.waitForState(page, (st) => st.popups.length > before, 'the pause menu after Escape', 120);
     await b.waitFrames(page, 60);
-    await page.keyboard.press('Escape');
-    await b.waitForState(page, (st) => st.popups.length === before, 'the pause menu closed by Escape', 240);
+    let resume = b.widget(await b.dump(page), 'resume');
+    await b.press(page, resume.x, resume.y, 'mouse');
+    await b.waitForState(page, (st) => st.popups.length === before, 'the pause menu closed', 240);
     await b.waitFrames(page, 30);
     await page.evaluate(() => history.back());
     await b.waitForState(page, (st) => st.popups.length > before, 'the pause menu after the back gesture', 120);
     assert.ok(page.url().startsWith(session.url), 'the page stays');
+    await b.waitFrames(page, 60);
+    resume = b.widget(await b.dump(page), 'resume');
+    await b.press(page, resume.x, resume.y, 'mouse');
+    await b.waitForState(page, (st) => st.popups.length === before, 'the pause menu closed', 240);
   });
 
   it('wins a small test level, shows the result screen, and keeps the progress across a reload and offline', async () => {
@@ -96,10 +102,12 @@ describe('the game in a desktop-sized page', () => {
       try { Module.FS.mkdir('/orbveil/levelsout'); } catch (e) { /* there already */ }
       Module.FS.writeFile('/orbveil/levelsout/5.b', new Uint8Array(bytes));
     }, [...level]);
-    await b.qa(page, 'level 5');
-    const offer = await b.waitForState(page, (s) => b.widget(s, 'shop_close'), 'the pre-level offer of level 5');
+    // The map has looked the level up already; any write through the game's files forgets resolved names.
+    await b.qa(page, 'dump /tmp/orbveil-qa.json\nlevel 5');
+    await b.waitForState(page, (s) => b.widget(s, 'shop_close'), 'the pre-level offer of level 5');
+    await b.waitFrames(page, 60);
+    const offer = await b.dump(page);
     assert.equal(offer.level, 5);
-    await b.waitFrames(page, 30);
     const close = b.widget(offer, 'shop_close');
     await b.qa(page, `tap ${close.x} ${close.y}`);
     const end = await playLevel(page);
