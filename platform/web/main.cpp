@@ -30,6 +30,7 @@ struct WebRun {
     std::unique_ptr<WebQa> qa;
     FrameGate gate;
     long frames = 0;
+    double lastFrameMs = 0;  // the work of the last frame (the benchmark reads it)
     bool over = false;
 };
 
@@ -44,9 +45,12 @@ void frame() {
     if (!run || run->over) return;
     // The browser calls at its display's rate; the game keeps its own.
     if (!run->gate.due(nowMs(), ov::Director::instance().getAnimationInterval() * 1000.0)) return;
+    const double began = nowMs();
     run->qa->beforeFrame(run->frames);
     ++run->frames;
-    if (run->runner->frame(*run->app)) return;
+    const bool going = run->runner->frame(*run->app);
+    run->lastFrameMs = nowMs() - began;
+    if (going) return;
     // The game closed (the host's exit): the page shows that it is over.
     run->over = true;
     emscripten_cancel_main_loop();
@@ -69,6 +73,9 @@ EMSCRIPTEN_KEEPALIVE const char* orbveil_qa(const char* text) {
     answer = run && run->qa ? run->qa->request(text ? text : "") : R"({"ok":false,"error":"the game is not running"})";
     return answer.c_str();
 }
+
+/// Milliseconds the last game frame took (script lines, input, update and drawing), for the benchmark.
+EMSCRIPTEN_KEEPALIVE double orbveil_frame_ms() { return run ? run->lastFrameMs : 0; }
 
 /// The browser's back gesture: the game's back key, pressed and released.
 EMSCRIPTEN_KEEPALIVE void orbveil_back() {

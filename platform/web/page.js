@@ -52,7 +52,7 @@
     if (window.Module && Module.calledRun && Module._orbveil_back) Module._orbveil_back();
   });
 
-  var started = performance.now();
+  var started = 0;  // navigation start: load times count from the request of the page
   window.Module = {
     canvas: canvas,
     print: function (text) { console.log(text); },
@@ -71,6 +71,8 @@
     orbveilStarted: function () {
       loading.style.display = 'none';
       Module.orbveilStartMs = performance.now() - started;
+      // The first frame is drawn at the browser's next display callback.
+      requestAnimationFrame(function () { Module.orbveilFirstFrameMs = performance.now(); });
       canvas.focus();
     },
     orbveilFailed: function (text) { fail(text); },
