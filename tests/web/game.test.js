@@ -206,6 +206,35 @@ describe('the game on a phone-sized touch screen (390 x 844 at device pixel rati
   });
 });
 
+describe('saved progress in IndexedDB', () => {
+  it('keeps an unreadable season file beside it as .bad and starts from the defaults', async () => {
+    const context = await session.context();
+    try {
+      const page = await context.newPage();
+      await b.openGame(page, session.url);
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        Module.FS.writeFile('/orbveil/season0.b', 'not a saved game');
+        Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+      }));
+      await b.openGame(page);
+      await toTitle(page);
+      await b.waitFrames(page, 30);
+      const files = await page.evaluate(() => Module.FS.readdir('/orbveil'));
+      assert.ok(files.includes('season0.b.bad'), `the unreadable file is kept: ${files}`);
+      const now = await page.evaluate(() => {
+        const f = Module.FS.analyzePath('/orbveil/season0.b');
+        return f.exists ? Module.FS.readFile('/orbveil/season0.b', { encoding: 'utf8' }) : null;
+      });
+      assert.notEqual(now, 'not a saved game', 'the garbage is not read again');
+      assert.equal(await page.evaluate(() => Module.FS.readFile('/orbveil/season0.b.bad', { encoding: 'utf8' })),
+                   'not a saved game');
+      assert.deepEqual(page.orbveilErrors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('a browser without WebGL', () => {
   it('gets a clear message instead of a black canvas', async () => {
     const context = await session.context();
