@@ -414,7 +414,7 @@ bool BubbleManager::bombBubble(const RowCol& cell) {
     SoundManager::playBomb();
     flash(pl, "bomb_effect_1.png", getPostionByRowCol(cell), {0.5f, 0.5f}, 0.3f, 0.3f, 1.3f, 0.2f, 0.3f);
     bool removed = false;
-    for (const RowCol& c : getAllAround(cell, 2)) removed |= removeBubble(c, 0.1f, false);
+    for (const RowCol& c : getAllAround(cell, BOMB_REACH)) removed |= removeBubble(c, 0.1f, false);
     return removed;
 }
 

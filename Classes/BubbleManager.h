@@ -19,6 +19,8 @@ public:
     static constexpr double ROW_FACTOR = 0.8660252948527859;
     /// Distance between the centre lines of two rows: 2 x radius x ROW_FACTOR.
     static constexpr double ROW_PITCH = 2 * BUBBLE_RADIUS * ROW_FACTOR;
+    /// How many cells out from a bomb its blast reaches.
+    static constexpr int BOMB_REACH = 2;
 
     /// Centre of a cell in the field's space (origin at the field's top-left corner, y up).
     static ov::Vec2 getPostionByRowCol(const RowCol& cell);

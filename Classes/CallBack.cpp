@@ -2,6 +2,7 @@
 #include "CallBack.h"
 
 #include "DataManager.h"
+#include "LevelData.h"
 #include "LevelSelectScene.h"
 #include "Loading.h"
 #include "MyCoins.h"
@@ -17,6 +18,7 @@
 #include "ShellArt.h"
 
 #include <algorithm>
+#include <string>
 
 float CallBack::_adHight = 0;
 
@@ -46,6 +48,12 @@ void CallBack::toLevelSelectScene(const Present& present) {
 
 void CallBack::toPlayScene(const Present& present) {
     if (!present) return;
+    // A level whose file is missing or broken is not played: the map says so instead (the reason is logged).
+    const int level = DataManager::getInstance()->getCurrentLevel();
+    if (!LevelData::loadProblem(level).empty()) {
+        present(LevelSelectScene::createScene("Level " + std::to_string(level + 1) + " could not be loaded"));
+        return;
+    }
     present(PlayLayer::createScene());
 }
 

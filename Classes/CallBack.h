@@ -27,7 +27,8 @@ public:
     void toStartScene(const Present& present);
     /// Builds the level map and hands it to `present`.
     void toLevelSelectScene(const Present& present);
-    /// Builds the play screen for the current level and hands it to `present`.
+    /// Builds the play screen for the current level and hands it to `present`; when the level's file cannot be
+    /// loaded, hands over the level map with the message "Level N could not be loaded" instead.
     void toPlayScene(const Present& present);
 
     /// Puts the loading picture on `node` and starts its end-of-loading timer.

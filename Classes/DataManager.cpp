@@ -31,6 +31,11 @@ constexpr const char* kProp = "prop";
 constexpr const char* kStars = "st";
 constexpr const char* kScore = "sc";
 constexpr int kMaxStars = 3;
+// Ranges every loaded number is brought into, far beyond what play produces, so that no sum on them can wrap.
+constexpr int64_t kLatestClaimTime = 253402300799;  // 9999-12-31 23:59:59 UTC
+constexpr int kMaxScore = 999999999;
+constexpr int kMaxPropStock = 999999;
+constexpr int kMaxGiftCount = 999999;
 
 bool isLevel(int level) { return level >= 0 && level < DataManager::LEVEL_COUNT; }
 
@@ -148,12 +153,13 @@ bool DataManager::readSavedDocument(int index, const std::string& fileText, rapi
         doc.AddMember(rapidjson::StringRef(kCoins), rapidjson::Value(coins->GetString(), coins->GetStringLength(), a), a);
         doc.AddMember(rapidjson::StringRef(kCurrentLevel), rapidjson::Value(current->GetInt()), a);
         doc.AddMember(rapidjson::StringRef(kBestLevel), rapidjson::Value(best->GetInt()), a);
-        doc.AddMember(rapidjson::StringRef(kLastGetCoinsTime), rapidjson::Value(last->GetInt64()), a);
-        doc.AddMember(rapidjson::StringRef(kTodayGetCoinsCount), rapidjson::Value(today->GetInt()), a);
+        doc.AddMember(rapidjson::StringRef(kLastGetCoinsTime),
+                      rapidjson::Value(std::clamp<int64_t>(last->GetInt64(), 0, kLatestClaimTime)), a);
+        doc.AddMember(rapidjson::StringRef(kTodayGetCoinsCount), rapidjson::Value(std::clamp(today->GetInt(), 0, kMaxGiftCount)), a);
         doc.AddMember(rapidjson::StringRef(kSound), rapidjson::Value(sound->GetBool()), a);
         doc.AddMember(rapidjson::StringRef(kMusic), rapidjson::Value(music->GetBool()), a);
         rapidjson::Value stock(rapidjson::kArrayType);
-        for (const auto& p : props->GetArray()) stock.PushBack(p.GetInt(), a);
+        for (const auto& p : props->GetArray()) stock.PushBack(std::clamp(p.GetInt(), 0, kMaxPropStock), a);
         doc.AddMember(rapidjson::StringRef(kProp), stock, a);
         return true;
     }
@@ -165,7 +171,7 @@ bool DataManager::readSavedDocument(int index, const std::string& fileText, rapi
     }
     doc.SetArray();
     for (const auto& entry : parsed.GetArray())
-        addPageEntry(doc, entry[kStars].GetInt(), entry[kScore].GetInt(), a);
+        addPageEntry(doc, entry[kStars].GetInt(), std::clamp(entry[kScore].GetInt(), 0, kMaxScore), a);
     return true;
 }
 
@@ -194,11 +200,25 @@ void DataManager::loadData() {
     const std::string dir = files.writablePath();
     for (int i = 0; i <= bigLevelNumber_; ++i) {
         const std::string path = dir + seasonFileName(i);
-        const std::string text = files.readString(path);
-        rapidjson::Document doc;
+        // A temporary file left by a save that was cut short is never the saved progress: the rename makes it so.
+        if (files.removeFile(path + ".tmp")) ov::logLine("DataManager: removed %s.tmp left by an interrupted save", path.c_str());
+        std::string text;
         std::string why;
-        if (text.empty()) {
+        const ov::FileUtils::ReadStatus status = files.readExisting(path, text, why);
+        if (status == ov::FileUtils::ReadStatus::Read && text.empty()) why = "an empty file";
+        rapidjson::Document doc;
+        held_[i] = false;
+        if (status == ov::FileUtils::ReadStatus::Missing) {
             buildDefaultDocument(i, doc);
+        } else if (!why.empty()) {
+            // There but not readable now (no permission, a directory, an empty file, a read error): it may hold
+            // the player's progress, so it is left as it is and never written over in this run.
+            const std::string kept = path + ".bad";
+            const bool copied = files.keepCopy(path, kept);
+            ov::logLine("DataManager: cannot read %s (%s); %s, using the defaults and not saving it in this run",
+                        path.c_str(), why.c_str(), copied ? ("a copy is kept as " + kept).c_str() : "no copy could be made");
+            buildDefaultDocument(i, doc);
+            held_[i] = true;
         } else if (!readSavedDocument(i, text, doc, &why)) {
             // Keep what may be the player's progress beside the default instead of overwriting it later.
             const std::string kept = path + ".bad";
@@ -221,7 +241,7 @@ void DataManager::saveData() {
     ov::FileUtils& files = ov::FileUtils::instance();
     std::string dir;
     for (int i = 0; i <= bigLevelNumber_; ++i) {
-        if (!dirty_[i]) continue;
+        if (!dirty_[i] || held_[i]) continue;
         if (dir.empty()) dir = files.writablePath();
         const std::string path = dir + seasonFileName(i);
         const std::string json = toCompactJson(documents_[i]);
@@ -273,7 +293,9 @@ void DataManager::setScoreByLevel(int level, int score) {
 
 int DataManager::getMyCoins() {
     const rapidjson::Value& coins = general()[kCoins];
-    return decimalToInt(StringUtil::decodeData(std::string(coins.GetString(), coins.GetStringLength())));
+    // Brought into the range a balance can have, so that sums and price checks on it never wrap.
+    return std::clamp(decimalToInt(StringUtil::decodeData(std::string(coins.GetString(), coins.GetStringLength()))),
+                      -MAX_COINS, MAX_COINS);
 }
 
 void DataManager::setMyCoins(int coins) {
@@ -373,9 +395,11 @@ int DataManager::getSelectedBigLevel() {
     return selectedBigLevel_;
 }
 
-std::string DataManager::getCurrentLevelData() {
+std::string DataManager::getCurrentLevelData() { return getLevelData(getCurrentLevel()); }
+
+std::string DataManager::getLevelData(int level) {
     putWritablePathFirst();
-    const std::string name = LevelData::fileNameForLevel(getCurrentLevel());
+    const std::string name = LevelData::fileNameForLevel(level);
     return StringUtil::decodeData(ov::FileUtils::instance().readString(name));
 }
 

@@ -84,15 +84,20 @@ public:
     /// Sets the selected page (memory only).
     void setSelectedBigLevel(int page) { selectedBigLevel_ = page; }
 
-    /// Reads all fifteen saved files (defaults for missing ones, ".bad" copies of unreadable ones).
+    /// Reads all fifteen saved files: defaults for missing ones, ".bad" copies of unreadable ones; a file that is
+    /// there but cannot be read at all is kept in place and not written in this run.
     void loadData();
     /// Writes every changed document; one that fails to write stays marked for the next save.
     void saveData();
+    /// True when document i was there but could not be read at load, so saveData leaves it alone.
+    bool isHeld(int index) const { return index >= 0 && index < DOCUMENT_COUNT && held_[index]; }
     /// True when document i (0 to 14) has changes not yet written.
     bool isDirty(int index) const { return index >= 0 && index < DOCUMENT_COUNT && dirty_[index]; }
 
     /// Decoded text of the current level's file "levelsout/%d.b" (writable directory first); "" when missing.
     std::string getCurrentLevelData();
+    /// Decoded text of level L's file (0-based), found the same way; "" when missing.
+    std::string getLevelData(int level);
     /// Encodes a level text and writes it as "%d.b" (level + 1) in the writable directory.
     void saveLevelData(int level, const char* text);
 
@@ -121,6 +126,7 @@ private:
 
     rapidjson::Document documents_[DOCUMENT_COUNT];
     bool dirty_[DOCUMENT_COUNT] = {};
+    bool held_[DOCUMENT_COUNT] = {};  // there but unreadable at load: never written over in this run
     int currentLevel_ = -1;      // cache of "current_level"; -1 = not read yet
     int selectedBigLevel_ = -1;  // page of the current level
     int bigLevelNumber_ = PAGE_COUNT;

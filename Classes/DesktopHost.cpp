@@ -9,11 +9,15 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 namespace {
+
+// The longest loading time a QA file may ask for: an hour, in milliseconds.
+constexpr int kMaxLoadingTime = 3600000;
 
 // The methods a host activity offers, by name, with their JNI signatures.
 const std::map<std::string, std::string>& hostMethods() {
@@ -93,7 +97,8 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
         const rapidjson::Value& v = member.value;
         std::string problem;
         if (key == "loadingTime") {
-            if (v.IsInt() && v.GetInt() >= 0) next.loadingTime = v.GetInt();
+            // At most an hour: the loading screen's timer counts it in seconds of float.
+            if (v.IsInt() && v.GetInt() >= 0) next.loadingTime = std::min(v.GetInt(), kMaxLoadingTime);
             else problem = "a whole number of milliseconds, 0 or more";
         } else if (key == "giftCount") {
             if (v.IsInt()) next.giftCount = v.GetInt();
@@ -103,7 +108,7 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
             else problem = "true or false";
         } else if (key == "clockOffset") {
             // Whole seconds in 64 bits: an offset may carry the clock past 2038.
-            if (v.IsInt64()) next.clockOffset = v.GetInt64();
+            if (v.IsInt64()) next.clockOffset = std::clamp<int64_t>(v.GetInt64(), -GameClock::MAX_OFFSET, GameClock::MAX_OFFSET);
             else problem = "a whole number of seconds";
         } else if (key == "missing") {
             next.missing.clear();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GameClock.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -13,6 +14,6 @@ int64_t GameClock::now() {
     return base + clockOffset;
 }
 
-void GameClock::setOffset(int64_t seconds) { clockOffset = seconds; }
+void GameClock::setOffset(int64_t seconds) { clockOffset = std::clamp(seconds, -MAX_OFFSET, MAX_OFFSET); }
 int64_t GameClock::offset() { return clockOffset; }
 void GameClock::freezeAt(std::optional<int64_t> seconds) { frozen = seconds; }

@@ -46,13 +46,13 @@ bool GameOver::init() {
 }
 
 void GameOver::recordOutcome() {
-    // 1.
+    // The result counts as a pop-up over the level, and the level music stops.
     SoundManager::stopBackgroundMusic();
     PopManager::tipingCnt += 1;
     // The level is over: the back key no longer opens the pause menu over the result.
     if (playLayer) playLayer->isBackKeyEnabled = false;
 
-    // 2.
+    // The best score is kept whether the level was won or lost.
     DataManager* data = DataManager::getInstance();
     level = data->getCurrentLevel();
     score = playLayer ? playLayer->getScore() : 0;
@@ -60,19 +60,19 @@ void GameOver::recordOutcome() {
     if (score > bestBefore) data->setScoreByLevel(level, score);
     won = playLayer && playLayer->gameState == GS_WON;
     doubled = playLayer && playLayer->isDoubleCoins;
-    if (!won) return;  // 4. a failed level changes nothing else
+    if (!won) return;  // a failed level changes nothing else
 
-    // 3.1, 3.2
+    // A win moves the current level on (back to the first after the last) and raises the best level.
     const int next = level + 1;
     data->setCurrentLevel(next < DataManager::LEVEL_COUNT ? next : 0);
     if (data->getBestLevel() < next) data->setBestLevel(next);
-    // 3.3
+    // Stars from the star bar: three from 75 %, two from 50 %, else one.
     const float percent = playLayer->starBar ? playLayer->starBar->getPercent() : 0.0f;
     starCount = percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
-    // 3.4
+    // A level keeps the most stars it was ever won with.
     const int old = data->getStarByLevel(level);
     if (old < starCount) data->setStarByLevel(level, starCount);
-    // 3.5 A first clear (no star stored before) pays five times the rate of later clears. The floor of 1 comes
+    // A first clear (no star stored before) pays five times the rate of later clears. The floor of 1 comes
     // before the doubling, so a bought "Double" always doubles (a small score pays 2, not 1).
     int reward = old < 1 ? score / 500 : score / 2500;
     if (reward < 1) reward = 1;
@@ -184,7 +184,8 @@ void GameOver::buildLayout() {
     replayButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e != ov::ButtonEvent::Ended || !leave()) return;
         DataManager::getInstance()->setCurrentLevel(level);
-        ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, PlayLayer::createScene()));
+        CallBack::getInstance()->toPlayScene(
+            [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
     });
     panel->addChild(replayButton);
     if (won) {
@@ -194,7 +195,8 @@ void GameOver::buildLayout() {
         nextButton->setPosition(0.75f * w, 0.22f * h);
         nextButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
             if (e != ov::ButtonEvent::Ended || !leave()) return;
-            ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, PlayLayer::createScene()));
+            CallBack::getInstance()->toPlayScene(
+                [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
         });
         panel->addChild(nextButton);
     }

@@ -9,6 +9,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,14 @@ long cellNumber(const std::string& piece, bool& overflowed) {
     overflowed = errno == ERANGE;
     return v;
 }
+
+// A text that opens like a JSON object is meant as one; when it does not parse it was cut short or garbled.
+bool looksLikeObject(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string::npos && text[first] == '{';
+}
+
+LevelData read(const std::string& text, int shift, const std::string& fileName, bool logMalformed);
 }  // namespace
 
 std::string LevelData::fileNameForLevel(int level) { return "levelsout/" + std::to_string(level + 1) + ".b"; }
@@ -72,7 +81,8 @@ std::string LevelData::formatText(int shots, const std::vector<std::array<int, M
     return text;
 }
 
-LevelData LevelData::parse(const std::string& text, int shift, const std::string& fileName) {
+namespace {
+LevelData read(const std::string& text, int shift, const std::string& fileName, bool logMalformed) {
     LevelData level;
     level.shift = shift;
 
@@ -80,14 +90,19 @@ LevelData LevelData::parse(const std::string& text, int shift, const std::string
     std::string grid(text.c_str());
     bool badShots = false;
     bool badGrid = false;
+    bool clampedShots = false;
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (!doc.HasParseError() && doc.IsObject()) {
         // Looked up with HasMember: comparing the library's member iterators is ambiguous under C++20.
         if (doc.HasMember("s")) {
             const rapidjson::Value& s = doc["s"];
-            if (s.IsInt()) level.shots = s.GetInt();
-            else badShots = true;
+            if (s.IsInt()) {
+                level.shots = std::clamp(s.GetInt(), 0, LevelData::MAX_SHOTS);
+                clampedShots = *level.shots != s.GetInt();
+            } else {
+                badShots = true;
+            }
         }
         if (doc.HasMember("e")) {
             const rapidjson::Value& e = doc["e"];
@@ -114,29 +129,53 @@ LevelData LevelData::parse(const std::string& text, int shift, const std::string
             }
             bool overflowed = false;
             const long code = cellNumber(pieces[k], overflowed);
-            if (overflowed || code < 0 || code > MAX_CODE) {
+            if (overflowed || code < 0 || code > LevelData::MAX_CODE) {
                 ++codesIgnored;
                 continue;
             }
-            LevelCell cell = cellForCode(static_cast<int>(code), shift);
+            LevelCell cell = LevelData::cellForCode(static_cast<int>(code), shift);
             if (cell.isBubble()) level.lowestRow = static_cast<int>(r);
             level.cells[r][k] = cell;
         }
     }
 
-    if (badShots || badGrid || rowsIgnored || cellsIgnored || codesIgnored) {
-        ov::logLine("Level %s is malformed:%s%s ignored %d line(s) past row %d, %d cell(s) past column %d, "
+    if (text.empty()) level.problem = "the file is missing or not in the level encoding";
+    else if (doc.HasParseError() && looksLikeObject(text)) level.problem = "the level text is cut short or garbled";
+    else if ((doc.HasParseError() || !doc.IsObject()) && level.lowestRow < 0)
+        level.problem = "it is neither a level object nor a grid with a bubble";
+    if (logMalformed && (badShots || clampedShots || badGrid || rowsIgnored || cellsIgnored || codesIgnored)) {
+        ov::logLine("Level %s is malformed:%s%s%s ignored %d line(s) past row %d, %d cell(s) past column %d, "
                     "%d code(s) outside 0 to %d",
                     fileName.c_str(), badShots ? " \"s\" is not an integer (no shot count);" : "",
+                    clampedShots ? " \"s\" is outside 0 to 9999 (brought into it);" : "",
                     badGrid ? " \"e\" is not a string (empty field);" : "", rowsIgnored, MAX_ROWS - 1,
-                    cellsIgnored, MAX_COLS - 1, codesIgnored, MAX_CODE);
+                    cellsIgnored, MAX_COLS - 1, codesIgnored, LevelData::MAX_CODE);
     }
     return level;
 }
+}  // namespace
+
+LevelData LevelData::parse(const std::string& text, int shift, const std::string& fileName) {
+    return read(text, shift, fileName, true);
+}
+
+std::string LevelData::loadProblem(int level) {
+    const std::string text = DataManager::getInstance()->getLevelData(level);
+    const std::string name = fileNameForLevel(level);
+    // Quiet about parts it would ignore: the play screen reports those when it reads the level.
+    const std::string problem = read(text, 0, name, false).problem;
+    if (!problem.empty()) ov::logLine("Level %s cannot be loaded: %s", name.c_str(), problem.c_str());
+    return problem;
+}
+
+
 
 LevelData LevelData::readCurrentLevel() {
     DataManager* data = DataManager::getInstance();
     const int shift = drawColourShift();
     const std::string text = data->getCurrentLevelData();
-    return parse(text, shift, fileNameForLevel(data->getCurrentLevel()));
+    const std::string name = fileNameForLevel(data->getCurrentLevel());
+    LevelData level = parse(text, shift, name);
+    if (!level.problem.empty()) ov::logLine("Level %s cannot be loaded: %s", name.c_str(), level.problem.c_str());
+    return level;
 }

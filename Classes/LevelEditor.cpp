@@ -59,7 +59,8 @@ bool LevelEditor::takeEditFlag(std::vector<char*>& args, std::string& error) {
 }
 
 PlayLayer* LevelEditor::startEditing(int level) {
-    PlayDump::startLevel(level);
+    // A level with no file yet (or a broken one) opens as an empty field to be drawn.
+    PlayDump::startLevel(level, false);
     PlayLayer* layer = playLayer;
     if (!layer) return nullptr;
     // The start call-back would open the level's tip and then the prop offer, pop-ups that swallow every

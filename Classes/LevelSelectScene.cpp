@@ -13,6 +13,7 @@
 #include "input/Events.h"
 #include "particles/ParticleSystem.h"
 #include "render/BitmapLabel.h"
+#include "render/TextLabel.h"
 #include "scene/Director.h"
 #include "scene/Transition.h"
 #include "ui/Button.h"
@@ -52,10 +53,23 @@ ov::Vec2 LevelSelectScene::slotPosition(int layout, int slot) {
     return {kLayouts[layout & 3][slot % kLevelsPerPage][0], kLayouts[layout & 3][slot % kLevelsPerPage][1]};
 }
 
-ov::Scene* LevelSelectScene::createScene() {
+ov::Scene* LevelSelectScene::createScene(const std::string& notice) {
     ov::Scene* scene = ov::Scene::create();
-    if (LevelSelectScene* layer = ov::createAuto<LevelSelectScene>()) scene->addChild(layer);
+    if (LevelSelectScene* layer = ov::createAuto<LevelSelectScene>()) {
+        scene->addChild(layer);
+        if (!notice.empty()) layer->showNotice(notice);
+    }
     return scene;
+}
+
+void LevelSelectScene::showNotice(const std::string& text) {
+    const ov::Size vs = ov::Director::instance().getVisibleSize();
+    ov::TextLabel* label = ov::TextLabel::createWithSystemFont(text, 36);
+    label->setName("notice");
+    label->setPosition(vs.width / 2, vs.height / 2);
+    label->runAction(ov::Sequence::create(ov::DelayTime::create(3.0f), ov::FadeOut::create(0.5f),
+                                          ov::RemoveSelf::create()));
+    addChild(label, 10);
 }
 
 int LevelSelectScene::adjustY(int y) const { return std::max(std::min(y, 0), kFrameHeight - contentHeight); }
@@ -66,7 +80,7 @@ bool LevelSelectScene::init() {
     const float W = vs.width, H = vs.height;
     DataManager* data = DataManager::getInstance();
 
-    // 1. A damaged store could hold levels outside the map; the map shows them clamped to its range.
+    // A damaged store could hold levels outside the map; the map shows them clamped to its range.
     const int best = std::clamp(data->getBestLevel(), 0, kLastLevel);
     const int current = std::clamp(data->getCurrentLevel(), 0, kLastLevel);
     for (int l = 0; l < 4; ++l) {
@@ -76,7 +90,7 @@ bool LevelSelectScene::init() {
     }
     const int pages = data->getBigLevelNumber();
 
-    // 2.
+    // The scrolling container of every page, placed so the current level shows.
     container = ov::Layer::create();
     container->setName("container");
     container->setAnchorPoint({0, 0});
@@ -86,7 +100,7 @@ bool LevelSelectScene::init() {
     container->setPosition(0, y0);
     addChild(container);
 
-    // 3.
+    // The pages and their level buttons.
     for (int j = 0; j < pages; ++j) {
         ArtSprite* page = ArtSprite::createWithSpriteFrameName(formatted("select_%d.jpg", j % 4));
         page->setAnchorPoint({0, 0});
@@ -132,7 +146,7 @@ bool LevelSelectScene::init() {
         pageSprites.push_back(page);
     }
 
-    // 4.
+    // The covers above and below the pages.
     ArtSprite* bottomCover = ArtSprite::createWithSpriteFrameName("hide_0.png");
     bottomCover->setAnchorPoint({0, 0});
     bottomCover->setPosition(0, 0);
@@ -142,7 +156,7 @@ bool LevelSelectScene::init() {
     topCover->setPosition(0, static_cast<float>(pages * kPageHeight - 200));
     container->addChild(topCover);
 
-    // 5.
+    // The back button, top left, returns to the title screen.
     ov::Button* back = ov::Button::create("back.png");
     back->setName("back");
     back->setAnchorPoint({0, 1});
@@ -155,13 +169,13 @@ bool LevelSelectScene::init() {
     });
     addChild(back);
 
-    // 6.
+    // The coin balance, top centre.
     coins = MyCoins::create();
     coins->setAnchorPoint({0.5f, 1.0f});
     coins->setPosition(W / 2, H);
     addChild(coins);
 
-    // 7.
+    // Dragging scrolls the map (with momentum, every frame); the back key returns to the title screen.
     contentHeight = pages * kPageHeight;
     auto* touch = ov::TouchListener::create();
     touch->onTouchBegan = [this](ov::Touch* t, ov::Event* e) { return onTouchBegan(t, e); };

@@ -29,8 +29,10 @@ public:
     /// The design height the scroll bounds are measured against.
     static constexpr int kFrameHeight = 1280;
 
-    /// A new scene holding one new layer of this screen.
-    static ov::Scene* createScene();
+    /// A new scene holding one new layer of this screen; a non-empty `notice` is shown over the map.
+    static ov::Scene* createScene(const std::string& notice = "");
+    /// Shows a short message in the middle of the screen (a level that could not be loaded), fading after 3 s.
+    void showNotice(const std::string& text);
     /// Builds the map; false only when the base layer fails.
     bool init() override;
     /// The scroll clamp: min(y, 0), raised to at least 1280 - contentHeight.

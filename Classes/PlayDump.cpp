@@ -2,6 +2,7 @@
 #include "PlayDump.h"
 
 #include "Cannon.h"
+#include "CallBack.h"
 #include "DataManager.h"
 #include "LevelSelectScene.h"
 #include "Loading.h"
@@ -78,6 +79,13 @@ bool PlayDump::takeLevelArgument(std::vector<char*>& args, const char* flag, int
         }
         args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + taken));
         found = true;
+        // A second one would otherwise be left over and reported as an unknown option.
+        for (size_t k = 1; k < args.size(); ++k)
+            if (std::strcmp(args[k], flag) == 0 ||
+                (std::strncmp(args[k], flag, flagLength) == 0 && args[k][flagLength] == '=')) {
+                error = std::string(flag) + " may be given only once";
+                return false;
+            }
         return true;
     }
     return true;
@@ -92,14 +100,17 @@ bool PlayDump::takeLevelFlag(std::vector<char*>& args, std::string& error) {
     return true;
 }
 
-void PlayDump::startLevel(int level) {
+void PlayDump::startLevel(int level, bool refuseBroken) {
     DataManager::getInstance()->setCurrentLevel(level - 1);
-    ov::Scene* scene = PlayLayer::createScene();
-    ov::Director& director = ov::Director::instance();
-    if (director.getRunningScene())
-        director.replaceScene(scene);
-    else
-        director.runScene(scene);
+    auto show = [](ov::Scene* scene) {
+        ov::Director& director = ov::Director::instance();
+        if (director.getRunningScene())
+            director.replaceScene(scene);
+        else
+            director.runScene(scene);
+    };
+    if (refuseBroken) CallBack::getInstance()->toPlayScene(show);
+    else show(PlayLayer::createScene());
 }
 
 // ---- Economy and widgets: coins, prop baskets, open pop-ups, touchable widgets --------------------------------

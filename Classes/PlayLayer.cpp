@@ -61,12 +61,11 @@ PlayLayer::~PlayLayer() {
 }
 
 bool PlayLayer::init() {
-    // 1.
     if (!ov::Layer::init()) return false;
     playLayer = this;
     SoundManager::playBackGroundMusicNormal();
 
-    // 2.
+    // The level being started, and whether it was ever scored.
     DataManager* data = DataManager::getInstance();
     const int level = data->getCurrentLevel();
     const bool isNew = data->getScoreByLevel(level) == 0;
@@ -74,12 +73,12 @@ bool PlayLayer::init() {
     const float W = visibleSize.width, H = visibleSize.height;
     const float A = CallBack::_adHight;
 
-    // 3. One background for every 15 levels, four in turn.
+    // One background for every 15 levels, four in turn.
     background = ArtSprite::createWithFile(format("bg/bg_%d.jpg", (level / 15) % 4));
     background->setPosition(W / 2, H / 2);
     addChild(background);
 
-    // 4.
+    // The bar: the field hangs from it and scrolls with it.
     barTopY = H - 90;
     bar = ArtSprite::createWithSpriteFrameName("bar.png");
     // The field's x runs 0 to 720 across the screen, so the bar is as wide as the screen.
@@ -88,12 +87,11 @@ bool PlayLayer::init() {
     bar->setPosition(360, barTopY);
     addChild(bar);
 
-    // 5.
     cannon = Cannon::create();
     cannon->setPosition(360, H * 0.5f - 427 + A);
     addChild(cannon);
 
-    // 6.
+    // The six prop buttons along the bottom, with the player's stock.
     for (int i = 0; i <= 5; ++i) {
         const auto type = static_cast<PROP_TYPE>(i);
         PropBasket* basket = PropBasket::create(type, data->getPropNumberByType(type));
@@ -102,7 +100,7 @@ bool PlayLayer::init() {
         propBaskets[type] = basket;
     }
 
-    // 7.
+    // The props bought before the level start hidden; a first play of the first five levels gets two free.
     for (PROP_TYPE type : {PROP_BUBBLE_START, PROP_AIMLINE_START, PROP_DOUBLE, PROP_BUBBLE_OUT}) {
         PropBasket* basket = PropBasket::create(type, 0);
         basket->setVisible(false);
@@ -114,7 +112,7 @@ bool PlayLayer::init() {
         hiddenPropBaskets[PROP_DOUBLE]->setNumber(1);
     }
 
-    // 8.
+    // The title bar: level, candies, shots, score and the pause button.
     titleBar = ArtSprite::createWithSpriteFrameName("title_bg.png");
     titleBar->setPosition(360, H - 40);
     addChild(titleBar);
@@ -148,10 +146,10 @@ bool PlayLayer::init() {
     candyTotalLabel->setPosition(580, 40);
     titleBar->addChild(candyTotalLabel);
 
-    // 9.
+    // The shown score counts up to the real one every frame.
     schedule([this](float dt) { increamentScore(dt); }, "increamentScore", 0);
 
-    // 10. Every touch event on the pause button pauses the level; a release on it opens the dialog.
+    // Every touch event on the pause button pauses the level; a release on it opens the dialog.
     pauseButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent event) {
         CallBack::getInstance()->clickPause();
         if (event == ov::ButtonEvent::Cancelled) {
@@ -166,14 +164,13 @@ bool PlayLayer::init() {
         }
     });
 
-    // 11.
     for (auto& row : board) std::fill(std::begin(row), std::end(row), nullptr);
 
-    // 12.
+    // The field from the level file.
     initBoard();
     candyTotalLabel->setString(format("/%d", candyTotal));
 
-    // 13. Enough dots for a path down to the lowest row.
+    // Enough dots for a path down to the lowest row.
     for (int i = 0; static_cast<float>(i) < 50 + lowestRow / 2.0f; ++i) {
         ArtSprite* dot = ArtSprite::createWithFile("dot/bl_0.png");
         dot->setScale(i % 2 == 0 ? 0.6f : 0.3f);
@@ -183,19 +180,18 @@ bool PlayLayer::init() {
         pathDots.emplace_back(dot);
     }
 
-    // 14.
     cannon->generateWaitBubble();
 
-    // 15.
+    // The opening scroll brings the field down to its place before the first shot.
     gameState = GS_OPENING;
     calculateSuitablePostionYForBar();
     PopManager::tipingCnt = 0;
 
-    // 16.
+    // A moment after the screen: a new level's tip, then, once the field is ready, the pre-level offer.
     runAction(ov::Sequence::create(ov::DelayTime::create(0.05f),
                                    ov::CallFunc::create([this, isNew, level] { startSequence(isNew, level); })));
 
-    // 17.
+    // The frame handler, touches and keys.
     scheduleUpdate();
     auto* touch = ov::TouchListener::create();
     touch->onTouchBegan = [this](ov::Touch* t, ov::Event* e) { return onTouchBegan(t, e); };
@@ -663,12 +659,12 @@ void PlayLayer::handleCollison() {
     Bubble* shot = shootingBubble;
     if (!shot) return;
     ov::RefPtr<Bubble> keepShot(shot);
-    // 1.
+    // What the shot was aimed at, before the table changes.
     RowCol target = collisionRowCol;
     Bubble* targetBubble = !target.invalid && target.isInField() ? board[target.row][target.col] : nullptr;
     int targetKind = targetBubble ? targetBubble->getBType() : 0;
     const BUBBLE_TYPE shotKind = shot->getBType();
-    // 2.
+    // A shielded shot lets the skulls rest this turn; any other wakes them.
     if (shot->shieldSprite) {
         shot->shieldSprite->removeFromParent();
         shot->shieldSprite = nullptr;
@@ -680,7 +676,7 @@ void PlayLayer::handleCollison() {
         shot->arrowSprite->removeFromParent();
         shot->arrowSprite = nullptr;
     }
-    // 3.
+    // The cell the shot snaps into.
     RowCol cell = BubbleManager::getRowColByPostion(shot->getPosition());
     cell.row = std::clamp(cell.row, 0, MAX_ROWS - 1);
     cell.col = std::clamp(cell.col, 0, MAX_COLS - 1);
@@ -719,7 +715,7 @@ void PlayLayer::handleCollison() {
         return false;
     };
 
-    // 4.
+    // A special aimed at acts; otherwise the shot bursts its cluster of three or more.
     bool match = false;
     if (targetKind == B_LIGHTING || targetKind == B_SUPER || targetKind == B_BOMB || targetKind == B_FIRE) {
         switch (targetKind) {
@@ -771,7 +767,7 @@ void PlayLayer::handleCollison() {
             break;
         }
     }
-    // 5.
+    // Whatever lost its hold on the top falls; no candy left wins.
     bool won = false;
     if (match || brokeTransparent) {
         if (match) comboCount += 1;
@@ -787,7 +783,7 @@ void PlayLayer::handleCollison() {
     }
 
     if (!won) {
-        // 6.
+        // Not won: the shot's bump, the scroll, the loss at row 90, and the next bubble.
         if (board[cell.row][cell.col] == shot) adjustCollison();
         if (lowestRow <= 89) {
             moveBarToRightPostion();
@@ -799,7 +795,7 @@ void PlayLayer::handleCollison() {
         cannon->moveWaiteToReady();
         gameState = GS_READY;
     } else {
-        // 8.
+        // Won: the field falls and the shots left fly off as bonus bubbles.
         gameState = GS_WON;
         BubbleManager::fallAllBubbleList();
         cannon->removeWaitBall();
@@ -807,7 +803,7 @@ void PlayLayer::handleCollison() {
     }
     // The shot has landed or burst; nothing may reach it through this pointer any more.
     shootingBubble = nullptr;
-    // 9.
+    // Three matching shots in a row show the combo banner.
     brokeTransparent = false;
     if (comboCount >= 3) {
         SoundManager::playCombo();
@@ -969,18 +965,18 @@ void dropMarks(Bubble* b) {
 }  // namespace
 
 void PlayLayer::initEditBoard() {
-    // 1.
+    // The panel is built once; later it only shows again.
     if (isEditorBuilt) {
         editPanel->setVisible(true);
         return;
     }
-    // 2.
+    // The grey panel under the field.
     editPanel = ov::ColorLayer::create({166, 166, 166, 255}, 720, kEditPanelHeight);
     editPanel->setPosition(0, 0);
     addChild(editPanel);
-    // 3.
+    // Placeholders for the empty cells above the panel.
     generateB_0();
-    // 4. Kinds 1-11 on the upper line, 12-18 and the two brushes on the lower one.
+    // The palette: kinds 1-11 on the upper line, 12-18 and the two brushes on the lower one.
     for (int i = 1; i <= 18; ++i) {
         Bubble* b = Bubble::create(static_cast<BUBBLE_TYPE>(i));
         if (i <= 11)
@@ -996,7 +992,7 @@ void PlayLayer::initEditBoard() {
     palette[kSkullBrush] = Bubble::create(B_0, false, true);
     palette[kSkullBrush]->setPosition(518.5f, 152.5f);
     editPanel->addChild(palette[kSkullBrush]);
-    // 5.-8.
+    // The shot count with its plus and minus buttons, and the print button that saves the level.
     auto textButton = [](const char* title, float w, float h, float fontSize) {
         ov::Button* button = ov::Button::create();
         button->setContentSize({w, h});
@@ -1026,7 +1022,6 @@ void PlayLayer::initEditBoard() {
         if (e == ov::ButtonEvent::Ended) saveData();
     });
     editPanel->addChild(editPrintButton);
-    // 9.
     isEditorBuilt = true;
 }
 
@@ -1037,12 +1032,12 @@ void PlayLayer::editSetShots(int shots) {
 }
 
 void PlayLayer::generateB_0() {
-    // 1.
+    // Placeholders start again from the top row while the panel is not built.
     if (!isEditorBuilt) placeholderEnd = 0;
-    // 2. The row under the panel's top edge, never past the grid's last row.
+    // The row under the panel's top edge, never past the grid's last row.
     const int r = std::min(BubbleManager::getRowColByPostion(bar->convertToNodeSpace({360.0f, kEditPanelHeight})).row,
                            MAX_ROWS - 1);
-    // 3. With the bar pulled below its top, the edge lies above row 0 and there is nothing to show.
+    // With the bar pulled below its top, the edge lies above row 0 and there is nothing to show.
     if (r < 0 || placeholderEnd > r) return;
     for (int row = placeholderEnd; row <= r; ++row)
         for (int col = 0; col < MAX_COLS; ++col) {
@@ -1093,18 +1088,18 @@ void PlayLayer::editTouchMoved(const ov::Vec2& location) {
 }
 
 void PlayLayer::editTouchEnded(const ov::Vec2& location) {
-    // 1.
+    // A drag moves the field; a drag longer than a bubble's radius is only a drag.
     if (isBarMoving || editDragged) {
         bar->setPositionY(editBarStart.y + (location.y - editTouchStart.y));
         generateB_0();
         if (editDragged || std::abs(location.y - editTouchStart.y) > kEditRadius) return;
     }
-    // 2.
+    // A tap on the field edits its cell.
     if (location.y > kEditPanelHeight && location.y < visibleSize.height - 120) {
         editCell(location);
         return;
     }
-    // 3.
+    // A tap on the palette picks a brush.
     if (location.y < kEditPaletteTop) editSelectPalette(location);
 }
 

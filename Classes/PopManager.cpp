@@ -480,6 +480,8 @@ void PopManager::showRewardCoins(ov::Node* node, const ov::Vec2& from, int amoun
     const float H = visible().height;
     MyCoins* widget = MyCoins::create();
     widget->setName("rewardCoins");
+    // It leaves after a few seconds: a video started from it would have no widget left to pay into.
+    widget->setAddButtonVisible(false);
     widget->setPosition(360, H + 100);
     node->addChild(widget);
     const float hangY = H - widget->getContentSize().height / 2;

@@ -17,13 +17,13 @@ ShoppingLayer* ShoppingLayer::create() { return ov::createAuto<ShoppingLayer>();
 
 bool ShoppingLayer::init() {
     if (!ov::Layer::init()) return false;
-    // 1.
+    // The shop counts as a pop-up over whatever screen opened it.
     PopManager::tipingCnt += 1;
     visible = ov::Director::instance().getVisibleSize();
     const float w = visible.width, h = visible.height;
     (void)w;
 
-    // 2. Nothing under the shop receives a touch.
+    // Nothing under the shop receives a touch.
     ov::ColorLayer* dim = ov::ColorLayer::create({0, 0, 0, 100});
     addChild(dim);
     auto* swallow = ov::TouchListener::create();
@@ -31,18 +31,18 @@ bool ShoppingLayer::init() {
     swallow->onTouchBegan = [](ov::Touch*, ov::Event*) { return true; };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(swallow, dim);
 
-    // 3.
+    // The coin balance waits above the screen until it slides in.
     shopCoins = MyCoins::create();
     shopCoins->setPosition(360, h + 100);
     addChild(shopCoins);
 
-    // 4.
+    // The panel waits left of the screen until it slides in.
     shopPanel = ov::NineSliceImage::create("help.png", ov::ImageSource::Frame);
     shopPanel->setCapInsets({300, 150, 58, 15});
     shopPanel->setPosition(-360, h / 2);
     addChild(shopPanel);
 
-    // 5.
+    // The red title band with the shop's caption.
     shopTitle = ov::Sprite::createWithSpriteFrameName("red_title.png");
     shopTitle->setPosition(330, 700);
     shopPanel->addChild(shopTitle);
@@ -50,7 +50,6 @@ bool ShoppingLayer::init() {
     caption->setPosition(0.5f * shopTitle->getContentSize().width, 0.6f * shopTitle->getContentSize().height);
     shopTitle->addChild(caption);
 
-    // 6.
     shopCloseButton = ov::Button::create("close.png");
     shopCloseButton->setName("shop_close");
     shopCloseButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
@@ -58,7 +57,7 @@ bool ShoppingLayer::init() {
     });
     shopPanel->addChild(shopCloseButton);
 
-    // 7.
+    // Balance and panel slide in, overshoot a little and settle.
     shopCoins->runAction(ov::Sequence::create(ov::MoveTo::create(0.4f, {360, h / 2 + 460}),
                                               ov::MoveTo::create(0.3f, {360, h / 2 + 480})));
     shopPanel->runAction(

@@ -56,15 +56,13 @@ bool StartScene::init() {
     const ov::Size vs = ov::Director::instance().getVisibleSize();
     const float W = vs.width, H = vs.height;
 
-    // 1.
     SoundManager::playBackGroundMusicNormal();
 
-    // 2.
     ov::Sprite* background = ArtSprite::createWithFile("bg/start_bg.jpg");
     background->setPosition(W / 2, H / 2);
     addChild(background);
 
-    // 3. The gift counter only shows the host's count; a release on it does nothing.
+    // The gift counter only shows the host's count; a release on it does nothing.
     ov::Button* gift = ov::Button::create("gift.png", "", "", ov::ImageSource::File);
     gift->setName("gift_btn");
     // It has no action of its own, and enabled it would swallow the touches of the daily gift it overlaps.
@@ -78,13 +76,12 @@ bool StartScene::init() {
     bubble->setPosition(0.82f * gs.width, 1.08f * gs.height);
     gift->addChild(bubble);
 
-    // 4.
+    // The buttons come a tenth of a second later.
     scheduleOnce([this](float) { secondStage(); }, 0.1f, "secondStage");
 
-    // 5.
     initGiftAd();
 
-    // 6.
+    // Touches and the back key.
     auto* touch = ov::TouchListener::create();
     touch->onTouchBegan = [this](ov::Touch* t, ov::Event* e) { return onTouchBegan(t, e); };
     touch->onTouchEnded = [this](ov::Touch* t, ov::Event* e) { onTouchEnded(t, e); };
@@ -93,7 +90,6 @@ bool StartScene::init() {
     keys->onKeyReleased = [this](ov::KeyCode code, ov::Event* e) { onKeyReleased(code, e); };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, this);
 
-    // 7.
     Tool::showBanner();
     return true;
 }
@@ -110,10 +106,10 @@ void StartScene::secondStage() {
     const float W = vs.width, H = vs.height;
     DataManager* data = DataManager::getInstance();
 
-    // 1.
+    // The daily gift's countdown runs while its wait lasts.
     if (updateDownCount() == 0) startCountdown();
 
-    // 2.
+    // The play button grows in, then pulses.
     playButton = frameButton("play.png", "play", [](ov::Button*) {
         SoundManager::playClick();
         CallBack::getInstance()->clickGameBegin();
@@ -129,7 +125,7 @@ void StartScene::secondStage() {
                                                    play->runAction(pulse(1.1f, 1.1f, 1.1f, 1.0f));
                                                })));
 
-    // 3.
+    // The settings button, with the sound, music and help buttons folded beneath it.
     settingsButton = frameButton("baseButton.png", "settings", [this](ov::Button*) { toggleOptions(); });
     settingsButton->setScale(0.15f);
     settingsButton->setPosition(50, H - 60);
@@ -138,7 +134,6 @@ void StartScene::secondStage() {
     addChild(settingsButton, 1);
     settingsButton->runAction(ov::ScaleTo::create(1.5f, 0.8f));
 
-    // 4. - 6.
     ov::Button* sound =
         frameButton(data->getSound() ? "sound_on.png" : "sound_off.png", "sound", &PopManager::toggleSoundSwitch);
     ov::Button* music =
@@ -197,9 +192,12 @@ void StartScene::initGiftAd() {
 
 int StartScene::updateDownCount() {
     const float H = ov::Director::instance().getVisibleSize().height;
-    // A claim stored in the future (the device clock was set back) waits no longer than one interval.
-    const int64_t s = std::min(DataManager::getInstance()->getLastGetCoinsTime() + kGiftInterval - GameClock::now(),
-                               kGiftInterval);
+    DataManager* data = DataManager::getInstance();
+    const int64_t now = GameClock::now();
+    // A claim stored in the future (the device clock was set back) counts from now: the countdown starts at
+    // 10:00:00 and runs down, instead of standing still until the clock catches up.
+    if (data->getLastGetCoinsTime() > now) data->setLastGetCoinsTime(now);
+    const int64_t s = data->getLastGetCoinsTime() + kGiftInterval - now;
     if (s > 0) {
         char text[32];
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s % 3600 / 60),

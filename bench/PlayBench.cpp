@@ -1,82 +1,15 @@
 // SPDX-License-Identifier: MIT
 // One aim and one shot: the path with three wall bounces into a full field, and the resolution of a shot that
 // bursts a large cluster and drops a large hanging block.
-#include "Bubble.h"
-#include "BubbleManager.h"
-#include "Cannon.h"
-#include "DataManager.h"
-#include "PlayLayer.h"
-#include "SoundManager.h"
-
-#include "files/FileUtils.h"
-#include "harness/Harness.h"
-#include "scene/Director.h"
+#include "PlayField.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
 namespace {
 
-// A play layer with a bar, a cannon and an empty field on a running scene, as the level set-up leaves it.
-struct Screen {
-    ov::Harness harness;
-    ov::RefPtr<PlayLayer> layer;
-
-    Screen() {
-        // The art lives beside this source, under res/.
-        const std::filesystem::path source(__FILE__);
-        ov::FileUtils::instance().addSearchPath((source.parent_path().parent_path() / "res").string() + "/");
-        DataManager::getInstance()->loadResource();
-        layer = ov::RefPtr<PlayLayer>::adopt(new PlayLayer());
-        layer->ov::Layer::init();
-        playLayer = layer.get();
-        layer->visibleSize = ov::Director::instance().getVisibleSize();
-        layer->barTopY = layer->visibleSize.height - 90;
-        layer->bar = ArtSprite::createWithSpriteFrameName("bar.png");
-        layer->bar->setAnchorPoint({0.5f, 0.0f});
-        layer->bar->setPosition(360, layer->barTopY);
-        layer->addChild(layer->bar);
-        layer->cannon = Cannon::create();
-        layer->cannon->setPosition(360, layer->visibleSize.height * 0.5f - 427);
-        layer->addChild(layer->cannon);
-        ov::Scene* scene = ov::Scene::create();
-        scene->addChild(layer.get());
-        ov::Director::instance().runScene(scene);
-        harness.stepFrames(1);
-    }
-    ~Screen() {
-        ov::Director::instance().reset();
-        layer.reset();
-    }
-    Bubble* put(int row, int col, BUBBLE_TYPE kind, bool candy = false) {
-        Bubble* b = Bubble::create(kind, candy, false);
-        b->setRowCol(RowCol(row, col));
-        b->setPosition(BubbleManager::getPostionByRowCol(RowCol(row, col)));
-        layer->bar->addChild(b);
-        layer->board[row][col] = b;
-        layer->lowestRow = std::max(layer->lowestRow, row);
-        if (candy) layer->candyCount += 1;
-        return b;
-    }
-    // Empties the field and lets the frame drain what the last run left behind.
-    void clear() {
-        layer->bar->removeAllChildren();
-        for (auto& row : layer->board)
-            for (Bubble*& cell : row) cell = nullptr;
-        layer->stoneBubbles.clear();
-        layer->lowestRow = 0;
-        layer->candyCount = 0;
-        layer->fallingCount = 0;
-        layer->bumpCount = 0;
-        layer->comboCount = 0;
-        layer->isBarMoving = false;
-        layer->gameState = GS_READY;
-        layer->stopAllActions();
-        harness.stepFrames(1);
-        SoundManager::playedCues().clear();
-    }
+// The tests' bare field, with the real art loaded.
+struct Screen : orbveil_test::PlayField {
+    Screen() : PlayField(true) {}
 };
 
 constexpr int kFieldRows = 30;

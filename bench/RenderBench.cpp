@@ -7,7 +7,7 @@
 #include "harness/Harness.h"
 #include "particles/ParticleSystem.h"
 #include "render/BitmapLabel.h"
-#include "render/HeadlessRenderer.h"
+#include "render/sdl/HeadlessRenderer.h"
 #include "render/Sprite.h"
 #include "render/sdl/SdlRenderer.h"
 #include "scene/Scene.h"

@@ -2,7 +2,7 @@
 // In-process start-up cost: a headless run of the desktop runner to its first frame (launch, view, one frame,
 // shutdown), for the empty application and the demo. The window start-up is measured by bench/startup.sh.
 
-#include "platform/DesktopProgram.h"
+#include "desktop/DesktopProgram.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,7 +18,7 @@ public:
     void retain() { ++refCount_; }
     /// Drops one reference; the object is deleted when none is left.
     void release();
-    /// Hands the creator's reference to the autorelease pool, released after the current frame.
+    /// Hands the creator's reference to the current autorelease pool, released after the current frame.
     Ref* autorelease();
     /// Number of references held.
     unsigned refCount() const { return refCount_; }
@@ -47,6 +47,13 @@ public:
     std::size_t size() const { return objects_.size(); }
     /// True when `object` has a release queued.
     bool contains(const Ref* object) const;
+
+    /// The pool autorelease() queues into: the one installed by the frame loop's owner, else a process-wide
+    /// holding pool whose objects move to the next pool installed.
+    static AutoreleasePool& current();
+    /// Installs `pool` as the current one (nullptr: back to the holding pool); the holding pool's objects move
+    /// into it.
+    static void setCurrent(AutoreleasePool* pool);
 
 private:
     std::vector<Ref*> objects_;

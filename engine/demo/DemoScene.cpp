@@ -7,6 +7,7 @@
 #include "files/FileUtils.h"
 #include "particles/ParticleSystem.h"
 #include "render/BitmapLabel.h"
+#include "render/FontBackend.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrame.h"
 #include "render/TextLabel.h"
@@ -17,9 +18,9 @@
 #include "ui/LoadingBar.h"
 #include "ui/NineSliceImage.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 #include <zlib.h>
 
 #include <cmath>
@@ -34,23 +35,35 @@ namespace {
 
 // Art made in code, so the demo needs no files.
 
-SDL_Surface* paint(int w, int h, const std::function<Color4B(int, int)>& fn) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
+// An RGBA picture, row by row from the top.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    uint8_t* at(int x, int y) { return rgba.data() + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4; }
+};
+
+Picture paint(int w, int h, const std::function<Color4B(int, int)>& fn) {
+    Picture p{w, h, std::vector<uint8_t>(std::size_t(w) * std::size_t(h) * 4)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Color4B c = fn(x, y);
-            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            uint8_t* px = p.at(x, y);
+            px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = c.a;
         }
-    return s;
+    return p;
 }
 
-Texture* textureOf(SDL_Surface* s, const std::string& key) {
-    if (!s) return nullptr;
-    Texture* t = Texture::createWithSurface(s, key);
-    SDL_FreeSurface(s);
-    return TextureCache::instance().addTexture(key, t);
+// The picture as PNG bytes (empty on failure).
+std::string pngOf(const Picture& p) {
+    std::string png;
+    auto append = [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), std::size_t(size)); };
+    if (!stbi_write_png_to_func(append, &png, p.w, p.h, 4, p.rgba.data(), p.w * 4)) png.clear();
+    return png;
+}
+
+Texture* textureOf(const Picture& p, const std::string& key) {
+    Texture* t = Texture::createWithImageData(pngOf(p), key);
+    return t ? TextureCache::instance().addTexture(key, t) : nullptr;
 }
 
 // A glossy ball of radius r centred in a d x d square.
@@ -109,37 +122,34 @@ void loadSheet() {
     c.addSpriteFrame(SpriteFrame::createWithTexture(bar, Rect(0, 0, 500, 30)), "demo_bar.png");
 }
 
-// A bitmap font of printable ASCII rendered with the system font, written as .fnt text and read back.
+// A bitmap font of printable ASCII drawn letter by letter with the system font, written as .fnt text and read back.
 BitmapFont* makeFont() {
     static RefPtr<BitmapFont> font;
     if (font) return font.get();
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    std::string path = TextLabel::systemFontFile();
-    std::string resolved = FileUtils::instance().fullPathFor(path);
-    if (!FileUtils::instance().isFileExist(resolved)) resolved = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    TTF_Font* ttf = TTF_OpenFont(resolved.c_str(), 40);
-    if (!ttf) {
-        logLine("Demo: no font for the bitmap label: %s", TTF_GetError());
+    FontBackend* fonts = TextLabel::fontBackend();
+    TextStyle style = TextLabel::styleFor(TextLabel::systemFontFile(), 40);
+    FontMetrics m;
+    if (!fonts || !fonts->metrics(style, m)) {
+        logLine("Demo: no font for the bitmap label");
         return nullptr;
     }
-    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 512, 256, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(page, nullptr, 0);
-    std::string fnt = "info face=\"demo\" size=40\ncommon lineHeight=" + std::to_string(TTF_FontLineSkip(ttf)) +
-                      " base=" + std::to_string(TTF_FontAscent(ttf)) + " scaleW=512 scaleH=256 pages=1\n" +
+    Picture page = paint(512, 256, [](int, int) { return Color4B(0, 0, 0, 0); });
+    std::string fnt = "info face=\"demo\" size=40\ncommon lineHeight=" + std::to_string(m.lineSkip) +
+                      " base=" + std::to_string(m.ascent) + " scaleW=512 scaleH=256 pages=1\n" +
                       "page id=0 file=\"demo_font.png\"\n";
-    int x = 1, y = 1, rowH = TTF_FontHeight(ttf);
+    int x = 1, y = 1;
     for (int ch = 32; ch < 127; ++ch) {
-        int minx, maxx, miny, maxy, advance;
-        if (TTF_GlyphMetrics(ttf, Uint16(ch), &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
-        SDL_Surface* g = ch == 32 ? nullptr : TTF_RenderGlyph_Blended(ttf, Uint16(ch), SDL_Color{255, 255, 255, 255});
-        int w = g ? g->w : 0, h = g ? g->h : 0;
-        if (x + w + 1 > 512) x = 1, y += rowH + 1;
-        if (g) {
-            SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_NONE);
-            SDL_Rect at{x, y, w, h};
-            SDL_BlitSurface(g, nullptr, page, &at);
-            SDL_FreeSurface(g);
-        }
+        RefPtr<Texture> g = fonts->render(std::string(1, char(ch)), style);
+        if (!g) continue;
+        // The letter's picture is as wide as its advance; a space advances and draws nothing.
+        int advance = g->pixelsWide(), w = ch == 32 ? 0 : advance, h = ch == 32 ? 0 : g->pixelsHigh();
+        if (x + w + 1 > page.w) x = 1, y += m.height + 1;
+        for (int gy = 0; gy < h && y + gy < page.h; ++gy)
+            for (int gx = 0; gx < w; ++gx) {
+                Color4B c = g->pixelAt(gx, gy);
+                uint8_t* px = page.at(x + gx, y + gy);
+                px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = c.a;
+            }
         char line[160];
         std::snprintf(line, sizeof line,
                       "char id=%d x=%d y=%d width=%d height=%d xoffset=0 yoffset=0 xadvance=%d page=0 chnl=15\n", ch, x,
@@ -147,7 +157,6 @@ BitmapFont* makeFont() {
         fnt += line;
         x += w + 1;
     }
-    TTF_CloseFont(ttf);
     Texture* pageTexture = textureOf(page, "demo/font.png");
     font = BitmapFont::createWithData(fnt, {pageTexture}, "", "demo font");
     return font.get();
@@ -155,17 +164,11 @@ BitmapFont* makeFont() {
 
 // A spark picture, PNG-encoded, gzip'd and Base64'd into the description as particle tools embed it.
 std::string embeddedSpark() {
-    SDL_Surface* s = paint(16, 16, [](int x, int y) {
+    std::string png = pngOf(paint(16, 16, [](int x, int y) {
         float dx = x - 7.5f, dy = y - 7.5f, k = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / 8.0f);
         return Color4B(255, 255, 255, uint8_t(k * 255));
-    });
-    if (!s) return "";
-    std::string png;
-    std::vector<char> buf(64 * 1024);  // far more than a 16 x 16 PNG needs
-    SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
-    if (rw && IMG_SavePNG_RW(s, rw, 0) == 0) png.assign(buf.data(), std::size_t(SDL_RWtell(rw)));
-    if (rw) SDL_RWclose(rw);
-    SDL_FreeSurface(s);
+    }));
+    if (png.empty()) return "";
     z_stream z{};
     std::string gz(png.size() + 128, '\0');
     deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);

@@ -116,6 +116,38 @@ bool FileUtils::readFile(const std::string& name, std::string& out) {
     return ok;
 }
 
+FileUtils::ReadStatus FileUtils::readExisting(const std::string& path, std::string& out, std::string& why) {
+    out.clear();
+    why.clear();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        why = std::strerror(errno);
+        return ReadStatus::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "a directory" : "not a regular file";
+        return ReadStatus::Unreadable;
+    }
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        why = std::strerror(errno);
+        return ReadStatus::Unreadable;
+    }
+    char buf[16384];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    const bool failed = std::ferror(f);
+    const int error = errno;
+    std::fclose(f);
+    if (failed) {
+        out.clear();
+        why = std::strerror(error);
+        return ReadStatus::Unreadable;
+    }
+    return ReadStatus::Read;
+}
+
 bool FileUtils::writeString(const std::string& path, const std::string& data) {
     if (!writeAllowed(path)) return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -166,6 +198,12 @@ bool FileUtils::removeFile(const std::string& path) {
     bool ok = ::unlink(path.c_str()) == 0;
     cache_.clear();
     if (ok) changed(path);
+    return ok;
+}
+
+bool FileUtils::keepCopy(const std::string& from, const std::string& to) {
+    const bool ok = ::link(from.c_str(), to.c_str()) == 0;
+    cache_.clear();
     return ok;
 }
 

@@ -36,6 +36,10 @@ public:
     std::string readString(const std::string& name);
     /// Whole file; returns false when it cannot be read (and `out` is empty).
     bool readFile(const std::string& name, std::string& out);
+    /// What reading a file found: it is absent, it was read whole, or it is there but cannot be read.
+    enum class ReadStatus { Missing, Read, Unreadable };
+    /// Whole file at `path` (no search paths); for Unreadable, `why` says what is wrong (a directory, an error).
+    ReadStatus readExisting(const std::string& path, std::string& out, std::string& why);
 
     /// Writes the whole file at `path` in place; false on any failure.
     bool writeString(const std::string& path, const std::string& data);
@@ -46,6 +50,9 @@ public:
     bool renameFile(const std::string& from, const std::string& to);
     /// Removes a file; false when it did not exist or could not be removed.
     bool removeFile(const std::string& path);
+    /// Keeps a second name `to` for the file `from` (a hard link, so even a file that cannot be read is kept);
+    /// never replaces an existing `to`. False when no copy could be made.
+    bool keepCopy(const std::string& from, const std::string& to);
 
     /// The writable directory, with a trailing '/'; created on first use.
     /// Desktop default: $XDG_DATA_HOME/orbveil, else ~/.local/share/orbveil.

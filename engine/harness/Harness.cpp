@@ -2,7 +2,13 @@
 #include "harness/Harness.h"
 
 #include "core/Log.h"
+#include "audio/Audio.h"
 #include "files/FileUtils.h"
+#include "render/BitmapLabel.h"
+#include "render/SpriteFrame.h"
+#include "render/TextLabel.h"
+#include "render/Texture.h"
+#include "render/sdl/SdlFonts.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +27,7 @@ Harness::Harness(Size frame) {
     const char* dir = ::mkdtemp(pattern);
     writable_ = dir ? std::string(dir) + "/" : std::string("/tmp/");
     FileUtils::instance().setWritablePath(writable_);
+    SdlFonts::installIfNone();  // text labels draw as in the game
 }
 
 Harness::~Harness() {
@@ -28,6 +35,17 @@ Harness::~Harness() {
     FileUtils::instance().reset();
     std::error_code ec;
     if (writable_.rfind("/tmp/orbveil-test-", 0) == 0) std::filesystem::remove_all(writable_, ec);
+}
+
+void Harness::resetProcessState() {
+    // Scenes first: what they hold is let go before the caches are emptied.
+    Director::instance().reset();
+    FileUtils::instance().reset();
+    SpriteFrameCache::instance().removeSpriteFrames();
+    BitmapFont::purgeCache();
+    TextLabel::purgeFonts();
+    TextureCache::instance().removeAllTextures();
+    Audio::instance().setBackend(nullptr);
 }
 
 void Harness::stepFrames(int n) {

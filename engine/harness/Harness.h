@@ -22,6 +22,9 @@ public:
     explicit Harness(Size frame = {720, 1280});
     /// Drops every scene and removes the temporary directory.
     ~Harness();
+    /// Puts every process-wide engine service back as a fresh process has it: the director, file access,
+    /// texture, sprite-frame and both font caches, and the audio player (a fresh silent recorder).
+    static void resetProcessState();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 

@@ -126,6 +126,9 @@ BitmapFont* BitmapFont::createWithData(const std::string& text, const std::vecto
     int lineNo = 0;
     bool haveCommon = false;
     std::vector<std::string> pageFiles;
+    // What the header lines promise: a file cut short has fewer pages, characters or kerning pairs.
+    int pagesDeclared = 0, charsDeclared = 0, kerningsDeclared = 0;
+    int pageLines = 0, charLines = 0, kerningLines = 0;
     auto fail = [&](const char* what) -> BitmapFont* {
         logLine("BitmapFont: font '%s' line %d: %s", name.c_str(), lineNo, what);
         return nullptr;
@@ -141,7 +144,12 @@ BitmapFont* BitmapFont::createWithData(const std::string& text, const std::vecto
         if (tag == "common") {
             if (!num("lineHeight", f->lineHeight_, true) || !num("base", f->base_, false) || f->lineHeight_ <= 0)
                 return fail("bad number in common");
+            if (!num("pages", pagesDeclared, false) || pagesDeclared < 0) return fail("bad number in common");
             haveCommon = true;
+        } else if (tag == "chars") {
+            if (!num("count", charsDeclared, false) || charsDeclared < 0) return fail("bad number in chars");
+        } else if (tag == "kernings") {
+            if (!num("count", kerningsDeclared, false) || kerningsDeclared < 0) return fail("bad number in kernings");
         } else if (tag == "page") {
             int id = 0;
             if (!num("id", id, true) || id < 0 || id > 255) return fail("bad page id");
@@ -150,6 +158,7 @@ BitmapFont* BitmapFont::createWithData(const std::string& text, const std::vecto
                 if (k == "file") file = v;
             if (pageFiles.size() <= std::size_t(id)) pageFiles.resize(id + 1);
             pageFiles[id] = file;
+            ++pageLines;
         } else if (tag == "char") {
             int id = 0, x = 0, y = 0, w = 0, h = 0;
             Glyph g;
@@ -160,14 +169,18 @@ BitmapFont* BitmapFont::createWithData(const std::string& text, const std::vecto
                 return fail("bad number in char");
             g.rect = Rect(float(x), float(y), float(w), float(h));
             f->glyphs_[uint32_t(id)] = g;
+            ++charLines;
         } else if (tag == "kerning") {
             int a = 0, b = 0, amount = 0;
             if (!num("first", a, true) || !num("second", b, true) || !num("amount", amount, true))
                 return fail("bad number in kerning");
             f->kerning_[(uint64_t(uint32_t(a)) << 32) | uint32_t(b)] = amount;
+            ++kerningLines;
         }
     }
     if (!haveCommon) return fail("no common line");
+    if (pageLines < pagesDeclared || charLines < charsDeclared || kerningLines < kerningsDeclared)
+        return fail("fewer pages, characters or kerning pairs than declared: the file is cut short");
     if (!pages.empty()) {
         for (Texture* t : pages) f->pages_.push_back(t);
     } else {

@@ -3,12 +3,12 @@
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
+#include "render/FontBackend.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <memory>
+#include <utility>
 
 namespace ov {
 namespace {
@@ -20,59 +20,9 @@ std::string& systemFont() {
     return file;
 }
 
-struct FontKey {
-    std::string path;
-    int size;
-    bool operator<(const FontKey& o) const { return path < o.path || (path == o.path && size < o.size); }
-};
-
-// The open fonts, closed when the process ends.
-struct OpenFonts : std::map<FontKey, TTF_Font*> {
-    ~OpenFonts() {
-        if (!TTF_WasInit()) return;
-        for (auto& [k, f] : *this) TTF_CloseFont(f);
-    }
-};
-
-std::map<FontKey, TTF_Font*>& openFonts() {
-    static OpenFonts fonts;
-    return fonts;
-}
-
-// Opens (once) a font; nullptr after one log line when the file is missing or unreadable.
-TTF_Font* fontFor(const std::string& file, int size) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        logLine("TextLabel: cannot start the font renderer: %s", TTF_GetError());
-        return nullptr;
-    }
-    std::string path = FileUtils::instance().fullPathFor(file);
-    if (file == systemFont() && !FileUtils::instance().isFileExist(path)) path = kDebianFont;
-    auto& fonts = openFonts();
-    FontKey key{path, size};
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
-    if (!f) {
-        logLine("TextLabel: cannot open font '%s': %s", file.c_str(), TTF_GetError());
-        return nullptr;  // not cached: a font that appears later is still found
-    }
-    fonts[key] = f;
-    return f;
-}
-
-SDL_Surface* renderText(TTF_Font* font, const std::string& text, Color4B color) {
-    SDL_Color c{color.r, color.g, color.b, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, 0);
-    if (!s) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (rgba && color.a < 255) {
-        // The colour's own alpha scales the coverage (a half-transparent outline stays half transparent).
-        for (int y = 0; y < rgba->h; ++y) {
-            auto* row = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            for (int x = 0; x < rgba->w; ++x) row[x * 4 + 3] = uint8_t(row[x * 4 + 3] * color.a / 255);
-        }
-    }
-    return rgba;
+std::unique_ptr<FontBackend>& backend() {
+    static std::unique_ptr<FontBackend> installed;
+    return installed;
 }
 
 }  // namespace
@@ -95,8 +45,19 @@ void TextLabel::setSystemFontFile(const std::string& file) { systemFont() = file
 std::string TextLabel::systemFontFile() { return systemFont(); }
 
 void TextLabel::purgeFonts() {
-    for (auto& [k, f] : openFonts()) TTF_CloseFont(f);
-    openFonts().clear();
+    if (backend()) backend()->purge();
+}
+
+void TextLabel::setFontBackend(std::unique_ptr<FontBackend> fonts) { backend() = std::move(fonts); }
+FontBackend* TextLabel::fontBackend() { return backend().get(); }
+
+TextStyle TextLabel::styleFor(const std::string& fontFile, float fontSize) {
+    TextStyle style;
+    style.fontFile = fontFile;
+    style.fontPath = FileUtils::instance().fullPathFor(fontFile);
+    if (fontFile == systemFont() && !FileUtils::instance().isFileExist(style.fontPath)) style.fontPath = kDebianFont;
+    style.size = std::max(1, int(std::lround(fontSize)));
+    return style;
 }
 
 bool TextLabel::init() {
@@ -146,37 +107,20 @@ void TextLabel::render() {
         setContentSize(Size());
         return;
     }
-    int size = std::max(1, int(std::lround(fontSize_)));
-    TTF_Font* font = fontFor(fontFile_, size);
-    if (!font) {
+    FontBackend* fonts = backend().get();
+    if (!fonts) {
+        static bool told = false;
+        if (!std::exchange(told, true)) logLine("TextLabel: no font backend is installed; text labels stay empty");
         setContentSize(Size());
         return;
     }
-    ++renders_;
-    TTF_SetFontWrappedAlign(font, align_ == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
-                                  : align_ == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
-                                                                : TTF_WRAPPED_ALIGN_RIGHT);
-    SDL_Surface* fill = renderText(font, text_, textColor_);
-    if (fill && outline_ > 0) {
-        TTF_SetFontOutline(font, outline_);
-        SDL_Surface* ring = renderText(font, text_, outlineColor_);
-        TTF_SetFontOutline(font, 0);
-        if (ring) {
-            // The letters go over their outline, which is `outline_` pixels larger on every side.
-            SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
-            SDL_Rect at{outline_, outline_, fill->w, fill->h};
-            SDL_BlitSurface(fill, nullptr, ring, &at);
-            SDL_FreeSurface(fill);
-            fill = ring;
-        }
-    }
-    if (!fill) {
-        logLine("TextLabel: cannot render text in '%s': %s", fontFile_.c_str(), TTF_GetError());
-        setContentSize(Size());
-        return;
-    }
-    texture_ = Texture::createWithSurface(fill, "text");
-    SDL_FreeSurface(fill);
+    TextStyle style = styleFor(fontFile_, fontSize_);
+    style.color = textColor_;
+    style.outlineColor = outlineColor_;
+    style.outline = outline_;
+    style.align = align_;
+    texture_ = fonts->render(text_, style);
+    if (texture_) ++renders_;
     setContentSize(texture_ ? texture_->getContentSize() : Size());
 }
 

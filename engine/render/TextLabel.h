@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// System-font labels: TrueType text (SDL2_ttf) with colour and outline, rendered into a texture when it changes.
+// System-font labels: TrueType text with colour and outline, drawn into a texture by the font backend when it changes.
 
 #include "render/BitmapLabel.h"
 #include "render/Renderer.h"
 #include "render/Texture.h"
 #include "scene/Node.h"
 
+#include <memory>
 #include <string>
 
 namespace ov {
+
+class FontBackend;
+struct TextStyle;
 
 class TextLabel : public Node {
 public:
@@ -24,6 +28,13 @@ public:
     static std::string systemFontFile();
     /// Closes every open font (they are opened once per file and size).
     static void purgeFonts();
+    /// Installs what draws the text (the platform's runner or the test harness does); nullptr removes it.
+    /// Without one, labels keep their text and draw nothing.
+    static void setFontBackend(std::unique_ptr<FontBackend> fonts);
+    /// The installed font backend, or nullptr.
+    static FontBackend* fontBackend();
+    /// The style of `fontFile` at `fontSize` with its path resolved (the system font falls back to Debian's copy).
+    static TextStyle styleFor(const std::string& fontFile, float fontSize);
 
     /// Two-phase set-up: the default look (anchor, cascading) of a fresh node.
     bool init() override;

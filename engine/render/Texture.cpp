@@ -3,6 +3,7 @@
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
+#include "render/ImageProbe.h"
 #include "render/TextureCipher.h"
 
 #include <SDL.h>
@@ -53,8 +54,14 @@ Texture* Texture::createWithImageData(const std::string& bytes, const std::strin
         logLine("Texture: '%s' is empty or missing", name.c_str());
         return nullptr;
     }
+    // Only PNG and JPEG of a sane size reach the decoder, and it is told which: it never guesses another format.
+    const ImageProbe probe = probeImage(*data);
+    if (!probe.ok()) {
+        logLine("Texture: refusing '%s': %s", name.c_str(), probe.problem.c_str());
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, probe.typeName()) : nullptr;
     if (!decoded) {
         logLine("Texture: cannot decode '%s': %s", name.c_str(), IMG_GetError());
         return nullptr;

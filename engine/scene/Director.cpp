@@ -15,9 +15,13 @@ Director& Director::instance() {
     return director;
 }
 
-Director::Director() = default;
+// The director's pool is the one autorelease() fills while it exists.
+Director::Director() { AutoreleasePool::setCurrent(&pool_); }
 
-Director::~Director() { reset(); }
+Director::~Director() {
+    reset();
+    AutoreleasePool::setCurrent(nullptr);
+}
 
 // Resolution
 

@@ -21,14 +21,16 @@ string(REPLACE "/" "_" ORBVEIL_JNI_MANGLED_CLASS "${ORBVEIL_JNI_MANGLED_CLASS}")
 set(ORBVEIL_JNI_GENERATED ${CMAKE_BINARY_DIR}/generated/jni)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/JniNames.h.in ${ORBVEIL_JNI_GENERATED}/JniNames.h @ONLY)
 
+# tests/jvm builds a fully exported twin from this target's sources and include folders.
 add_library(orbveil_jni SHARED ${CMAKE_CURRENT_LIST_DIR}/JniHost.cpp ${CMAKE_CURRENT_LIST_DIR}/JniEntry.cpp)
-set_target_properties(orbveil_jni PROPERTIES OUTPUT_NAME orbveil)
+set_target_properties(orbveil_jni PROPERTIES OUTPUT_NAME orbveil ORBVEIL_JNI_MANGLED_CLASS ${ORBVEIL_JNI_MANGLED_CLASS})
 target_include_directories(orbveil_jni PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${ORBVEIL_JNI_GENERATED})
 if(NOT ANDROID)
   target_include_directories(orbveil_jni SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
 endif()
-# The whole game and engine go into the library, so that whoever loads it finds one engine with every part.
-target_link_options(orbveil_jni PRIVATE "LINKER:--whole-archive" $<TARGET_FILE:orbveil_game> $<TARGET_FILE:ov_engine>
-                    "LINKER:--no-whole-archive")
+# The game and the engine's core and scene, nothing of the desktop: the linker keeps what the JNI entry points
+# reach, and the version script exports only them (tests/android/ reads the symbol table).
 target_link_libraries(orbveil_jni PRIVATE orbveil_game orbveil_warnings)
-add_dependencies(orbveil_jni orbveil_game ov_engine)
+target_link_options(orbveil_jni PRIVATE "LINKER:--version-script=${CMAKE_CURRENT_LIST_DIR}/exports.map"
+                    "LINKER:--gc-sections" "LINKER:--no-undefined")
+set_property(TARGET orbveil_jni APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/exports.map)

@@ -5,7 +5,7 @@
 #include "GameVersion.h"
 #include "LevelEditor.h"
 #include "PlayDump.h"
-#include "platform/DesktopProgram.h"
+#include "desktop/DesktopProgram.h"
 #include "platform/GameEntry.h"
 
 #include <cstdio>

@@ -23,7 +23,10 @@ add_library(ZLIB::ZLIB INTERFACE IMPORTED)
 target_include_directories(ZLIB::ZLIB INTERFACE ${ORBVEIL_WEB_DEPS}/include)
 target_link_libraries(ZLIB::ZLIB INTERFACE ${_web_lib}/libz.a)
 
-# rapidjson's headers came with the libraries (the game's finder looks in the system folders only).
+# rapidjson's and stb's headers came with the libraries (the finders look in the system folders only).
+if(NOT ORBVEIL_STB_DIR)
+  set(ORBVEIL_STB_DIR ${ORBVEIL_WEB_DEPS}/include CACHE PATH "stb's include folder" FORCE)
+endif()
 if(NOT ORBVEIL_RAPIDJSON_DIR)
   set(ORBVEIL_RAPIDJSON_DIR ${ORBVEIL_WEB_DEPS}/include CACHE PATH "rapidjson's include folder" FORCE)
 endif()

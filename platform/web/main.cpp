@@ -7,9 +7,9 @@
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
-#include "platform/DesktopRunner.h"
+#include "desktop/DesktopRunner.h"
 #include "platform/GameEntry.h"
-#include "platform/ScriptCommands.h"
+#include "desktop/ScriptCommands.h"
 #include "scene/Director.h"
 
 #include <emscripten.h>

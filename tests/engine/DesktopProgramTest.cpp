@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/DesktopProgram.h"
+#include "desktop/DesktopProgram.h"
 
 #include "files/FileUtils.h"
 #include "harness/Harness.h"

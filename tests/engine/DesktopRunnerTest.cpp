@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/DesktopRunner.h"
+#include "desktop/DesktopRunner.h"
 
 #include "files/FileUtils.h"
 #include "harness/Harness.h"

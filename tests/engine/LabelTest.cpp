@@ -125,6 +125,10 @@ TEST_F(BitmapLabelTest, BadFontFilesLogOneLineAndGiveEmptyLabels) {
         {"nopage.fnt", fnt("", "gone.png")},
         {"outside.fnt", fnt("char id=67 x=30 y=10 width=6 height=10 xoffset=0 yoffset=0 xadvance=7 page=0\n")},
         {"badpage.fnt", fnt("char id=67 x=0 y=0 width=6 height=10 xoffset=0 yoffset=0 xadvance=7 page=3\n")},
+        // Cut short at a line end: every line left is well formed, but the header promised more.
+        {"cutchars.fnt", fnt().substr(0, fnt().find("char id=66"))},
+        {"cutpages.fnt", fnt().substr(0, fnt().find("page id=0"))},
+        {"cutkernings.fnt", fnt("kernings count=3\nkerning first=66 second=65 amount=1\n")},
     };
     for (const auto& c : cases) {
         if (!c.text.empty()) writeBytes(path(c.file), c.text);

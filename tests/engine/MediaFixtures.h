@@ -78,7 +78,7 @@ inline bool near(Color4B a, Color4B b, int tolerance = 8) {
 }  // namespace ov::test
 
 #include "harness/Harness.h"
-#include "render/HeadlessRenderer.h"
+#include "render/sdl/HeadlessRenderer.h"
 
 namespace ov::test {
 

@@ -2,7 +2,7 @@
 // The SDL renderer through its offscreen target: letterboxing, order, batching, culling, PNG output.
 #include "harness/Harness.h"
 #include "render/Texture.h"
-#include "render/HeadlessRenderer.h"
+#include "render/sdl/HeadlessRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -3,7 +3,7 @@
 
 #include "harness/Harness.h"
 #include "platform/HostCalls.h"
-#include "platform/ScriptCommands.h"
+#include "desktop/ScriptCommands.h"
 
 #include <gtest/gtest.h>
 

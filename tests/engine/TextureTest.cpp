@@ -61,7 +61,16 @@ TEST(Texture, BadFilesLogOneLineNamingTheFileAndGiveNothing) {
     writeBytes(h.writableDir() + "empty.png", "");
     writeBytes(h.writableDir() + "text.png", "this is not a picture");
     writeBytes(h.writableDir() + "brokenbox.png", encryptTexture(png, textureKey()).substr(0, 30));
-    for (const char* name : {"missing.png", "truncated.png", "empty.png", "text.png", "brokenbox.png"}) {
+    // Another format under a .png name never reaches a decoder that would guess it (a layered image editor's
+    // file took a minute and gigabytes); nor does a picture whose header claims more than 4096 pixels a side.
+    writeBytes(h.writableDir() + "xcf.png", std::string("gimp xcf file\0v011\0\0\0\x40\0\0\0\x40\0\0", 26));
+    writeBytes(h.writableDir() + "gif.png", "GIF89a\x10\0\x10\0\0\0\0");
+    std::string huge = png;
+    huge.replace(16, 4, std::string("\0\0\x13\x88", 4));  // IHDR width 5000
+    writeBytes(h.writableDir() + "huge.png", huge);
+    writePng(h.writableDir() + "wide.png", 4097, 1, [](int, int) { return Color4B(1, 1, 1, 255); });
+    for (const char* name : {"missing.png", "truncated.png", "empty.png", "text.png", "brokenbox.png", "xcf.png",
+                             "gif.png", "huge.png", "wide.png"}) {
         LogCapture log;
         EXPECT_EQ(TextureCache::instance().addImage(h.writableDir() + name), nullptr) << name;
         EXPECT_EQ(log.lines.size(), 1u) << name;

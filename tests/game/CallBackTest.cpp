@@ -4,10 +4,15 @@
 #include "Loading.h"
 #include "PlayLayer.h"
 #include "ShellTestSupport.h"
+#include "StringUtil.h"
 
+#include "files/FileUtils.h"
+
+#include <algorithm>
 #include <functional>
 #include <thread>
 
+using orbveil_test::LogCapture;
 using orbveil_test::ShellTest;
 
 namespace {
@@ -34,6 +39,7 @@ const std::vector<RouteCase>& routes() {
 }  // namespace
 
 TEST_F(ShellTest, CallBackRoutesHandTheirFreshSceneToPresent) {
+    ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/tests/data/levels/");
     for (const RouteCase& c : routes()) {
         SCOPED_TRACE(c.label);
         std::vector<ov::Scene*> presented;
@@ -41,6 +47,50 @@ TEST_F(ShellTest, CallBackRoutesHandTheirFreshSceneToPresent) {
         ASSERT_EQ(presented.size(), 1u);
         ASSERT_GE(presented[0]->getChildrenCount(), 1u);
         EXPECT_TRUE(c.isLayer(presented[0]->getChildren()[0]));
+    }
+}
+
+TEST_F(ShellTest, LevelThatCannotBeLoadedShowsTheMapWithAMessageInstead) {
+    struct Case {
+        const char* what;
+        const char* file;  // written as levelsout/3.b in the writable directory; nullptr: none
+        bool playable;
+    };
+    const std::string good = StringUtil::encodeData("{\"s\":20,\"e\":\"1,2,3\"}");
+    const std::string cut = StringUtil::encodeData("{\"s\":20,\"e\":\"1,2,3");
+    const std::string junk = StringUtil::encodeData("\x01\x02garbage\xff");
+    const Case cases[] = {
+        {"no levelsout folder", nullptr, false},
+        {"not in the level encoding", "%%% not a level %%%", false},
+        {"truncated text", cut.c_str(), false},
+        {"junk that decodes", junk.c_str(), false},
+        {"empty file", "", false},
+        {"a good level", good.c_str(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        orbveil_test::TempWritableDir dir;
+        if (c.file) dir.write("levelsout/3.b", c.file);
+        DataManager::getInstance()->setCurrentLevel(2);
+        LogCapture log;
+        std::vector<ov::Scene*> presented;
+        CallBack::getInstance()->toPlayScene([&](ov::Scene* s) { presented.push_back(s); });
+        ASSERT_EQ(presented.size(), 1u);
+        ov::Node* layer = presented[0]->getChildren()[0];
+        EXPECT_EQ(dynamic_cast<PlayLayer*>(layer) != nullptr, c.playable);
+        if (c.playable) continue;
+        auto* map = dynamic_cast<LevelSelectScene*>(layer);
+        ASSERT_NE(map, nullptr);
+        auto* notice = dynamic_cast<ov::TextLabel*>(map->getChildByName("notice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->getString(), "Level 3 could not be loaded");
+        // One line says why (missing art of this bare fixture may add its own lines).
+        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                [](const std::string& l) { return l.find("cannot be loaded") != std::string::npos; }),
+                  1);
+        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                [](const std::string& l) { return l.find("levelsout/3.b") != std::string::npos; }),
+                  1);
     }
 }
 

@@ -175,6 +175,21 @@ TEST_F(CoinOffers, RewardCoinsLandWithTheTrailAndTheWidgetLeaves) {
     EXPECT_EQ(h.findByName("rewardCoins"), nullptr);
 }
 
+TEST_F(CoinOffers, RewardWidgetOffersNoVideoSinceItLeavesBeforeOneCouldPay) {
+    host.setAnswer("cppCallHasRewardsVideo", 1);
+    ov::Layer* layer = plainScreen();
+    ASSERT_TRUE(widget->getAddButton()->isVisible());  // an ordinary widget offers the video
+    const float H = ov::Director::instance().getVisibleSize().height;
+    PopManager::showRewardCoins(layer, {640, H - 70}, 1000);
+    auto* reward = dynamic_cast<MyCoins*>(h.findByName("rewardCoins"));
+    ASSERT_NE(reward, nullptr);
+    h.stepSeconds(0.5f);  // hanging at the top of the screen
+    EXPECT_FALSE(reward->getAddButton()->isVisible());
+    tapNode(reward->getAddButton());
+    h.stepSeconds(0.8f);
+    EXPECT_EQ(h.findByName("videoOffer"), nullptr);
+}
+
 TEST_F(CoinOffers, PopUpsForANodeOffScreenDoNothing) {
     plainScreen();
     const size_t before = h.scene()->getChildrenCount();

@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <climits>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -70,7 +73,7 @@ TEST(DataManager, CoinBalanceIsCappedButMayGoNegative) {
         {99999 - 500, 1000, 99999},
         {500, -600, -100},
         {99999, INT_MAX, 99999},
-        {-5, INT_MIN, INT_MIN},
+        {-5, INT_MIN, -99999},  // a balance reads back as -99999 at the lowest, so no sum on it can wrap
         {0, 42, 42},
     };
     for (const Case& c : cases) {
@@ -272,6 +275,108 @@ TEST(DataManager, UnreadableSaveIsKeptAsBadAndDefaultsAreUsed) {
         EXPECT_EQ(dm->getStarByLevel(45), 0) << c.what;
         EXPECT_FALSE(dm->isDirty(c.index)) << c.what;
     }
+}
+
+TEST(DataManager, SaveThatIsThereButCannotBeReadIsNeverWrittenOver) {
+    enum class Make { Empty, Directory, NoPermission };
+    struct Case {
+        const char* what;
+        Make make;
+        bool copyKept;
+    };
+    std::vector<Case> cases = {{"empty file", Make::Empty, true}, {"a directory", Make::Directory, false}};
+    // Root reads a file whatever its permissions, so this case only shows for other users.
+    if (::geteuid() != 0) cases.push_back({"permission denied", Make::NoPermission, true});
+    const std::string json = "{\"coins\":\"" + StringUtil::encodeData("12345") +
+                             "\",\"current_level\":56,\"best_level\":57,\"last_getcoins_time\":0,"
+                             "\"today_getcoins_count\":0,\"sound\":true,\"music\":true,\"prop\":[0,0,0,0,0,0,0,0,0,0,0,0]}";
+    const std::string progress = StringUtil::encodeData(json.c_str());
+    for (const Case& c : cases) {
+        TempWritableDir dir;
+        const std::string name = DataManager::seasonFileName(14);
+        if (c.make == Make::Directory) std::filesystem::create_directory(dir.file(name));
+        else dir.write(name, c.make == Make::Empty ? std::string() : progress);
+        if (c.make == Make::NoPermission) std::filesystem::permissions(dir.file(name), std::filesystem::perms::none);
+        LogCapture log;
+        DataManager* dm = DataManager::getInstance();
+        ASSERT_EQ(log.lines.size(), 1u) << c.what;
+        EXPECT_NE(log.lines[0].find(name), std::string::npos) << c.what;
+        EXPECT_TRUE(dm->isHeld(14)) << c.what;
+        EXPECT_FALSE(dm->isHeld(0)) << c.what;
+        EXPECT_EQ(dm->getMyCoins(), 0) << c.what;
+        EXPECT_EQ(dir.exists(name + ".bad"), c.copyKept) << c.what;
+
+        // Play goes on: the other files are saved, the unreadable one is left exactly as it was.
+        dm->setMyCoins(1000);
+        dm->setBestLevel(1);
+        dm->setStarByLevel(0, 2);
+        dm->saveData();
+        EXPECT_EQ(StringUtil::decodeData(dir.read("season0.b")).substr(0, 8), "[{\"st\":2") << c.what;
+        EXPECT_EQ(std::filesystem::is_directory(dir.file(name)), c.make == Make::Directory) << c.what;
+        if (c.make == Make::Empty) {
+            EXPECT_EQ(std::filesystem::file_size(dir.file(name)), 0u) << c.what;
+        }
+        if (c.make == Make::NoPermission) {
+            std::filesystem::permissions(dir.file(name), std::filesystem::perms::owner_read);
+            EXPECT_EQ(dir.read(name), progress) << c.what;
+        }
+        EXPECT_FALSE(dir.exists(name + ".tmp")) << c.what;
+    }
+}
+
+TEST(DataManager, LoadedNumbersAreBroughtIntoTheirRange) {
+    struct Case {
+        const char* from;
+        const char* to;
+        int64_t claimTime;
+        int coins;
+        int giftCount;
+        int propStock;
+    };
+    const Case cases[] = {
+        {"\"last_getcoins_time\":0", "\"last_getcoins_time\":9223372036854775807", 253402300799, 0, 0, 0},
+        {"\"last_getcoins_time\":0", "\"last_getcoins_time\":-9223372036854775808", 0, 0, 0, 0},
+        {"\"last_getcoins_time\":0", "\"last_getcoins_time\":1700000000", 1700000000, 0, 0, 0},
+        {"\"coins\":\"MA==\"", "-2147483648", 0, -99999, 0, 0},  // a coin text, encoded below
+        {"\"coins\":\"MA==\"", "-5", 0, -5, 0, 0},
+        {"\"coins\":\"MA==\"", "2147483647", 0, 99999, 0, 0},
+        {"\"today_getcoins_count\":0", "\"today_getcoins_count\":-7", 0, 0, 0, 0},
+        {"\"prop\":[0,", "\"prop\":[2147483647,", 0, 0, 0, 999999},
+        {"\"prop\":[0,", "\"prop\":[-3,", 0, 0, 0, 0},
+        {"\"prop\":[0,", "\"prop\":[17,", 0, 0, 0, 17},
+    };
+    for (const Case& c : cases) {
+        TempWritableDir dir;
+        std::string general = kDefaultGeneral;
+        const std::string to = std::string(c.from).starts_with("\"coins")
+                                   ? "\"coins\":\"" + StringUtil::encodeData(c.to) + "\""
+                                   : std::string(c.to);
+        general.replace(general.find(c.from), std::string(c.from).size(), to);
+        writeSaved(dir, 14, general);
+        writeSaved(dir, 2, pageJson(3, 2147483647));
+        DataManager* dm = DataManager::getInstance();
+        EXPECT_EQ(dm->getLastGetCoinsTime(), c.claimTime) << c.to;
+        EXPECT_EQ(dm->getMyCoins(), c.coins) << c.to;
+        EXPECT_EQ(dm->getTodyGetCoinsCount(), c.giftCount) << c.to;
+        EXPECT_EQ(dm->getPropNumberByType(0), c.propStock) << c.to;
+        EXPECT_EQ(dm->getScoreByLevel(30), 999999999) << c.to;
+        EXPECT_EQ(dm->getStarByLevel(30), 3) << c.to;
+        dm->addCoins(-99999);  // summed in range, never wrapping
+        EXPECT_GE(dm->getMyCoins(), -99999) << c.to;
+    }
+}
+
+TEST(DataManager, TemporaryFilesLeftByAnInterruptedSaveAreRemoved) {
+    TempWritableDir dir;
+    writeSaved(dir, 14, kDefaultGeneral);
+    dir.write("season14.b.tmp", "half a sa");
+    dir.write("season3.b.tmp", "");
+    LogCapture log;
+    DataManager::getInstance();
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_FALSE(dir.exists("season14.b.tmp"));
+    EXPECT_FALSE(dir.exists("season3.b.tmp"));
+    EXPECT_TRUE(dir.exists("season14.b"));
 }
 
 TEST(DataManager, ValidSavesInAnotherMemberOrderAreReadAndSavedInOrder) {

@@ -128,7 +128,10 @@ TEST(DesktopHost, QaClockOffsetShiftsTheGameClockPast2038) {
         int64_t offset;
     };
     // 36000 skips the daily gift's wait; 5000000000 carries the clock far past the 32-bit end of time.
-    const Case cases[] = {{R"({"clockOffset": 36000})", 36000},
+    // Offsets beyond about 1000 years either way are brought to that bound, so the clock never wraps.
+    const Case cases[] = {{R"({"clockOffset": 9223372036854775807})", GameClock::MAX_OFFSET},
+                          {R"({"clockOffset": -9223372036854775808})", -GameClock::MAX_OFFSET},
+                          {R"({"clockOffset": 36000})", 36000},
                           {R"({"clockOffset": -60})", -60},
                           {R"({"clockOffset": 5000000000})", 5000000000LL}};
     GameClock::freezeAt(1000000000);

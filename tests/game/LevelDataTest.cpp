@@ -128,6 +128,8 @@ TEST(LevelData, MalformedPartsAreIgnoredWithOneLogLine) {
         {"shots not whole", "{\"s\":2.5,\"e\":\"1\"}", false, 1},
         {"shots too large", "{\"s\":99999999999,\"e\":\"1\"}", false, 1},
         {"grid not a string", "{\"s\":3,\"e\":[1,2]}", true, 0},
+        {"shots beyond 9999", "{\"s\":2147483647,\"e\":\"1\"}", true, 1},
+        {"negative shots", "{\"s\":-2147483648,\"e\":\"1\"}", true, 1},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -135,6 +137,10 @@ TEST(LevelData, MalformedPartsAreIgnoredWithOneLogLine) {
         ASSERT_EQ(log.lines.size(), 1u) << c.what;
         EXPECT_NE(log.lines[0].find("levelsout/7.b"), std::string::npos) << c.what;
         EXPECT_EQ(level.shots.has_value(), c.shots) << c.what;
+        if (level.shots) {
+            EXPECT_GE(*level.shots, 0) << c.what;
+            EXPECT_LE(*level.shots, LevelData::MAX_SHOTS) << c.what;
+        }
         int bubbles = 0;
         for (const auto& row : level.cells)
             for (const LevelCell& cell : row) bubbles += cell.isBubble();

@@ -3,8 +3,8 @@
 
 #include "PlayTestSupport.h"
 
-#include "platform/DesktopProgram.h"
-#include "platform/ScriptCommands.h"
+#include "desktop/DesktopProgram.h"
+#include "desktop/ScriptCommands.h"
 #include "platform/HostCalls.h"
 #include "platform/ScriptRunner.h"
 
@@ -31,6 +31,8 @@ TEST(PlayDump, LevelFlagTakesOneToTwoHundredTen) {
         {{"orbveil", "--level", "211"}, false, 3},
         {{"orbveil", "--level=7x"}, false, 2},
         {{"orbveil", "--level", ""}, false, 3},
+        {{"orbveil", "--level", "3", "--level", "4"}, false, 3},  // said "unknown option --level" before
+        {{"orbveil", "--level=3", "--headless", "--level=4"}, false, 3},
     };
     for (const Case& c : cases) {
         ov::Harness h;  // a fresh director: a taken flag queues the level's start on it
@@ -41,6 +43,9 @@ TEST(PlayDump, LevelFlagTakesOneToTwoHundredTen) {
         EXPECT_EQ(PlayDump::takeLevelFlag(args, error), c.ok) << c.argv.back();
         EXPECT_EQ(args.size(), c.left) << c.argv.back();
         EXPECT_EQ(error.empty(), c.ok) << error;
+        if (c.argv.size() > 4) {
+            EXPECT_EQ(error, "--level may be given only once");
+        }
     }
 }
 

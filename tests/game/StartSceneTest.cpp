@@ -42,7 +42,8 @@ TEST_F(StartScreen, DailyGiftIsDueAtTenHoursAndCountsDownBefore) {
         {"one second short", kNow - 35999, false, "00:00:01"},
         {"just claimed", kNow, false, "10:00:00"},
         {"never claimed", 0, true, "(none)"},
-        {"a claim in the future waits one interval at most", kNow + 500000, false, "10:00:00"},
+        {"a claim in the future counts from now", kNow + 500000, false, "10:00:00"},
+        {"a claim at the end of 64-bit time", INT64_MAX, false, "10:00:00"},
         {"1 h 2 min 3 s left", kNow - 36000 + 3723, false, "01:02:03"},
     };
     for (const Case& c : cases) {
@@ -94,6 +95,19 @@ TEST_F(StartScreen, CountdownReachingZeroSwapsTheGiftAndClaimingRestartsIt) {
     EXPECT_EQ(DataManager::getInstance()->getMyCoins(), coins + 1000);
     EXPECT_EQ(h.findByName("dailyReward"), nullptr);
     EXPECT_EQ(h.findByName("rewardCoins"), nullptr);
+}
+
+TEST_F(StartScreen, CountdownRunsAfterTheClockWasSetBack) {
+    DataManager::getInstance()->setLastGetCoinsTime(kNow + 500000);
+    StartScene* s = open();
+    EXPECT_EQ(countdown(s), "10:00:00");
+    EXPECT_EQ(DataManager::getInstance()->getLastGetCoinsTime(), kNow);  // the claim now counts from today
+    GameClock::freezeAt(kNow + 2);
+    h.stepSeconds(1.0f);
+    EXPECT_EQ(countdown(s), "09:59:58");
+    GameClock::freezeAt(kNow + 36000);
+    h.stepSeconds(1.0f);
+    EXPECT_TRUE(s->rewardReady);
 }
 
 TEST_F(StartScreen, ClaimTimePast2038SurvivesARestart) {

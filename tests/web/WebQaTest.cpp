@@ -2,7 +2,7 @@
 #include "WebQa.h"
 
 #include "platform/HostCalls.h"
-#include "platform/ScriptCommands.h"
+#include "desktop/ScriptCommands.h"
 #include "platform/ScriptRunner.h"
 
 #include <gtest/gtest.h>

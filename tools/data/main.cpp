@@ -10,6 +10,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -253,7 +254,7 @@ int main(int argc, char** argv) {
             resDir = argv[++i];
         } else if (arg.rfind("--res=", 0) == 0) {
             resDir = arg.substr(6);
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+        } else if (arg.size() > 1 && arg[0] == '-' && !std::isdigit(static_cast<unsigned char>(arg[1]))) {
             return usageError("unknown option " + arg);
         } else {
             args.push_back(arg);

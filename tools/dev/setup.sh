@@ -21,5 +21,8 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$root/$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+# Ninja when it is installed, for a build folder configured for the first time (a folder keeps its generator).
+generator=()
+if command -v ninja >/dev/null && [[ ! -f "$root/$build/CMakeCache.txt" ]]; then generator=(-G Ninja); fi
+cmake -S "$root" -B "$root/$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build "$root/$build" -j"$(nproc)"

@@ -3,6 +3,10 @@
 
 #include "LevelGenerator.h"
 
+#include "BubbleManager.h"
+#include "BubbleType.h"
+#include "RowCol.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -10,9 +14,7 @@ namespace levels {
 
 namespace {
 
-using Marks = std::array<std::array<bool, 11>, 100>;
-
-bool isStoneKind(int k) { return k == 10 || k == 17 || k == 18; }
+using Marks = std::array<std::array<bool, MAX_COLS>, MAX_ROWS>;
 
 int hexDistance(int r1, int c1, int r2, int c2) {
     const int x1 = c1 - (r1 - (r1 & 1)) / 2, x2 = c2 - (r2 - (r2 & 1)) / 2;
@@ -22,8 +24,8 @@ int hexDistance(int r1, int c1, int r2, int c2) {
 
 // Removes the marked cells and counts them (and their candies) into v.
 void removeMarked(BoardView& b, const Marks& m, int& count, int& candies) {
-    for (int r = 0; r < 100; ++r)
-        for (int c = 0; c < 11; ++c)
+    for (int r = 0; r < MAX_ROWS; ++r)
+        for (int c = 0; c < MAX_COLS; ++c)
             if (m[r][c] && b.kind[r][c]) {
                 ++count;
                 candies += b.candy[r][c];
@@ -40,24 +42,25 @@ ShotValue valueShot(const BoardView& start, int shotKind, const ShotOption& o) {
     Marks gone{};
     const int target = o.hitRow >= 0 ? b.kind[o.hitRow][o.hitCol] : 0;
     bool lands = true;
-    if (target == 11) {  // lightning: its whole row
-        for (int c = 0; c < 11; ++c) gone[o.hitRow][c] = true;
+    if (target == B_LIGHTING) {  // its whole row
+        for (int c = 0; c < MAX_COLS; ++c) gone[o.hitRow][c] = true;
         lands = false;
-    } else if (target == 14) {  // bomb: two cells around it
-        for (int r = std::max(0, o.hitRow - 2); r <= std::min(99, o.hitRow + 2); ++r)
-            for (int c = 0; c < 11; ++c) gone[r][c] = hexDistance(r, c, o.hitRow, o.hitCol) <= 2;
+    } else if (target == B_BOMB) {  // the cells around it
+        const int reach = BubbleManager::BOMB_REACH;
+        for (int r = std::max(0, o.hitRow - reach); r <= std::min(MAX_ROWS - 1, o.hitRow + reach); ++r)
+            for (int c = 0; c < MAX_COLS; ++c) gone[r][c] = hexDistance(r, c, o.hitRow, o.hitCol) <= reach;
         lands = false;
-    } else if (target == 15) {  // fire: the band above it
+    } else if (target == B_FIRE) {  // the band above it
         const int R = o.hitRow, C = o.hitCol;
         for (int r = R; r >= 0; --r) {
             gone[r][C] = true;
-            if ((R & 1) && !(r & 1) && C <= 9) gone[r][C + 1] = true;
+            if ((R & 1) && !(r & 1) && C + 1 < MAX_COLS) gone[r][C + 1] = true;
             if (!(R & 1) && (r & 1) && C >= 1) gone[r][C - 1] = true;
         }
         lands = false;
-    } else if (target == 13) {  // super: every bubble of the shot's kind
-        for (int r = 0; r < 100; ++r)
-            for (int c = 0; c < 11; ++c) gone[r][c] = shotKind >= 1 && shotKind <= 8 && b.kind[r][c] == shotKind;
+    } else if (target == B_SUPER) {  // every bubble of the shot's kind
+        for (int r = 0; r < MAX_ROWS; ++r)
+            for (int c = 0; c < MAX_COLS; ++c) gone[r][c] = isSuperShotTarget(shotKind) && b.kind[r][c] == shotKind;
         gone[o.hitRow][o.hitCol] = true;
         lands = false;
     }
@@ -82,9 +85,9 @@ ShotValue valueShot(const BoardView& start, int shotKind, const ShotOption& o) {
         // What no longer hangs from row 0 or a stone falls, and its candies count as collected.
         Marks linked{};
         std::vector<std::pair<int, int>> queue;
-        for (int r = 0; r < 100; ++r)
-            for (int c = 0; c < 11; ++c)
-                if (b.kind[r][c] && (r == 0 || isStoneKind(b.kind[r][c]))) {
+        for (int r = 0; r < MAX_ROWS; ++r)
+            for (int c = 0; c < MAX_COLS; ++c)
+                if (b.kind[r][c] && (r == 0 || isStoneType(b.kind[r][c]))) {
                     linked[r][c] = true;
                     queue.emplace_back(r, c);
                 }
@@ -95,8 +98,8 @@ ShotValue valueShot(const BoardView& start, int shotKind, const ShotOption& o) {
                     queue.emplace_back(nr, nc);
                 }
         Marks falls{};
-        for (int r = 0; r < 100; ++r)
-            for (int c = 0; c < 11; ++c) falls[r][c] = b.kind[r][c] && !linked[r][c];
+        for (int r = 0; r < MAX_ROWS; ++r)
+            for (int c = 0; c < MAX_COLS; ++c) falls[r][c] = b.kind[r][c] && !linked[r][c];
         removeMarked(b, falls, v.dropped, v.candies);
     }
     v.score = 10.0 * v.candies + v.burst + 1.5 * v.dropped;
@@ -114,7 +117,7 @@ BotChoice chooseShot(const BoardView& board, int readyKind, int waitingKind, con
     BotChoice best;
     for (int pass = 0; pass < 2; ++pass) {
         const int kind = pass == 0 ? readyKind : waitingKind;
-        if (kind == 0) continue;
+        if (kind == B_0) continue;
         for (std::size_t i = 0; i < options.size(); ++i) {
             if (options[i].bounces > 1) continue;
             const ShotValue v = valueShot(board, kind, options[i]);

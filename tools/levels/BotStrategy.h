@@ -2,6 +2,8 @@
 #pragma once
 // The level bot's judgement: how good each reachable landing looks to a fair casual player, and whether to swap.
 
+#include "RowCol.h"
+
 #include <array>
 #include <vector>
 
@@ -9,8 +11,8 @@ namespace levels {
 
 /// What the bot sees of the field: the bubble kind of every cell (0 = empty) and which bubbles carry a candy.
 struct BoardView {
-    std::array<std::array<int, 11>, 100> kind{};
-    std::array<std::array<bool, 11>, 100> candy{};
+    std::array<std::array<int, MAX_COLS>, MAX_ROWS> kind{};
+    std::array<std::array<bool, MAX_COLS>, MAX_ROWS> candy{};
 };
 
 /// One shot the game's own path computation offers: where the bubble would stop and what it would hit.

@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
             verbose = true;
             continue;
         }
+        static const char* const kWithValue[] = {"--level", "--to", "--seed", "--games", "--res", "--out", "--tune", "--root"};
+        if (std::find(std::begin(kWithValue), std::end(kWithValue), a) == std::end(kWithValue))
+            return usage("unknown argument '" + a + "'");
         if (i + 1 >= argc) return usage("'" + a + "' needs a value");
         const char* v = argv[++i];
         if (a == "--level") {
@@ -90,6 +94,10 @@ int main(int argc, char** argv) {
     if (to == 0) to = level;
     if (to < level) return usage("--to must not be below --level");
     if (!res.empty() && res.back() != '/') res += '/';
+    // Without the level files every game would be one of an empty field.
+    if (tune.empty() && !std::filesystem::is_directory(std::filesystem::path(res) / "levelsout"))
+        return usage("--res " + res + " holds no levelsout/ folder");
+    if (!tune.empty() && !std::filesystem::is_directory(root)) return usage("--root " + root + " is not a directory");
     // The headless play screen has no art loaded; its complaints about that are noise here.
     if (!verbose)
         ov::setLogSink([](const std::string& line) {

@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
         }
     }
     if ((haveSeed || !out.empty()) && level == 0) return usageError("--seed and --out go with --level");
+    // A mistyped root would otherwise get a fresh res/ of 210 levels.
+    if (!std::filesystem::is_directory(root)) return usageError("--root " + root + " is not a directory");
 
     if (level != 0) {
         const levels::LevelRecipe r = haveSeed ? levels::recipeForLevel(level, seed) : levels::recipeForLevel(level);

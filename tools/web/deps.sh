@@ -16,7 +16,7 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs  # emcc's JavaScript
 emulator="/usr/bin/node;--no-experimental-fetch"
 cflags="-O2 -DNDEBUG"
 
-packages=(zlib libogg libvorbis freetype pugixml rapidjson libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer)
+packages=(zlib libogg libvorbis freetype pugixml rapidjson libstb libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer)
 declare -A version
 while read -r pkg ver; do version[$pkg]=$ver; done < <("$here/apt-sources.sh" "$out/apt" "$out/src" "${packages[@]}")
 compiler=$(emcc --version | head -1)
@@ -92,6 +92,14 @@ build_rapidjson() {
     src=$(unpack rapidjson)
     rm -rf "$prefix/include/rapidjson"
     cp -r "$src/include/rapidjson" "$prefix/include/"
+}
+
+build_libstb() {
+    # Headers only: the engine's demo scene writes PNGs with stb_image_write.
+    local src
+    src=$(unpack libstb)
+    mkdir -p "$prefix/include/stb"
+    cp "$src"/stb_*.h "$prefix/include/stb/"
 }
 
 build_libsdl2() {

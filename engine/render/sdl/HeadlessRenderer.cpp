@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "render/HeadlessRenderer.h"
+#include "render/sdl/HeadlessRenderer.h"
 
 #include "core/Log.h"
 

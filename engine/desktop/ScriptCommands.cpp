@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/ScriptCommands.h"
+#include "desktop/ScriptCommands.h"
 
 #include "platform/HostCalls.h"
 #include "scene/Director.h"

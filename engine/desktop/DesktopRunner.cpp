@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "platform/DesktopRunner.h"
+#include "desktop/DesktopRunner.h"
 
 #include "audio/Audio.h"
 #include "audio/headless/SilentAudio.h"
 #include "audio/sdl/SdlAudio.h"
 #include "core/Log.h"
-#include "platform/RenderBackends.h"
-#include "platform/ScriptCommands.h"
+#include "desktop/RenderBackends.h"
+#include "desktop/ScriptCommands.h"
+#include "render/sdl/SdlFonts.h"
 #include "scene/Director.h"
 
 #include <SDL.h>
@@ -239,6 +240,7 @@ bool DesktopRunner::begin(Application& app) {
         exitCode_ = 1;
         return false;
     };
+    SdlFonts::installIfNone();
     Audio::instance().setBackend(std::make_unique<SilentAudio>());
     if (!options_.headless) {
         if (!startVideo()) {

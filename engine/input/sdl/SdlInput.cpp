@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/SdlInput.h"
+#include "input/sdl/SdlInput.h"
 
 namespace ov {
 

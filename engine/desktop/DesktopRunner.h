@@ -5,7 +5,7 @@
 #include "audio/Audio.h"
 #include "platform/Application.h"
 #include "platform/ScriptRunner.h"
-#include "platform/SdlInput.h"
+#include "input/sdl/SdlInput.h"
 
 #include <chrono>
 #include <cstdint>

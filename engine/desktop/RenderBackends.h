@@ -2,7 +2,7 @@
 #pragma once
 // The drawing backends the desktop runner installs: the window renderer and the offscreen one.
 
-#include "render/HeadlessRenderer.h"
+#include "render/sdl/HeadlessRenderer.h"
 #include "render/sdl/SdlRenderer.h"
 
 namespace ov {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "platform/DesktopProgram.h"
+#include "desktop/DesktopProgram.h"
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
-#include "platform/ScriptCommands.h"
+#include "desktop/ScriptCommands.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 // The `orbveil` program: command-line flags, choice of application (game, demo or empty) and the run.
 
-#include "platform/DesktopRunner.h"
+#include "desktop/DesktopRunner.h"
 #include "platform/ScriptRunner.h"
 
 #include <functional>

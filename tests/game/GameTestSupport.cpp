@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// Before each game test: the engine's process-wide state and the game's singletons and flags as a fresh
+// process has them, so the tests pass in any order in one process (--gtest_shuffle).
+
+#include "CallBack.h"
+#include "DataManager.h"
+#include "GameClock.h"
+#include "HostBridge.h"
+#include "MyCoins.h"
+#include "Number.h"
+#include "PlayLayer.h"
+#include "PopManager.h"
+#include "ShoppingLayer.h"
+#include "SoundManager.h"
+#include "Tool.h"
+
+#include "harness/Harness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void resetGameState() {
+    // Screens first (a screen saves progress as it goes), then the store and every process-wide flag.
+    ov::Director::instance().reset();
+    DataManager::resetForTests();
+    Number::destroyInstance();
+    ov::Harness::resetProcessState();
+    playLayer = nullptr;
+    PopManager::tipingCnt = 0;
+    MyCoins::myCoins = nullptr;
+    MyCoins::delayAddCoins = 0;
+    Tool::loadingMsTime = 2000;
+    Tool::adGapSec = 1;
+    Tool::loadingOver = 0;
+    SoundManager::hasPreLoad = false;
+    SoundManager::playedCues().clear();
+    ShoppingLayer::declineAtOnce = false;
+    CallBack::_adHight = 0;
+    GameClock::setOffset(0);
+    GameClock::freezeAt(std::nullopt);
+    HostBridge::install(nullptr);
+}
+
+class FreshGameState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { resetGameState(); }
+};
+
+const bool registered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshGameState);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The tools' command lines: a bad one is refused with exit code 2 and a message that names the real mistake.
+# Usage: command_lines.sh BUILD_DIR
+set -uo pipefail
+build="$1"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+# expect CODE MESSAGE-PART COMMAND...
+expect() {
+    local code="$1" part="$2"
+    shift 2
+    local err status
+    err="$("$@" 2>&1 >/dev/null)"
+    status=$?
+    if [[ "$status" != "$code" || "$err" != *"$part"* ]]; then
+        echo "FAIL: $* -> exit $status, \"$err\" (wanted exit $code and \"$part\")"
+        failures=$((failures + 1))
+    fi
+}
+
+levelgen="$build/tools/levels/orbveil-levelgen"
+levelbot="$build/tools/levels/orbveil-levelbot"
+data="$build/tools/data/orbveil-data"
+
+expect 2 "--root $scratch/missing is not a directory" "$levelgen" --root "$scratch/missing"
+[[ -e "$scratch/missing" ]] && { echo "FAIL: orbveil-levelgen created $scratch/missing"; failures=$((failures + 1)); }
+expect 2 "holds no levelsout/" "$levelbot" --level 1 --res "$scratch/missing"
+expect 2 "unknown argument '--bogus'" "$levelbot" --bogus
+expect 2 "unknown argument '--bogus'" "$levelbot" --level 1 --bogus 3
+expect 2 "needs a value" "$levelbot" --level
+expect 2 "level number must be a whole number" "$data" level -1
+expect 2 "unknown option --bogus" "$data" --bogus level 1
+
+if ((failures)); then exit 1; fi
+echo "all command lines answered as expected"

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The dependency check: every #include between the engine's targets, the game and the JNI library runs the
+# way docs/architecture.md draws it, SDL is named only in the SDL backend folders, and no target exports the
+# project root as an include folder. Prints one line per fault and exits 1 when there is any.
+# Usage: tools/dev/check-deps.sh [REPOSITORY_ROOT]
+set -euo pipefail
+root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+cd "$root"
+
+# The target a source file belongs to, by its folder ("" for files this check does not judge).
+target_of_file() {
+    case "$1" in
+        engine/render/sdl/* | engine/audio/sdl/* | engine/input/sdl/*) echo sdl ;;
+        engine/core/* | engine/files/*) echo core ;;
+        engine/scene/* | engine/actions/* | engine/input/* | engine/ui/* | engine/particles/* | engine/render/* | \
+            engine/audio/* | engine/platform/*) echo scene ;;
+        engine/demo/*) echo demo ;;
+        engine/desktop/*) echo desktop ;;
+        engine/harness/*) echo harness ;;
+        Classes/*) echo game ;;
+        platform/android/*) echo android ;;
+        platform/desktop/*) echo program ;;
+        *) echo "" ;;
+    esac
+}
+
+# The target a quoted include names, from the including file's point of view ("" for anything else).
+target_of_include() {
+    local from="$1" inc="$2"
+    if [[ "$inc" != */* ]]; then
+        # A bare name: a game header, or a neighbour in the including file's own folder.
+        if [[ -f "Classes/$inc" ]]; then echo game; return; fi
+        if [[ -f "$(dirname "$from")/$inc" ]]; then target_of_file "$from"; return; fi
+        echo ""
+        return
+    fi
+    if [[ -f "engine/$inc" ]]; then target_of_file "engine/$inc"; else echo ""; fi
+}
+
+# Which targets each target may include from (itself included).
+allowed() {
+    case "$1" in
+        core) echo "core" ;;
+        scene) echo "scene core" ;;
+        sdl) echo "sdl scene core" ;;
+        demo) echo "demo scene core" ;;
+        desktop) echo "desktop sdl demo scene core" ;;
+        harness) echo "harness sdl scene core" ;;
+        game) echo "game scene core" ;;
+        android) echo "android game scene core" ;;
+        program) echo "program game desktop sdl demo scene core" ;;
+    esac
+}
+
+# Files allowed to name SDL outside the backend folders for now, each with its reason.
+sdl_exceptions=(
+    # Texture keeps its decoded pixels in an SDL_Surface until textures get an engine image type of their own.
+    engine/render/Texture.h
+    engine/render/Texture.cpp
+)
+
+faults=0
+fault() {
+    echo "check-deps: $*"
+    faults=$((faults + 1))
+}
+
+sources="$(git ls-files --cached --others --exclude-standard -- engine Classes platform/android platform/desktop |
+    grep -E '\.(h|hpp|cpp|cc)$' || true)"
+for file in $sources; do
+    [[ -f "$file" ]] || continue
+    from="$(target_of_file "$file")"
+    [[ -n "$from" ]] || continue
+    ok=" $(allowed "$from") "
+    # Edges between targets, from the quoted includes.
+    while IFS=: read -r line inc; do
+        to="$(target_of_include "$file" "$inc")"
+        [[ -n "$to" ]] || continue
+        if [[ "$ok" != *" $to "* ]]; then
+            fault "$file:$line: $from includes \"$inc\" from $to, an edge that runs the wrong way"
+        fi
+    done < <(grep -nE '^\s*#\s*include\s*"' "$file" | sed -E 's/^([0-9]+):\s*#\s*include\s*"([^"]+)".*/\1:\2/')
+    # SDL, its image, font and sound libraries: only in the SDL backend folders and the desktop runner.
+    if [[ "$from" != sdl && "$from" != desktop && " ${sdl_exceptions[*]} " != *" $file "* ]]; then
+        while IFS= read -r hit; do
+            fault "$file:${hit%%:*}: names SDL outside the SDL backend folders: ${hit#*:}"
+        done < <(sed -E 's#//.*##' "$file" | grep -nE '#\s*include\s*<SDL|\b(SDL|TTF|IMG|Mix)_[A-Za-z]' || true)
+    fi
+done
+
+# No target may hand the whole project root to its users as an include folder.
+while IFS= read -r hit; do
+    fault "$hit: the project root is an include folder"
+done < <(git ls-files -- '*CMakeLists.txt' '*.cmake' | xargs grep -nE \
+    'target_include_directories\(.*\$\{(PROJECT|CMAKE)_SOURCE_DIR\}([ )]|$)' || true)
+
+# The game library links the engine's core and scene only.
+while IFS= read -r hit; do
+    fault "$hit: the game library links more than the engine's core and scene"
+done < <(grep -nE 'target_link_libraries\(orbveil_game\b.*\b(ov_sdl|ov_demo|ov_desktop|ov_harness|PkgConfig::SDL2)\b' \
+    Classes/CMakeLists.txt Classes/*.cmake platform/android/*.cmake 2>/dev/null || true)
+
+if ((faults)); then
+    echo "check-deps: $faults fault(s); the targets and their edges are in docs/architecture.md"
+    exit 1
+fi
+echo "check-deps: every include runs the way the targets allow"
