@@ -30,10 +30,16 @@ unpack() {
     echo "$dir"
 }
 
-# A CMake build for Emscripten into the prefix; extra arguments are the package's own options.
+# A CMake build for Emscripten into the prefix; extra arguments are the package's own options. The configured
+# folder is kept while the source version and the compiler stay (its checks take minutes); the sources are
+# unpacked with their old dates, so a new version starts from an empty folder.
 cmake_build() {
-    local src=$1 bld=$2
+    local src=$1 bld=$2 key
     shift 2
+    key="${version[$(basename "$(dirname "$bld")")]} $compiler"
+    if [ ! -f "$bld.key" ] || [ "$(cat "$bld.key")" != "$key" ]; then rm -rf "$bld"; fi
+    mkdir -p "$bld"
+    echo "$key" > "$bld.key"
     emcmake cmake -S "$src" -B "$bld" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_FLAGS_RELEASE="$cflags" -DCMAKE_CXX_FLAGS_RELEASE="$cflags" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
@@ -41,6 +47,14 @@ cmake_build() {
         { tail -40 "$bld.configure.log" >&2; return 1; }
     cmake --build "$bld" -j"$jobs" >"$bld.build.log" 2>&1 || { tail -40 "$bld.build.log" >&2; return 1; }
     cmake --install "$bld" >/dev/null
+}
+
+# Unpacks a package and builds it with CMake into the prefix; extra arguments are its own options.
+cmake_package() {
+    local pkg=$1 src
+    shift
+    src=$(unpack "$pkg")
+    cmake_build "$src" "$work/$pkg/build" "$@"
 }
 
 # Recipes (one function a package; its text is part of the package's stamp)
@@ -61,29 +75,21 @@ build_zlib() {
 }
 
 build_libogg() {
-    local src
-    src=$(unpack libogg)
-    cmake_build "$src" "$work/libogg/build" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+    cmake_package libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
 }
 
 build_libvorbis() {
-    local src
-    src=$(unpack libvorbis)
-    cmake_build "$src" "$work/libvorbis/build" -DBUILD_TESTING=OFF
+    cmake_package libvorbis -DBUILD_TESTING=OFF
 }
 
 build_freetype() {
     # Against our zlib: freetype's own copy would clash with libz.a at link time.
-    local src
-    src=$(unpack freetype)
-    cmake_build "$src" "$work/freetype/build" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    cmake_package freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DZLIB_ROOT="$prefix"
 }
 
 build_pugixml() {
-    local src
-    src=$(unpack pugixml)
-    cmake_build "$src" "$work/pugixml/build" -DPUGIXML_BUILD_TESTS=OFF
+    cmake_package pugixml -DPUGIXML_BUILD_TESTS=OFF
 }
 
 build_rapidjson() {
@@ -105,9 +111,7 @@ build_libstb() {
 build_libsdl2() {
     # Only what the game uses: video through WebGL (GLES2 renderer), audio through Web Audio, events, timers.
     # No threads (the browser's audio calls back on the main thread) and no dynamic loading.
-    local src
-    src=$(unpack libsdl2)
-    cmake_build "$src" "$work/libsdl2/build" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    cmake_package libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
         -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON -DSDL_CCACHE=OFF \
         -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_LOADSO=OFF -DSDL_ATOMIC=OFF -DSDL_CPUINFO=OFF \
         -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
@@ -117,29 +121,24 @@ build_libsdl2() {
 
 build_libsdl2-image() {
     # PNG and JPEG through the bundled stb_image.
-    local src
-    src=$(unpack libsdl2-image)
     local off=()
     for f in AVIF BMP GIF JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do off+=("-DSDL2IMAGE_$f=OFF"); done
-    cmake_build "$src" "$work/libsdl2-image/build" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+    cmake_package libsdl2-image -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
         -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON "${off[@]}" \
         -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
 }
 
 build_libsdl2-ttf() {
-    local src
-    src=$(unpack libsdl2-ttf)
-    cmake_build "$src" "$work/libsdl2-ttf/build" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+    cmake_package libsdl2-ttf -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
         -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 }
 
 build_libsdl2-mixer() {
     # Ogg Vorbis through libvorbisfile (linked in: its default is dlopen), MP3 through the bundled dr_mp3, WAV;
     # nothing else.
-    local src
-    src=$(unpack libsdl2-mixer)
-    cmake_build "$src" "$work/libsdl2-mixer/build" -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
-        -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
+    cmake_package libsdl2-mixer -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+        -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
+        -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
         -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
         -DSDL2MIXER_CMD=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF
 }
@@ -149,7 +148,7 @@ declare -A needs=([libvorbis]=libogg [freetype]=zlib [libsdl2-image]=libsdl2 [li
                   [libsdl2-mixer]="libsdl2 libvorbis")
 declare -A stamp
 for pkg in "${packages[@]}"; do
-    s="${version[$pkg]} $compiler $cflags $(declare -f "build_$pkg" unpack cmake_build | sha256sum | cut -c1-16)"
+    s="${version[$pkg]} $compiler $cflags $(declare -f "build_$pkg" unpack cmake_build cmake_package | sha256sum | cut -c1-16)"
     for dep in ${needs[$pkg]:-}; do s+=" ${stamp[$dep]}"; done
     stamp[$pkg]=$(echo "$s" | sha256sum | cut -c1-16)
     file=$prefix/stamps/$pkg
