@@ -63,6 +63,9 @@ describe('the game in a desktop-sized page', () => {
 
   it('goes title, map, level 1 by mouse; three shots lower the shots counter by three', async () => {
     const offer = await titleToLevel1(page, 'mouse');
+    // The sound device is the browser's Web Audio, opened at start and playing after the first clicks.
+    assert.equal(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state),
+                 'running');
     const close = b.widget(offer, 'shop_close');
     await b.press(page, close.x, close.y, 'mouse');
     let s = await b.waitForState(page, ready, 'the cannon to be ready');
@@ -203,6 +206,18 @@ describe('the game on a phone-sized touch screen (390 x 844 at device pixel rati
       return seen.size;
     }, [...shot]);
     assert.ok(colours > 40, `the screenshot has ${colours} colours`);
+
+    // Turned to landscape, the game stays a portrait box in the middle, still sharp, still playing.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await b.waitFrames(page, 10);
+    const turned = await page.evaluate(() => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, left: r.left, cssW: r.width, cssH: r.height };
+    });
+    assert.ok(turned.cssH <= 390 && turned.cssW < turned.cssH, `a portrait box: ${JSON.stringify(turned)}`);
+    assert.ok(Math.abs(turned.left - (844 - turned.cssW) / 2) <= 1, 'centred');
+    assert.equal(turned.w, Math.floor(turned.cssW * 3));
+    assert.equal((await b.dump(page)).scene, 'play');
   });
 });
 
