@@ -250,22 +250,29 @@ describe('saved progress in IndexedDB', () => {
   });
 });
 
-describe('a browser without WebGL', () => {
-  it('gets a clear message instead of a black canvas', async () => {
-    const context = await session.context();
-    try {
-      const page = await context.newPage();
-      await page.addInitScript(() => {
-        const real = HTMLCanvasElement.prototype.getContext;
-        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-          return /webgl/.test(type) ? null : real.call(this, type, ...rest);
-        };
-      });
-      await page.goto(session.url);
-      const text = await page.locator('#message').innerText({ timeout: 10000 });
-      assert.match(text, /WebGL/);
-    } finally {
-      await context.close();
-    }
-  });
+describe('a browser without what the game needs', () => {
+  const cases = [
+    { what: 'WebGL', expect: /WebGL/, init: () => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return /webgl/.test(type) ? null : real.call(this, type, ...rest);
+      };
+    } },
+    { what: 'WebAssembly', expect: /WebAssembly/, init: () => { delete window.WebAssembly; } },
+  ];
+  for (const c of cases) {
+    it(`gets a clear message instead of a black canvas without ${c.what}`, async () => {
+      const context = await session.context();
+      try {
+        const page = await context.newPage();
+        await page.addInitScript(c.init);
+        await page.goto(session.url);
+        const text = await page.locator('#message').innerText({ timeout: 10000 });
+        assert.match(text, c.expect);
+        assert.equal(await page.locator('#canvas').isVisible(), false);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });
