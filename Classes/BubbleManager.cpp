@@ -392,7 +392,7 @@ bool BubbleManager::explodeBubbleList(std::vector<RowCol> cells, BUBBLE_TYPE kin
     for (const RowCol& c : cells)
         if (inField(c.row, c.col) && pl->board[c.row][c.col]) {
             k += 1;
-            removeBubble(c, k * 0.02f, true);
+            removeBubble(c, static_cast<float>(k) * 0.02f, true);
         }
     auto each = [pl](const std::vector<RowCol>& list, auto&& fn) {
         for (const RowCol& c : list)
@@ -466,7 +466,7 @@ void BubbleManager::shootAllBulletList() {
         return;
     }
     for (int i = n; i >= 1; --i)
-        pl->bar->runAction(ov::Sequence::create(ov::DelayTime::create((n - i) * 0.2f),
+        pl->bar->runAction(ov::Sequence::create(ov::DelayTime::create(static_cast<float>(n - i) * 0.2f),
                                                 ov::CallFunc::create([i] { shootOneBullet(i); })));
 }
 

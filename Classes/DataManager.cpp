@@ -215,8 +215,11 @@ void DataManager::loadData() {
             // the player's progress, so it is left as it is and never written over in this run.
             const std::string kept = path + ".bad";
             const bool copied = files.keepCopy(path, kept);
+            const std::string copy = copied                     ? "a copy is kept as " + kept
+                                     : files.isFileExist(kept) ? "an earlier copy is kept as " + kept
+                                                               : std::string("no copy could be made");
             ov::logLine("DataManager: cannot read %s (%s); %s, using the defaults and not saving it in this run",
-                        path.c_str(), why.c_str(), copied ? ("a copy is kept as " + kept).c_str() : "no copy could be made");
+                        path.c_str(), why.c_str(), copy.c_str());
             buildDefaultDocument(i, doc);
             held_[i] = true;
         } else if (!readSavedDocument(i, text, doc, &why)) {

@@ -110,15 +110,18 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
             // Whole seconds in 64 bits: an offset may carry the clock past 2038.
             if (v.IsInt64()) next.clockOffset = std::clamp<int64_t>(v.GetInt64(), -GameClock::MAX_OFFSET, GameClock::MAX_OFFSET);
             else problem = "a whole number of seconds";
+        } else if (key == "banner") {
+            if (v.IsBool()) next.banner = v.GetBool();
+            else problem = "true or false";
         } else if (key == "missing") {
             next.missing.clear();
             if (!v.IsArray()) problem = "an array of host method names";
-            for (rapidjson::SizeType i = 0; problem.empty() && i < v.Size(); ++i) {
-                if (!v[i].IsString() || !hostMethods().count(v[i].GetString())) problem = "an array of host method names";
-                else next.missing.insert(v[i].GetString());
+            for (rapidjson::SizeType m = 0; problem.empty() && m < v.Size(); ++m) {
+                if (!v[m].IsString() || !hostMethods().count(v[m].GetString())) problem = "an array of host method names";
+                else next.missing.insert(v[m].GetString());
             }
         } else {
-            problem = "a known key (loadingTime, giftCount, rewardsVideo, clockOffset, missing)";
+            problem = "a known key (loadingTime, giftCount, rewardsVideo, clockOffset, missing, banner)";
         }
         if (!problem.empty()) {
             ov::logLine("QA file %s: \"%s\" must be %s; the desktop host keeps its defaults", source.c_str(),

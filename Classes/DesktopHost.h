@@ -16,6 +16,7 @@ public:
         int giftCount = -1;         // getGiftCount: no gift counter
         bool rewardsVideo = false;  // cppCallHasRewardsVideo
         long long clockOffset = 0;  // seconds added to the game's clock (GameClock), to skip the gift's wait
+        bool banner = false;        // showsBanner: true lays the screens out as a phone with a banner does
         std::set<std::string> missing;  // host methods that do not exist
     };
 
@@ -23,7 +24,7 @@ public:
     explicit DesktopHost(Settings settings) : settings_(std::move(settings)) {}
 
     /// Reads a QA file (JSON object; keys "loadingTime", "giftCount", "rewardsVideo", "clockOffset",
-    /// "missing"). A successful read also sets the game clock's offset.. A file that
+    /// "missing", "banner"). A successful read also sets the game clock's offset.. A file that
     /// cannot be read or parsed logs one line and leaves the settings as they were; returns false then.
     bool loadQaFile(const std::string& path);
     /// Parses QA settings from JSON text; `source` names it in log lines.
@@ -38,6 +39,8 @@ public:
 
     HostAnswer callStatic(const std::string& method, const std::string& signature,
                           const std::vector<HostArg>& args) override;
+    /// No banner on desktop unless the QA file asks for one.
+    bool showsBanner() const override { return settings_.banner; }
 
 private:
     Settings settings_;

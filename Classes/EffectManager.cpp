@@ -9,6 +9,7 @@
 #include "particles/ParticleSystem.h"
 #include "render/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,6 +38,43 @@ void comboBonusStep(const ov::Vec2& position) {
     digits->runAction(ov::Sequence::create(ov::MoveBy::create(0.6f, {0, 50}), ov::RemoveSelf::create()));
 }
 
+// ---- Score pop-up placement
+
+// Score pop-ups are centred on their bubble and drawn smaller than the digits' cells, so that the pop-ups of a
+// row of bubbles (61 apart) keep a clear gap; one that would still touch a pop-up already rising (a fall or
+// the end-of-level bonus shots landing close together) is lifted above it. Only the picture moves: the
+// points are counted where and when they always were.
+constexpr const char* kScorePopUp = "scorePopUp";
+constexpr float kScorePopUpScale = 0.7f;
+constexpr float kScorePopUpGap = 6.0f;  // the least space between two pop-ups, in the bar's units
+
+// The pop-up's digits centred on `at`, with half the gap around them.
+ov::Rect boxAt(const ov::Node* digits, const ov::Vec2& at) {
+    const ov::Size size = digits->getContentSize();
+    const float w = size.width * kScorePopUpScale + kScorePopUpGap, h = size.height * kScorePopUpScale + kScorePopUpGap;
+    return ov::Rect(at.x - w / 2, at.y - h / 2, w, h);
+}
+
+// Where a new pop-up goes: at `at`, or lifted just above the pop-ups it would touch there. Each lift clears one
+// pop-up for good (all rise together), so this ends after at most one lift per pop-up on the field.
+ov::Vec2 clearSpotFor(const ov::Node* bar, const ov::Node* digits, ov::Vec2 at) {
+    for (;;) {
+        const ov::Rect mine = boxAt(digits, at);
+        // Boxes that only touch are a whole gap apart.
+        auto touches = [&mine](const ov::Node* other) {
+            if (other->getName() != kScorePopUp) return false;
+            const ov::Rect theirs = boxAt(other, other->getPosition());
+            return mine.minX() < theirs.maxX() && theirs.minX() < mine.maxX() && mine.minY() < theirs.maxY() &&
+                   theirs.minY() < mine.maxY();
+        };
+        const auto& others = bar->getChildren();
+        auto blocker = std::find_if(others.begin(), others.end(), touches);
+        if (blocker == others.end()) return at;
+        // A hair above, so that rounding can never find the same pop-up in the way again.
+        at.y = boxAt(*blocker, (*blocker)->getPosition()).maxY() + mine.size.height / 2 + 0.01f;
+    }
+}
+
 }  // namespace
 
 void EffectManager::showScoreEffect(const ov::Vec2& position, int score) {
@@ -49,7 +87,10 @@ void EffectManager::showScoreEffect(const ov::Vec2& position, int score) {
     ov::Node* bar = levelBar("score pop-up");
     if (!bar) return;
     ov::Node* digits = Number::getInstance()->convert("number_5", score, Number::GRAVITY_CENTER);
-    digits->setPosition(position);
+    digits->setName(kScorePopUp);
+    digits->setAnchorPoint({0.5f, 0.5f});
+    digits->setScale(kScorePopUpScale);
+    digits->setPosition(clearSpotFor(bar, digits, position));
     bar->addChild(digits);
     digits->runAction(ov::Sequence::create(ov::MoveBy::create(0.8f, {0, 20}), ov::RemoveSelf::create()));
 }

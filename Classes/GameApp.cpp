@@ -51,7 +51,8 @@ bool GameApp::applicationDidFinishLaunching() {
     // The key is a build setting; it must match the packed textures under res/.
     ov::setTextureKey(ORBVEIL_TEXTURE_KEY);
     ov::FileUtils::instance().addSearchPath("res");
-    CallBack::_adHight = director.getVisibleSize().width * 0.13f;
+    // The band under every screen is kept only where the host really shows a banner in it.
+    CallBack::_adHight = HostBridge::current().showsBanner() ? director.getVisibleSize().width * 0.13f : 0.0f;
 
     CallBack::getInstance()->toLoading([](ov::Scene* scene) { ov::Director::instance().runScene(scene); });
     return true;

@@ -90,9 +90,9 @@ void GameOver::addScoreRow(int row, const char* heading, int value) {
     head->setPosition(x, y);
     panel->addChild(head);
 
-    auto slideIn = [](ov::Node* node, float fromX, float toX, float y) {
-        node->setPosition(fromX, y);
-        node->runAction(ov::Sequence::create(ov::DelayTime::create(0.8f), ov::MoveTo::create(1.0f, {toX, y})));
+    auto slideIn = [](ov::Node* node, float fromX, float toX, float atY) {
+        node->setPosition(fromX, atY);
+        node->runAction(ov::Sequence::create(ov::DelayTime::create(0.8f), ov::MoveTo::create(1.0f, {toX, atY})));
     };
     ov::BitmapLabel* valueLabel = ov::BitmapLabel::create(format("%d", value), "ui_font.fnt");
     valueLabel->setName(format("value_%d", row));
@@ -108,7 +108,8 @@ void GameOver::addScoreRow(int row, const char* heading, int value) {
     const float iw = coin->getContentSize().width;
     panel->addChild(coin);
     slideIn(coin, x + 360 + vw + iw / 2, x + vw + iw / 2, y);
-    if (doubled) {
+    // A failed level pays nothing, and nothing doubled is still nothing: the note would read as a promise.
+    if (doubled && value > 0) {
         ov::BitmapLabel* note = ov::BitmapLabel::create("(doubled)", "ui_font.fnt");
         note->setName("doubled");
         note->setScale(0.6f);
@@ -172,9 +173,9 @@ void GameOver::buildLayout() {
         }
     }
 
-    addScoreRow(0, "History Score : ", bestBefore);
-    addScoreRow(1, "Score : ", score);
-    addScoreRow(2, "Rewards : ", rewardCoins);
+    addScoreRow(0, "Best Score: ", bestBefore);
+    addScoreRow(1, "Score: ", score);
+    addScoreRow(2, "Reward: ", rewardCoins);
 
     // Every button clicks, empties the board and then leaves the screen its own way.
     replayButton = ov::Button::create("replay.png");

@@ -31,7 +31,7 @@ void showExitScreen() {
         Tool::exitGame();
         return;
     }
-    Tool::showExitLayer("icon.png", "circle.png", "Game is exiting...", ov::Color4B(0, 0, 0, 192), false,
+    Tool::showExitLayer("icon.png", "circle.png", "The game is closing...", ov::Color4B(0, 0, 0, 192), false,
                         TextureSource::LOCAL);
 }
 

@@ -24,6 +24,9 @@ public:
     /// Calls the host's static method `method` with the JNI `signature` (its result type is the last letter).
     virtual HostAnswer callStatic(const std::string& method, const std::string& signature,
                                   const std::vector<HostArg>& args) = 0;
+    /// True when the host shows an advertising banner along the bottom of the screen, so that every screen keeps
+    /// a band free for it (a phone's host activity); a host without banners answers false and gets the whole screen.
+    virtual bool showsBanner() const { return true; }
 
     /// Makes `host` the one the game talks to (not owned; nullptr: every method is missing).
     static void install(HostBridge* host);

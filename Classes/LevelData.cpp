@@ -143,11 +143,13 @@ LevelData read(const std::string& text, int shift, const std::string& fileName, 
     else if (doc.HasParseError() && looksLikeObject(text)) level.problem = "the level text is cut short or garbled";
     else if ((doc.HasParseError() || !doc.IsObject()) && level.lowestRow < 0)
         level.problem = "it is neither a level object nor a grid with a bubble";
+    const std::string clampNote =
+        clampedShots ? " \"s\" is outside 0 to " + std::to_string(LevelData::MAX_SHOTS) + " (brought into it);" : "";
     if (logMalformed && (badShots || clampedShots || badGrid || rowsIgnored || cellsIgnored || codesIgnored)) {
         ov::logLine("Level %s is malformed:%s%s%s ignored %d line(s) past row %d, %d cell(s) past column %d, "
                     "%d code(s) outside 0 to %d",
                     fileName.c_str(), badShots ? " \"s\" is not an integer (no shot count);" : "",
-                    clampedShots ? " \"s\" is outside 0 to 9999 (brought into it);" : "",
+                    clampNote.c_str(),
                     badGrid ? " \"e\" is not a string (empty field);" : "", rowsIgnored, MAX_ROWS - 1,
                     cellsIgnored, MAX_COLS - 1, codesIgnored, LevelData::MAX_CODE);
     }
@@ -167,8 +169,6 @@ std::string LevelData::loadProblem(int level) {
     if (!problem.empty()) ov::logLine("Level %s cannot be loaded: %s", name.c_str(), problem.c_str());
     return problem;
 }
-
-
 
 LevelData LevelData::readCurrentLevel() {
     DataManager* data = DataManager::getInstance();

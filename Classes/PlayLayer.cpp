@@ -95,7 +95,7 @@ bool PlayLayer::init() {
     for (int i = 0; i <= 5; ++i) {
         const auto type = static_cast<PROP_TYPE>(i);
         PropBasket* basket = PropBasket::create(type, data->getPropNumberByType(type));
-        basket->setPosition(80 + 110.0f * i, 50 + A);
+        basket->setPosition(80 + 110.0f * static_cast<float>(i), 50 + A);
         addChild(basket);
         propBaskets[type] = basket;
     }
@@ -108,8 +108,10 @@ bool PlayLayer::init() {
         hiddenPropBaskets[type] = basket;
     }
     if (isNew && level <= 4) {
-        hiddenPropBaskets[PROP_AIMLINE_START]->setNumber(1);
-        hiddenPropBaskets[PROP_DOUBLE]->setNumber(1);
+        for (PROP_TYPE gift : {PROP_AIMLINE_START, PROP_DOUBLE}) {
+            hiddenPropBaskets[gift]->setNumber(1);
+            hiddenPropBaskets[gift]->setGiven(true);
+        }
     }
 
     // The title bar: level, candies, shots, score and the pause button.
@@ -171,7 +173,7 @@ bool PlayLayer::init() {
     candyTotalLabel->setString(format("/%d", candyTotal));
 
     // Enough dots for a path down to the lowest row.
-    for (int i = 0; static_cast<float>(i) < 50 + lowestRow / 2.0f; ++i) {
+    for (int i = 0; static_cast<float>(i) < 50 + static_cast<float>(lowestRow) / 2.0f; ++i) {
         ArtSprite* dot = ArtSprite::createWithFile("dot/bl_0.png");
         dot->setScale(i % 2 == 0 ? 0.6f : 0.3f);
         dot->setPosition(0, 0);
@@ -423,11 +425,11 @@ void PlayLayer::scrollStep() {
     if (!isBarMoving) return;
     const float s = isFastScroll ? kFastScrollSpeed : kScrollSpeed;
     if (barDistance > s) {
-        bar->setPositionY(bar->getPositionY() + s * barDirection);
+        bar->setPositionY(bar->getPositionY() + s * static_cast<float>(barDirection));
         barDistance -= s;
         return;
     }
-    bar->setPositionY(bar->getPositionY() + barDirection * barDistance);
+    bar->setPositionY(bar->getPositionY() + static_cast<float>(barDirection) * barDistance);
     barDistance = 0;
     highestRow = getHighestRowByLowest(lowestRow);
     isBarMoving = false;
@@ -588,6 +590,13 @@ void PlayLayer::onTouchMoved(ov::Touch* touch, ov::Event* event) {
         return;
     }
     if (isFastScroll || gameState != GS_READY || isBarMoving) return;
+    // A touch that began on the cannon's bubbles and leaves them is an aim after all: from here on it is the
+    // same as a drag that began anywhere else, and its release fires (a tap, or a drag that stays on the
+    // bubbles, still swaps them).
+    if (isSwapTouch && cannon->hasReady() && bumpCount == 0 && !cannon->isSwapBubble(touch->getLocation())) {
+        isSwapTouch = false;
+        isAiming = true;
+    }
     if (cannon->hasReady() && bumpCount == 0 && !isSwapTouch && isAiming) {
         calculatePath(touch->getLocation());
         drawPath();
@@ -980,9 +989,9 @@ void PlayLayer::initEditBoard() {
     for (int i = 1; i <= 18; ++i) {
         Bubble* b = Bubble::create(static_cast<BUBBLE_TYPE>(i));
         if (i <= 11)
-            b->setPosition((2 * i - 1) * kEditRadius, 213.5f);
+            b->setPosition(static_cast<float>(2 * i - 1) * kEditRadius, 213.5f);
         else
-            b->setPosition((2 * (i - 11) - 1) * kEditRadius, 152.5f);
+            b->setPosition(static_cast<float>(2 * (i - 11) - 1) * kEditRadius, 152.5f);
         editPanel->addChild(b);
         palette[i - 1] = b;
     }

@@ -287,20 +287,20 @@ void PopManager::collectionTip() {
     ov::NineSliceImage* panel = openPanelTip("collectionTip", size, {size.width / 2, size.height});
     if (!panel) return;
     const float pw = size.width;
-    makeLabel("Complete condition", 1.0f, {pw / 2, 400}, panel);
+    makeLabel("Level goal", 1.0f, {pw / 2, 400}, panel);
     for (float dx : {-80.0f, 0.0f, 80.0f}) {
         ov::Sprite* candy = ov::Sprite::createWithSpriteFrameName("candy.png");
         candy->setPosition(pw / 2 + dx, 280);
         panel->addChild(candy);
     }
-    makeLabel("To complete by collecting \n          all cherry.", 0.8f, {pw / 2, 160}, panel);
+    makeLabel("Collect all the cherries \n      to complete the level.", 0.8f, {pw / 2, 160}, panel);
 }
 
 void PopManager::shieldTip() {
     const ov::Size size{650, 450};
     ov::NineSliceImage* panel = openPanelTip("shieldTip", size, {size.width / 2, 420});
     if (!panel) return;
-    makeLabel("use", 1.0f, {140, 230}, panel);
+    makeLabel("Use", 1.0f, {140, 230}, panel);
     ov::Sprite* shield = ov::Sprite::createWithSpriteFrameName("shield.png");
     shield->setPosition(210, 230);
     panel->addChild(shield);
@@ -365,11 +365,11 @@ void PopManager::showHelp(ov::Node* layer) {
         const char* text;
     };
     static const Row rows[] = {
-        {"Bubble", "bb_2.png", "Match 3 or more same color \nto eliminate them."},
-        {"Leaf", "bb_leaf.png", "Change into color bubble when \nbubbles surround it get eliminated."},
-        {"Gray stone", "bb_rubber.png", "Cannot be destroyed by color \nbubble."},
-        {"Skull", "poison.png", "Generating 5 color bubbles \nwhen destroyed it."},
-        {"Yellow Stone", "bb_stone_1.png", "Impaired when bubbles \nsurround it get eliminated."},
+        {"Bubble", "bb_2.png", "Match 3 or more of one color \nto eliminate them."},
+        {"Leaf", "bb_leaf.png", "Turns into a color bubble when \nthe bubbles around it burst."},
+        {"Gray stone", "bb_rubber.png", "Cannot be destroyed by color \nbubbles."},
+        {"Skull", "poison.png", "Makes 5 color bubbles \nwhen it is destroyed."},
+        {"Yellow Stone", "bb_stone_1.png", "Cracks when the bubbles \naround it burst."},
     };
     for (int i = 0; i < 5; ++i) {
         ov::Sprite* bg = ov::Sprite::createWithSpriteFrameName("conten_bg1.png");
@@ -402,7 +402,7 @@ void PopManager::showLessCoins(ov::Node* node, MyCoins* coins) {
     ov::ColorLayer* overlay = nullptr;
     ov::NineSliceImage* panel =
         openCoinDialog(screen, "lessCoins", {650, 350}, "Confirm.png", 1.3f, 0.5f, 8, {360, vs.height + 500}, overlay);
-    ov::BitmapLabel* text = makeLabel("Coins runs out!", 1.0f, {325, 195}, panel);
+    ov::BitmapLabel* text = makeLabel("Out of coins!", 1.0f, {325, 195}, panel);
     text->setName("text");
     text->setColor(ov::Color3B{255, 100, 60});
     ClosedFlag closed = std::make_shared<bool>(false);
@@ -462,7 +462,7 @@ void PopManager::showDailyRewardConform(ov::Node* node, const std::function<void
     ov::BitmapLabel* plus = makeLabel(amount, 1.0f, {350, 350}, panel);
     plus->setName("amount");
     plus->setColor(ov::Color3B{255, 100, 60});
-    makeLabel("FREE COIINS FOR  \n    DAILY PLAY!", 0.8f, {330, 250}, panel);
+    makeLabel("FREE COINS FOR  \n    DAILY PLAY!", 0.8f, {330, 250}, panel);
     // No close button: the gift is only ever claimed.
     ClosedFlag closed = std::make_shared<bool>(false);
     makeButton("tobuyok.png", "claim", panel, {325, 140}, [closed, panel, overlay, cx, cy, onConfirm](ov::Button*) {
@@ -484,7 +484,10 @@ void PopManager::showRewardCoins(ov::Node* node, const ov::Vec2& from, int amoun
     widget->setAddButtonVisible(false);
     widget->setPosition(360, H + 100);
     node->addChild(widget);
-    const float hangY = H - widget->getContentSize().height / 2;
+    // It hangs just below the title screen's top row (the settings button, the unfolded sound, music and help
+    // buttons, 100 tall at H - 60), so that claiming the gift with the option row open covers none of them.
+    constexpr float kTopRowBottom = 110, kClearance = 6;
+    const float hangY = H - kTopRowBottom - kClearance - widget->getContentSize().height / 2;
     widget->runAction(ov::Sequence::create(
         ov::MoveTo::create(0.4f, {360, hangY}),
         ov::CallFunc::create([node, from, widget, amount] {

@@ -10,18 +10,18 @@
 
 namespace {
 const PropInfo kCatalogue[PROP_TYPE_COUNT] = {
-    {"Colorful", "bb_colorful.png", "Change into color \nbubble.", 40, true},
-    {"Shield", "shield.png", "Disable skull bubble \nfunction.", 40, true},
+    {"Colorful", "bb_colorful.png", "Change into a color \nbubble.", 40, true},
+    {"Shield", "shield.png", "Disable skull \nbubbles.", 40, true},
     {"Bomb", "bb_bomb.png", "Eliminate all bubbles \naround it.", 80, true},
-    {"Lighting", "bb_lighting.png", "Eliminate all bubbles \nin the same line.", 100, true},
+    {"Lightning", "bb_lighting.png", "Eliminate all bubbles \nin the same line.", 100, true},
     {"Fire", "bb_fire.png", "Eliminate all bubbles \nabove it.", 100, true},
-    {"Super", "bb_super.png", "Eliminate all bubbles \nwith same color.", 100, true},
+    {"Super", "bb_super.png", "Eliminate all bubbles \nof the same color.", 100, true},
     {"Bubble", "addbubble_ico.png", "Get 8 more bubbles.", 100, true},
     {"AimLine", "aimat_ico.png", "Improve targeting \naccuracy.", 20, true},
     {"Bubble", "addbubble_ico.png", "Get 8 more bubbles.", 80, false},
     {"Bubble", "addbubble_ico.png", "Get 8 more bubbles.", 50, false},
     {"AimLine", "aimat_ico.png", "Improve targeting \naccuracy.", 100, false},
-    {"Double", "gold_ico.png", "Gold coins double.", 15, false},
+    {"Double", "gold_ico.png", "Double the gold coins.", 15, false},
 };
 const PropInfo kNoProp = {"", "", "", 0, false};
 
@@ -151,5 +151,5 @@ void PropBasket::refreshGetButtonStatus() {
     if (!getButton) return;
     const bool canBuy = propInfo(propType).kept || number < 1;
     getButton->setEnabled(canBuy);
-    getButton->loadTextureNormal(canBuy ? "get.png" : "buyed.png");
+    getButton->loadTextureNormal(canBuy ? "get.png" : given ? "free.png" : "buyed.png");
 }

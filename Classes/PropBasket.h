@@ -57,6 +57,10 @@ public:
     virtual int getNumber() const { return number; }
     /// Writes the count only (no label refresh, no save).
     virtual void setNumber(int n) { number = n; }
+    /// Marks the prop held as a gift of the level (the free AimLine and Double of the first levels), not bought.
+    void setGiven(bool isGift) { given = isGift; }
+    /// True when the prop held was given, not bought.
+    bool isGiven() const { return given; }
     /// Purchase counter.
     virtual int getShoppingTimes() const { return shoppingTimes; }
     /// Writes the purchase counter.
@@ -86,7 +90,8 @@ public:
     ArtSprite* getShopItem(MyCoins* coins);
     /// One purchase paid with `coins`, or the coin offer when the balance is short.
     void buyOneProp(MyCoins* coins);
-    /// Buy button enabled for kept props and for temporary ones not yet held.
+    /// Buy button enabled for kept props and for temporary ones not yet held; a held one reads "BOUGHT", or
+    /// "FREE" when it was given.
     void refreshGetButtonStatus();
 
     /// The buy button of the shop row, once getShopItem has built it.
@@ -102,6 +107,8 @@ protected:
 private:
     int number = 0;
     int shoppingTimes = 0;
+    // A gift shows "FREE" in the shop row: "BOUGHT" would read as a charge the player never made.
+    bool given = false;
     PROP_TYPE propType = PROP_COLORFUL;
     ov::BitmapLabel* numberLabel = nullptr;
     ArtSprite* badge = nullptr;

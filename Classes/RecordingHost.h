@@ -27,13 +27,17 @@ public:
     void setMissing(const std::string& method, bool missing = true);
     /// Number of calls made to `method`.
     int count(const std::string& method) const;
+    /// Whether the host shows a banner (true, as a phone's host does, until set).
+    void setBanner(bool shown) { banner_ = shown; }
     /// Forgets the recorded calls; answers and missing methods stay.
     void clear() { calls.clear(); }
 
     HostAnswer callStatic(const std::string& method, const std::string& signature,
                           const std::vector<HostArg>& args) override;
+    bool showsBanner() const override { return banner_; }
 
 private:
     std::map<std::string, int> answers_;
     std::set<std::string> missing_;
+    bool banner_ = true;
 };

@@ -50,6 +50,14 @@ public:
     /// The result screen opens after a win (an effect, so the sound switch gates it).
     static void playGameSuccess();
 
+    /// The gain an effect file plays at in the mix (0.35 for a file the mix does not know).
+    static float effectGain(const std::string& file);
+    /// The background music's volume in the mix.
+    static float musicVolume();
+
+    /// Forgets which frame each effect last started in, so the next play of any cue is heard (a fresh player).
+    static void forgetRecentStarts();
+
     /// Preloads every effect and the background music, once per process.
     static void preLoad();
     /// Set once preLoad has run; later calls return at once.

@@ -56,7 +56,9 @@ Picture paint(int w, int h, const std::function<Color4B(int, int)>& fn) {
 // The picture as PNG bytes (empty on failure).
 std::string pngOf(const Picture& p) {
     std::string png;
-    auto append = [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), std::size_t(size)); };
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<char*>(data), std::size_t(size));
+    };
     if (!stbi_write_png_to_func(append, &png, p.w, p.h, 4, p.rgba.data(), p.w * 4)) png.clear();
     return png;
 }
@@ -68,7 +70,8 @@ Texture* textureOf(const Picture& p, const std::string& key) {
 
 // A glossy ball of radius r centred in a d x d square.
 Color4B ball(int x, int y, int d, Color3B c) {
-    float r = d * 0.5f, dx = x + 0.5f - r, dy = y + 0.5f - r;
+    float r = static_cast<float>(d) * 0.5f, dx = static_cast<float>(x) + 0.5f - r,
+          dy = static_cast<float>(y) + 0.5f - r;
     float dist = std::sqrt(dx * dx + dy * dy);
     if (dist > r - 0.5f) return Color4B(0, 0, 0, 0);
     float hl = std::sqrt((dx + r * 0.35f) * (dx + r * 0.35f) + (dy + r * 0.35f) * (dy + r * 0.35f)) / r;
@@ -165,7 +168,8 @@ BitmapFont* makeFont() {
 // A spark picture, PNG-encoded, gzip'd and Base64'd into the description as particle tools embed it.
 std::string embeddedSpark() {
     std::string png = pngOf(paint(16, 16, [](int x, int y) {
-        float dx = x - 7.5f, dy = y - 7.5f, k = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / 8.0f);
+        float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f,
+              k = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / 8.0f);
         return Color4B(255, 255, 255, uint8_t(k * 255));
     }));
     if (png.empty()) return "";

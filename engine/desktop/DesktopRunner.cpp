@@ -86,7 +86,8 @@ bool DesktopRunner::createWindowView(const std::string& title, int width, int he
         logLine("Desktop: bad view size %d x %d at zoom %g", width, height, static_cast<double>(zoom));
         return false;
     }
-    int w = std::max(1, static_cast<int>(width * zoom + 0.5f)), h = std::max(1, static_cast<int>(height * zoom + 0.5f));
+    int w = std::max(1, static_cast<int>(static_cast<float>(width) * zoom + 0.5f));
+    int h = std::max(1, static_cast<int>(static_cast<float>(height) * zoom + 0.5f));
     Director& d = Director::instance();
     if (options_.headless) {
         framePixels_ = Size(static_cast<float>(w), static_cast<float>(h));

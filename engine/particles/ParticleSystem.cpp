@@ -146,7 +146,8 @@ ParticleSystem* ParticleSystem::createWithData(const std::string& plistText, con
         logLine("ParticleSystem: particle file '%s' has numbers out of range", name.c_str());
         return ps;
     }
-    int positionType = int(d.number("positionType", 0));
+    // Compared as read: a huge number in the file must not be squeezed into an int.
+    const double positionType = d.number("positionType", 0);
     ps->positionType_ = positionType == 1 ? PositionType::Relative : positionType == 2 ? PositionType::Grouped
                                                                                        : PositionType::Free;
     // The tool's source position is where the emitter stands; the game moves it with setPosition.

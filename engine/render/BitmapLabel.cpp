@@ -197,7 +197,8 @@ BitmapFont* BitmapFont::createWithData(const std::string& text, const std::vecto
     }
     for (const auto& [id, g] : f->glyphs_) {
         Texture* t = f->page(g.page);
-        if (!t || g.rect.maxX() > t->pixelsWide() || g.rect.maxY() > t->pixelsHigh()) {
+        if (!t || g.rect.maxX() > static_cast<float>(t->pixelsWide()) ||
+            g.rect.maxY() > static_cast<float>(t->pixelsHigh())) {
             lineNo = 0;
             return fail("a character lies outside its page");
         }

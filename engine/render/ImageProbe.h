@@ -17,10 +17,8 @@ struct ImageProbe {
     int width = 0, height = 0;
     std::string problem;  // why the bytes are refused; empty when they may be decoded
 
-    /// True when the bytes may be handed to the decoder.
+    /// True when the bytes may be handed to the decoder of `format`.
     bool ok() const { return problem.empty(); }
-    /// The decoder's name for the format ("PNG" or "JPG"), so that it never guesses another one.
-    const char* typeName() const { return format == Format::Png ? "PNG" : "JPG"; }
 };
 
 /// Reads the signature and the size from the header of `bytes` without decoding any pixel. Refuses anything that

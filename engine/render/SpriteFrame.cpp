@@ -136,11 +136,13 @@ bool SpriteFrameCache::addFrames(const std::string& text, Texture* texture, cons
         return false;
     }
     const PlistValue* meta = root.find("metadata");
-    int format = meta ? int(meta->number("format", 2)) : 2;
-    if (format < 0 || format > 3) {
-        logLine("SpriteFrameCache: sprite sheet '%s' has unknown format %d", name.c_str(), format);
+    // Checked before it becomes an int: a number beyond the int range in the file must not wrap into 0 to 3.
+    const double formatNumber = meta ? meta->number("format", 2) : 2;
+    if (!(formatNumber >= 0 && formatNumber <= 3)) {
+        logLine("SpriteFrameCache: sprite sheet '%s' has unknown format %g", name.c_str(), formatNumber);
         return false;
     }
+    const int format = int(formatNumber);
     if (!textureGiven) {
         std::string file = meta ? meta->string("textureFileName") : "";
         std::string texPath;
@@ -165,7 +167,8 @@ bool SpriteFrameCache::addFrames(const std::string& text, Texture* texture, cons
         Size original;
         bool ok = d.isDict() && readFrame(d, format, rect, rotated, offset, original);
         float w = rotated ? rect.size.height : rect.size.width, h = rotated ? rect.size.width : rect.size.height;
-        ok = ok && rect.origin.x + w <= texture->pixelsWide() && rect.origin.y + h <= texture->pixelsHigh();
+        ok = ok && rect.origin.x + w <= static_cast<float>(texture->pixelsWide()) &&
+             rect.origin.y + h <= static_cast<float>(texture->pixelsHigh());
         if (!ok) {
             if (skipped++ == 0) firstSkipped = frameName;
             continue;

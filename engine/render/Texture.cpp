@@ -54,14 +54,19 @@ Texture* Texture::createWithImageData(const std::string& bytes, const std::strin
         logLine("Texture: '%s' is empty or missing", name.c_str());
         return nullptr;
     }
-    // Only PNG and JPEG of a sane size reach the decoder, and it is told which: it never guesses another format.
+    // Only PNG and JPEG of a sane size reach a decoder, and only that format's own: the library's loader by type
+    // would still try every other format whose marker it finds in the bytes.
     const ImageProbe probe = probeImage(*data);
     if (!probe.ok()) {
         logLine("Texture: refusing '%s': %s", name.c_str(), probe.problem.c_str());
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data->data(), static_cast<int>(data->size()));
-    SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, probe.typeName()) : nullptr;
+    SDL_Surface* decoded = nullptr;
+    if (rw) {
+        decoded = probe.format == ImageProbe::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+        SDL_RWclose(rw);
+    }
     if (!decoded) {
         logLine("Texture: cannot decode '%s': %s", name.c_str(), IMG_GetError());
         return nullptr;

@@ -39,6 +39,8 @@ public:
     void loadTextureNormal(const std::string& name, ImageSource source = ImageSource::Frame);
     void loadTexturePressed(const std::string& name, ImageSource source = ImageSource::Frame);
     void loadTextureDisabled(const std::string& name, ImageSource source = ImageSource::Frame);
+    /// The frame of the normal picture (nullptr when there is none).
+    SpriteFrame* getNormalFrame() const { return normal_.get(); }
     /// A disabled button claims no touch and shows its disabled picture (the normal one when it has none).
     void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }

@@ -32,5 +32,10 @@ endif()
 # reach, and the version script exports only them (tests/android/ reads the symbol table).
 target_link_libraries(orbveil_jni PRIVATE orbveil_game orbveil_warnings)
 target_link_options(orbveil_jni PRIVATE "LINKER:--version-script=${CMAKE_CURRENT_LIST_DIR}/exports.map"
-                    "LINKER:--gc-sections" "LINKER:--no-undefined")
+                    "LINKER:--gc-sections")
+if(NOT ORBVEIL_SANITIZE)
+  # Everything the library needs is in it or in the libraries it names (a sanitizer's runtime comes from the
+  # program that loads it, so sanitized builds leave this check out).
+  target_link_options(orbveil_jni PRIVATE "LINKER:--no-undefined")
+endif()
 set_property(TARGET orbveil_jni APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/exports.map)

@@ -112,3 +112,77 @@ TEST(Sheets, SevenColourBubblesAreClearlyApart) {
             EXPECT_GT(d, 60.0) << "bb_" << a + 1 << " and bb_" << b + 1 << " look alike";
         }
 }
+
+namespace {
+// The RGBA of one frame of a sheet texture, row by row from its top.
+struct FramePixels {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    unsigned char alpha(int x, int y) const { return rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; }
+};
+
+FramePixels framePixels(const std::string& plist, const std::string& frame) {
+    FramePixels out;
+    Sheet s = readSheet(resDir() / plist);
+    auto it = s.frames.find(frame);
+    if (!s.error.empty() || it == s.frames.end()) return out;
+    int w = 0, h = 0;
+    auto px = pictureRgba(resDir() / s.texture, w, h);
+    if (px.empty()) return out;
+    out.w = it->second.w;
+    out.h = it->second.h;
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x)
+            for (int c = 0; c < 4; ++c)
+                out.rgba.push_back(px[(size_t(it->second.y + y) * size_t(w) + size_t(it->second.x + x)) * 4 + size_t(c)]);
+    return out;
+}
+}  // namespace
+
+// The candy sits on its bubble: the middle, where every colour's symbol is drawn (within 13 px of the centre),
+// stays see-through, so the bubble's colour is never told by hue alone.
+TEST(Sheets, CandyLeavesTheColourSymbolReadable) {
+    const FramePixels candy = framePixels("Plist.plist", "bb_candy.png");
+    ASSERT_EQ(candy.w, 61);
+    for (int y = 0; y < candy.h; ++y)
+        for (int x = 0; x < candy.w; ++x)
+            if (std::hypot(x + 0.5 - 30.5, y + 0.5 - 30.5) < 13) {
+                EXPECT_LT(candy.alpha(x, y), 64) << x << "," << y;
+            }
+}
+
+// The map's bottom cloud bank (hide_0.png, drawn from the bottom of the first page) stays under level 1's stars:
+// its button sits at (206, 144), 72 x 80, and its stars (90 x 34) hang from the button's bottom edge, down to
+// about 76 units while the current level's button pulses to 1.2 times its size.
+TEST(Sheets, BottomCloudsLeaveLevelOnesButtonAndStarsClear) {
+    const FramePixels clouds = framePixels("Plist2.plist", "hide_0.png");
+    ASSERT_EQ(clouds.w, 720);
+    ASSERT_EQ(clouds.h, 200);
+    int covering = 0;
+    for (int y = 0; y < clouds.h; ++y) {
+        const double height = clouds.h - (y + 0.5);  // units above the page's bottom
+        if (height < 75) continue;
+        for (int x = 206 - 55; x <= 206 + 55; ++x) covering += clouds.alpha(x, y) > 128;
+    }
+    EXPECT_EQ(covering, 0);
+}
+
+// The aim dot is white inside a dark rim: it reads on the pale sky as well as on the dark backgrounds.
+TEST(Sheets, AimDotHasADarkRimAroundABrightCentre) {
+    int w = 0, h = 0;
+    const auto px = pictureRgba(resDir() / "dot" / "bl_0.png", w, h);
+    ASSERT_EQ(w, 36);
+    ASSERT_EQ(h, 36);
+    auto luma = [&](int x, int y) {
+        const unsigned char* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    };
+    auto alpha = [&](int x, int y) { return px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]; };
+    // The rim: a ring 12.9 px out from the centre (18, 18), in four directions; the centre is near white.
+    for (auto [x, y] : {std::pair{18, 5}, std::pair{18, 31}, std::pair{5, 18}, std::pair{31, 18}}) {
+        EXPECT_GT(alpha(x, y), 200) << x << "," << y;
+        EXPECT_LT(luma(x, y), 90) << x << "," << y;
+    }
+    EXPECT_GT(luma(18, 18), 200);
+    EXPECT_GT(alpha(18, 18), 250);
+}

@@ -19,14 +19,14 @@ clean_tree() {
     printf '#include "PlayLayer.h"\n// SDL_Surface in a comment is fine\n' > Classes/PlayLayer.cpp
     printf '#include "PlayLayer.h"\n' > platform/android/JniEntry.cpp
     printf 'target_include_directories(orbveil_game PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})\n' > Classes/CMakeLists.txt
-    git init -q . && git add -A
+    printf 'target_link_libraries(ov_scene PUBLIC ov_core)\ntarget_link_libraries(ov_desktop PUBLIC ov_sdl PRIVATE ov_demo)\n' \
+        > engine/CMakeLists.txt
 }
 
 failures=0
 # expect NAME PATTERN: the check fails and reports PATTERN (or passes, for PATTERN "pass").
 expect() {
     local name="$1" pattern="$2" out rc=0
-    git add -A
     out="$("$check" "$work/tree" 2>&1)" || rc=$?
     if [[ "$pattern" == pass ]]; then
         [[ $rc == 0 ]] || { echo "FAIL $name: the clean tree was refused:"; echo "$out"; failures=$((failures + 1)); }
@@ -40,23 +40,24 @@ expect() {
 clean_tree
 expect "clean tree" pass
 
-# Case table: what is planted, and the report it must give.
-clean_tree; printf '#include "scene/Director.h"\n' >> engine/core/Log.h
-expect "core includes scene" 'core includes "scene/Director.h" from scene'
-clean_tree; printf '#include "render/sdl/SdlRenderer.h"\n' >> engine/scene/Director.h
-expect "scene includes sdl" 'scene includes "render/sdl/SdlRenderer.h" from sdl'
-clean_tree; printf '#include "desktop/DesktopRunner.cpp"\n' >> Classes/PlayLayer.cpp
-expect "game includes desktop" 'game includes "desktop/DesktopRunner.cpp" from desktop'
-clean_tree; printf '#include "PlayLayer.h"\n' >> engine/scene/Director.h
-expect "engine includes the game" 'scene includes "PlayLayer.h" from game'
-clean_tree; printf '#include <SDL_ttf.h>\n' >> engine/scene/Director.h
-expect "SDL header in scene" 'engine/scene/Director.h:2: names SDL outside the SDL backend folders'
-clean_tree; printf 'void f() { TTF_Init(); }\n' >> Classes/PlayLayer.cpp
-expect "SDL call in the game" 'Classes/PlayLayer.cpp:3: names SDL outside the SDL backend folders'
-clean_tree; printf 'target_include_directories(orbveil_game PUBLIC ${PROJECT_SOURCE_DIR})\n' >> Classes/CMakeLists.txt
-expect "project root include" 'the project root is an include folder'
-clean_tree; printf 'target_link_libraries(orbveil_game PUBLIC ov_scene ov_sdl)\n' >> Classes/CMakeLists.txt
-expect "game links sdl" 'the game library links more than'
+# Case table, one case a line: name | file | the line planted at its end | the report it must give.
+cases=(
+    'core includes scene|engine/core/Log.h|#include "scene/Director.h"|core includes "scene/Director.h" from scene'
+    'scene includes sdl|engine/scene/Director.h|#include "render/sdl/SdlRenderer.h"|scene includes "render/sdl/SdlRenderer.h" from sdl'
+    'game includes desktop|Classes/PlayLayer.cpp|#include "desktop/DesktopRunner.cpp"|game includes "desktop/DesktopRunner.cpp" from desktop'
+    'engine includes the game|engine/scene/Director.h|#include "PlayLayer.h"|scene includes "PlayLayer.h" from game'
+    'SDL header in scene|engine/scene/Director.h|#include <SDL_ttf.h>|engine/scene/Director.h:2: names SDL outside the SDL backend folders'
+    'SDL call in the game|Classes/PlayLayer.cpp|void f() { TTF_Init(); }|Classes/PlayLayer.cpp:3: names SDL outside the SDL backend folders'
+    'project root include|Classes/CMakeLists.txt|target_include_directories(orbveil_game PUBLIC ${PROJECT_SOURCE_DIR})|the project root is an include folder'
+    'game links sdl|Classes/CMakeLists.txt|target_link_libraries(orbveil_game PUBLIC ov_scene ov_sdl)|the game library links more than'
+    'scene links desktop|engine/CMakeLists.txt|target_link_libraries(ov_scene PUBLIC ov_core ov_desktop)|ov_scene links ov_desktop, an edge that runs the wrong way'
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r name file planted report <<< "$entry"
+    clean_tree
+    printf '%s\n' "$planted" >> "$file"
+    expect "$name" "$report"
+done
 
 if ((failures)); then
     echo "$failures case(s) failed"

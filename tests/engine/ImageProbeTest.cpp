@@ -46,8 +46,6 @@ TEST(ImageProbe, AcceptsPngAndJpegBySignatureWithinTheSideLimit) {
         EXPECT_EQ(p.width, c.width) << c.what;
         EXPECT_EQ(p.height, c.height) << c.what;
     }
-    EXPECT_STREQ(probeImage(pngHeader(1, 1)).typeName(), "PNG");
-    EXPECT_STREQ(probeImage(jpegHeader(1, 1)).typeName(), "JPG");
 }
 
 TEST(ImageProbe, RefusesOtherFormatsCutHeadersAndOversizedPictures) {

@@ -3,9 +3,13 @@
 #include "MediaFixtures.h"
 #include "harness/Harness.h"
 #include "render/BitmapLabel.h"
+#include "render/FontBackend.h"
 #include "render/TextLabel.h"
+#include "render/sdl/SdlFonts.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace ov {
 namespace {
@@ -231,4 +235,23 @@ TEST_F(TextLabelTest, MissingOrBadFontLogsOneLineAndGivesAnEmptyLabel) {
 }
 
 }  // namespace
+// Without a font backend a label keeps its text and draws nothing; the backend installed later draws it.
+TEST_F(TextLabelTest, WithoutAFontBackendTheTextIsKeptAndNothingIsDrawn) {
+    std::unique_ptr<FontBackend> fonts = std::make_unique<SdlFonts>();
+    TextLabel::setFontBackend(nullptr);
+    {
+        LogCapture log;
+        TextLabel* l = TextLabel::create("Orbveil", kDejaVu, 36);
+        EXPECT_EQ(l->getString(), "Orbveil");
+        EXPECT_EQ(l->getTexture(), nullptr);
+        EXPECT_EQ(l->getContentSize(), Size());
+        EXPECT_EQ(l->renderCount(), 0);
+        TextLabel::setFontBackend(std::move(fonts));
+        l->setString("Orbveil!");
+        EXPECT_NE(l->getTexture(), nullptr);
+        EXPECT_GT(l->getContentSize().width, 36);
+    }
+    SdlFonts::installIfNone();  // what the harness expects for later tests
+}
+
 }  // namespace ov

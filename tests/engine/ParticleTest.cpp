@@ -90,6 +90,19 @@ TEST_F(Particles, ReadsTheDescription) {
     EXPECT_EQ(make(steady())->config().blend, BlendMode::Normal);
 }
 
+TEST_F(Particles, PositionTypeIsReadAsGivenAndAHugeNumberMeansFree) {
+    const std::pair<const char*, ParticleSystem::PositionType> cases[] = {
+        {"0", ParticleSystem::PositionType::Free},      {"1", ParticleSystem::PositionType::Relative},
+        {"2", ParticleSystem::PositionType::Grouped},   {"1e300", ParticleSystem::PositionType::Free},
+        {"-1e300", ParticleSystem::PositionType::Free}, {"4294967297", ParticleSystem::PositionType::Free},
+    };
+    for (const auto& [text, type] : cases) {
+        auto v = steady();
+        v["positionType"] = text;
+        EXPECT_EQ(make(v)->getPositionType(), type) << text;
+    }
+}
+
 TEST_F(Particles, EmitsAtItsRateUpToItsMaximum) {
     ParticleSystem* ps = make(steady());
     scene->addChild(ps);

@@ -127,6 +127,9 @@ TEST_F(SpriteFrameCacheTest, BrokenSheetsLogOneLineNamingTheFileAndAddNothing) {
         {"notexture.plist", plist(frame2("n.png", "{{0,0},{4,4}}", false),
                                   "<key>textureFileName</key><string>gone.png</string>")},
         {"truncated.plist", plist(frame2("t.png", "{{0,0},{4,4}}", false), "").substr(0, 90)},
+        // Beyond the int range: it must not wrap into a known format on its way to an int.
+        {"hugeformat.plist", plist(frame2("h.png", "{{0,0},{4,4}}", false), "<key>format</key><real>4294967298</real>")},
+        {"nanformat.plist", plist(frame2("h.png", "{{0,0},{4,4}}", false), "<key>format</key><real>nan</real>")},
     };
     for (const auto& c : cases) {
         if (!c.text.empty()) writeBytes(dir + "sheets/" + c.file, c.text);

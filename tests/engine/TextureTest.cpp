@@ -69,8 +69,14 @@ TEST(Texture, BadFilesLogOneLineNamingTheFileAndGiveNothing) {
     huge.replace(16, 4, std::string("\0\0\x13\x88", 4));  // IHDR width 5000
     writeBytes(h.writableDir() + "huge.png", huge);
     writePng(h.writableDir() + "wide.png", 4097, 1, [](int, int) { return Color4B(1, 1, 1, 255); });
+    // A JPEG signature and frame header in front of a whole vector picture (found by the texture fuzzer): only the
+    // JPEG decoder may see it, not the vector one that the library's loader by type would still hand it to.
+    std::string svgInside = std::string("\xFF\xD8\xFF\xCF\x03\x03", 6) + std::string(0x37, '\x03');
+    svgInside += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                 "<rect width=\"16\" height=\"16\" fill=\"red\"/></svg>";
+    writeBytes(h.writableDir() + "svginside.png", svgInside);
     for (const char* name : {"missing.png", "truncated.png", "empty.png", "text.png", "brokenbox.png", "xcf.png",
-                             "gif.png", "huge.png", "wide.png"}) {
+                             "gif.png", "huge.png", "wide.png", "svginside.png"}) {
         LogCapture log;
         EXPECT_EQ(TextureCache::instance().addImage(h.writableDir() + name), nullptr) << name;
         EXPECT_EQ(log.lines.size(), 1u) << name;

@@ -57,7 +57,11 @@ protected:
         char pattern[] = "/tmp/orbveil-gallery-XXXXXX";
         const char* made = ::mkdtemp(pattern);
         out = made ? made : "/tmp/orbveil-gallery";
-        fs::create_directories(out / "data");
+        fs::create_directories(out / "data" / "levelsout");
+        // The short test levels of the result screens and the score pop-ups.
+        fs::copy_file(kSource + "/tests/mix/level100.b", out / "data" / "levelsout" / "100.b");
+        for (const char* level : {"101.b", "102.b"})
+            fs::copy_file(kSource + "/tests/gallery/level" + level, out / "data" / "levelsout" / level);
     }
     ~Gallery() override {
         std::error_code ec;
@@ -73,7 +77,7 @@ TEST(GalleryScript, NamesEveryScreenOnce) {
     for (const char* must : {"title.png", "help.png", "daily-gift.png", "reward-coins.png", "title-countdown.png",
                              "map.png", "offer.png", "play.png", "pause.png", "pause-help.png", "coins-out.png", "video-offer.png",
                              "tip-collection.png", "tip-swap.png", "tip-yellow-stone.png", "tip-long-press.png",
-                             "tip-shield.png"})
+                             "tip-shield.png", "aim.png", "score-popups.png", "result-won.png", "result-failed.png"})
         EXPECT_TRUE(unique.count(must)) << must;
 }
 

@@ -451,4 +451,66 @@ TEST_F(SpecialEffect, NoShotLeftEndsTheWonLevelHalfASecondLater) {
     EXPECT_EQ(layer->gameState, GS_WON);
 }
 
+// Fire's band leans toward the half cell its own row is shifted by: from an odd row the even rows above lose
+// (r, C+1) too, from an even row the odd rows lose (r, C-1); at the walls only the column itself goes.
+TEST_F(SpecialEffect, FireBandTakesTheHalfCellOnTheSideOfItsRowsShift) {
+    struct Case {
+        int row, col;
+        std::vector<int> evenRowCols, oddRowCols;
+    };
+    const Case cases[] = {
+        {5, 4, {4, 5}, {4}},
+        {4, 4, {4}, {3, 4}},
+        {5, 0, {0, 1}, {0}},
+        {3, 9, {9, 10}, {9}},
+        {4, 0, {0}, {0}},
+    };
+    for (const Case& k : cases) {
+        clear();
+        for (int r = 0; r <= 6; ++r) putRow(r, "11111111111");
+        layer->highestRow = 0;
+        EXPECT_TRUE(BubbleManager::explodeSameColBubble(RowCol(k.row, k.col)));
+        for (int r = 0; r <= 6; ++r)
+            for (int c = 0; c < MAX_COLS; ++c) {
+                const std::vector<int>& band = r % 2 == 0 ? k.evenRowCols : k.oddRowCols;
+                const bool burnt = r <= k.row && std::find(band.begin(), band.end(), c) != band.end();
+                EXPECT_EQ(layer->board[r][c] == nullptr, burnt) << "fire at " << k.row << "," << k.col << ": " << r << "," << c;
+            }
+    }
+}
+
+// The k-th bubble of a burst list goes k x 0.02 s after the call, not all at once and not at another pace.
+TEST_F(SpecialEffect, ClusterBurstWaitsTwoHundredthsOfASecondPerBubble) {
+    putRow(0, "333333");
+    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(RowCol(0, 0), B_3);
+    ASSERT_EQ(cluster.size(), 6u);
+    std::vector<ov::RefPtr<Bubble>> order;
+    for (const RowCol& c : cluster) order.emplace_back(layer->board[c.row][c.col]);
+    std::vector<float> goneAt(order.size(), -1.0f);
+    EXPECT_TRUE(BubbleManager::explodeBubbleList(cluster, B_3));
+    for (int frame = 1; frame <= 12; ++frame) {
+        harness.stepFrames(1);
+        for (size_t k = 0; k < order.size(); ++k)
+            if (goneAt[k] < 0 && !order[k]->getParent()) goneAt[k] = static_cast<float>(frame) * ov::Harness::kFrame;
+    }
+    for (size_t k = 0; k < order.size(); ++k) {
+        const float due = 0.02f * static_cast<float>(k + 1);
+        EXPECT_GE(goneAt[k], due - 1e-4f) << "bubble " << k + 1;
+        EXPECT_LT(goneAt[k], due + ov::Harness::kFrame + 1e-4f) << "bubble " << k + 1;
+    }
+}
+
+// Each bonus shot plays the shoot cue as the cannon fires it, a tenth of a second after it leaves (0, 0.2, 0.4 s).
+TEST_F(SpecialEffect, BonusShotsPlayTheShootCueAsTheCannonFiresEach) {
+    layer->bulletNumber = 3;
+    BubbleManager::shootAllBulletList();
+    const std::pair<int, int> framesAndCues[] = {{5, 0}, {7, 1}, {17, 1}, {19, 2}, {29, 2}, {31, 3}, {120, 3}};
+    int frame = 0;
+    for (const auto& [at, cues] : framesAndCues) {
+        harness.stepFrames(at - frame);
+        frame = at;
+        EXPECT_EQ(cueCount("shoot"), cues) << "frame " << at;
+    }
+}
+
 }  // namespace

@@ -183,4 +183,22 @@ TEST_F(BubbleOnField, FlyInArrivesAtItsCellAtFullSize) {
     EXPECT_NEAR(b->getScale(), 1.0f, 0.001f);
 }
 
+// One cue per four landings: the landing that leaves a multiple of four still falling plays it. Sizes 7 and 9 tell
+// four from three or five, which a field of five cannot.
+TEST_F(BubbleOnField, FallCueSoundsOnEveryFourthLandingCountingDown) {
+    const std::pair<int, int> fallsAndCues[] = {{7, 2}, {9, 3}, {12, 3}, {4, 1}};
+    for (const auto& [falls, cues] : fallsAndCues) {
+        clear();
+        putRow(0, "1");
+        putRow(3, std::string(static_cast<size_t>(std::min(falls, 11)), '2'));
+        if (falls > 11) putRow(4, std::string(static_cast<size_t>(falls - 11), '2'));
+        BubbleManager::signLinkedBubble();
+        BubbleManager::fallUnlinkedBubbleList();
+        ASSERT_EQ(layer->fallingCount, falls);
+        harness.stepSeconds(3.0f);
+        EXPECT_EQ(layer->fallingCount, 0);
+        EXPECT_EQ(cueCount("eliminate"), cues) << falls << " falls";
+    }
+}
+
 }  // namespace

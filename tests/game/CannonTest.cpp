@@ -6,9 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
-using CannonOnField = orbveil_test::ShotField;
+class CannonOnField : public orbveil_test::ShotField {
+protected:
+    /// The field "c....5.2" and a loaded cannon: a B_2 ready and a bubble waiting on the stand.
+    void openWithBothBubbles() {
+        open();
+        putRow(0, "c....5.2");
+        load(B_2);
+        ASSERT_NE(pl->cannon->getWaitingBall(), nullptr);
+    }
+};
 
 TEST(Cannon, BarrelTurnsClockwiseFromStraightUp) {
     ov::Harness h;
@@ -66,14 +77,71 @@ TEST_F(CannonOnField, ArrivingColourGoneFromTheFieldTurnsIntoTheSmallestLeftButA
     }
 }
 
+// A touch that starts on the cannon's bubbles swaps them when it ends there; once it moves off them it is an
+// aim like any other: it shows the very path a drag to the same point shows and fires along it (or fires
+// nothing where no drag would, too close above the cannon).
+TEST_F(CannonOnField, DragOffTheCannonsBubblesAimsAndFiresATapSwaps) {
+    enum Outcome { SWAPS, FIRES, NOTHING };
+    struct Case {
+        const char* what;
+        bool fromWaiting;             // start on the waiting bubble, else on the ready one
+        std::vector<ov::Vec2> moves;  // offsets from the start; the touch ends at the last
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"a tap on the ready bubble", false, {}, SWAPS},
+        {"a wiggle that stays on the bubbles", false, {{20, 10}, {-30, 20}, {40, 0}}, SWAPS},
+        {"from the ready bubble up to the field", false, {{0, 40}, {0, 120}, {-90, 560}}, FIRES},
+        {"from the waiting bubble up to the field", true, {{10, 70}, {120, 420}}, FIRES},
+        {"off the bubbles and back down onto them", false, {{0, 200}, {0, 10}}, NOTHING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ov::Director::instance().reset();
+        openWithBothBubbles();
+        ASSERT_FALSE(HasFatalFailure());
+        Cannon* cannon = pl->cannon;
+        Bubble* ready = cannon->getReadyBall();
+        Bubble* waiting = cannon->getWaitingBall();
+        const ov::Vec2 start = cannon->convertToWorldSpace((c.fromWaiting ? waiting : ready)->getPosition());
+        const ov::Vec2 end = start + (c.moves.empty() ? ov::Vec2{} : c.moves.back());
+        // What an ordinary drag to the end point would show.
+        pl->calculatePath(end);
+        std::vector<ov::Vec2> expected;
+        for (const MyPathPoint& p : pl->pathPoints) expected.push_back(p.position);
+        const RowCol expectedCell = pl->collisionRowCol;
+        pl->pathPoints.clear();
+
+        harness.touchDown(start.x, start.y);
+        ASSERT_TRUE(pl->isSwapTouch);
+        for (const ov::Vec2& m : c.moves) harness.touchMove(start.x + m.x, start.y + m.y);
+        if (c.outcome != SWAPS) {
+            std::vector<ov::Vec2> shown;
+            for (const MyPathPoint& p : pl->pathPoints) shown.push_back(p.position);
+            EXPECT_EQ(shown, expected);
+            EXPECT_EQ(pl->collisionRowCol.invalid, expectedCell.invalid);
+            if (!expectedCell.invalid) {
+                EXPECT_EQ(pl->collisionRowCol, expectedCell);
+            }
+        }
+        harness.touchUp(end.x, end.y);
+        EXPECT_EQ(cannon->getReadyBall(), c.outcome == SWAPS ? waiting : c.outcome == FIRES ? nullptr : ready);
+        EXPECT_EQ(cannon->getSwapCount(), c.outcome == SWAPS ? 2 : 0);
+        EXPECT_EQ(pl->bulletNumber, c.outcome == FIRES ? 11 : 12);
+        EXPECT_EQ(pl->gameState == GS_FLYING, c.outcome == FIRES);
+        if (c.outcome == FIRES) {
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(pl->shootingBubble, ready);
+        }
+    }
+}
+
 TEST_F(CannonOnField, TouchOnEitherBubbleSwapsThemAndASecondSwapWaits) {
-    open();
-    putRow(0, "c....5.2");
-    load(B_2);
+    openWithBothBubbles();
+    ASSERT_FALSE(HasFatalFailure());
     Cannon* cannon = pl->cannon;
     Bubble* ready = cannon->getReadyBall();
     Bubble* waiting = cannon->getWaitingBall();
-    ASSERT_NE(waiting, nullptr);
     waiting->changeTo(B_5);
     const ov::Vec2 readyAt = cannon->convertToWorldSpace(ready->getPosition());
     const ov::Vec2 waitingAt = cannon->convertToWorldSpace(waiting->getPosition());
@@ -135,6 +203,28 @@ TEST_F(CannonOnField, RemovingTheWaitingBubbleTurnsTheBarrelBackUp) {
     harness.stepSeconds(0.3f);
     EXPECT_FLOAT_EQ(pl->cannon->getBarrel()->getRotation(), 0.0f);
     EXPECT_TRUE(pl->cannon->hasReady());  // the ready bubble stays
+}
+
+// The bubble that takes the stand is drawn at random from the colours on the field: over many reloads every
+// colour shows up, and no other.
+TEST_F(CannonOnField, NextColourIsDrawnAtRandomFromTheFieldsColours) {
+    open();
+    putRow(0, "c.2.3.4");
+    pl->bulletNumber = 100;
+    load(B_3);
+    std::set<int> drawn;
+    for (int reload = 0; reload < 40; ++reload) {
+        ASSERT_NE(pl->cannon->getWaitingBall(), nullptr);
+        drawn.insert(pl->cannon->getWaitingBall()->getBType());
+        pl->cannon->shootReadyBall();
+        pl->shootingBubble->removeFromParent();
+        pl->shootingBubble = nullptr;
+        pl->gameState = GS_READY;
+        pl->cannon->moveWaiteToReady();
+        harness.stepSeconds(0.2f);
+        ASSERT_TRUE(pl->cannon->hasReady()) << reload;
+    }
+    EXPECT_EQ(drawn, (std::set<int>{B_1, B_2, B_3, B_4}));
 }
 
 }  // namespace

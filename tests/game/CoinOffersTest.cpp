@@ -48,7 +48,7 @@ TEST_F(CoinOffers, LessCoinsNoticeHoldsTheBackKeyUntilEitherButtonCloses) {
         ov::Director::instance().reset();
         PlayLayer* pl = startPlain();
         PopManager::showLessCoins(pl, nullptr);
-        EXPECT_EQ(label("lessCoins", "text"), "Coins runs out!");
+        EXPECT_EQ(label("lessCoins", "text"), "Out of coins!");
         EXPECT_FALSE(pl->isBackKeyEnabled);
         h.stepSeconds(0.8f);
         h.keyPress(ov::KeyCode::Back);

@@ -35,6 +35,7 @@ TEST(DesktopHost, AnswersLikeAPlainDesktopPlayer) {
         EXPECT_TRUE(a.found);
         EXPECT_EQ(a.value, c.value);
     }
+    EXPECT_FALSE(host.showsBanner());  // so the screens keep no band for one
     EXPECT_FALSE(ov::Director::instance().isEnded());
 }
 
@@ -62,6 +63,9 @@ TEST(DesktopHost, QaTextSetsEveryAnswer) {
     EXPECT_FALSE(ask(host, "showBanner", "()V").found);
     EXPECT_FALSE(ask(host, "exitApp", "()V").found);
     EXPECT_TRUE(ask(host, "hideBanner", "()V").found);
+    EXPECT_FALSE(host.showsBanner());
+    ASSERT_TRUE(host.loadQaText(R"({"banner": true})", "qa"));
+    EXPECT_TRUE(host.showsBanner());
 }
 
 TEST(DesktopHost, BadQaInputLogsOneLineAndChangesNothing) {
@@ -78,6 +82,7 @@ TEST(DesktopHost, BadQaInputLogsOneLineAndChangesNothing) {
         R"({"giftCount": 9, "louder": true})",
         R"({"clockOffset": 1.5})",
         R"({"clockOffset": "10h"})",
+        R"({"banner": 1})",
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
@@ -88,6 +93,7 @@ TEST(DesktopHost, BadQaInputLogsOneLineAndChangesNothing) {
         EXPECT_EQ(ask(host, "getLoadingTime").value, 2000);
         EXPECT_EQ(ask(host, "getGiftCount").value, -1);
         EXPECT_TRUE(host.settings().missing.empty());
+        EXPECT_FALSE(host.showsBanner());
     }
 }
 

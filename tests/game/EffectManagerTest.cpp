@@ -63,6 +63,41 @@ TEST_F(EffectsOnField, ScorePopUpCountsAtOnceAndLeavesNothingBehind) {
     EXPECT_EQ(layer->getScore(), 100);
 }
 
+// Pop-ups of neighbouring bubbles, or of falls and bonus shots landing on one spot, never touch: each is read
+// as its own number ("10 10 10", not "101010"), while every one still counts.
+TEST_F(EffectsOnField, ScorePopUpsNeverRunTogether) {
+    struct Case {
+        const char* what;
+        std::vector<ov::Vec2> spots;  // pop-ups in the order they start
+        float secondsBetween;         // time between starts (they rise 20 units in 0.8 s)
+    };
+    std::vector<ov::Vec2> row, pile, twoRows;
+    for (int c = 0; c < 11; ++c) row.push_back({30.5f + 61.0f * static_cast<float>(c), -300});
+    for (int i = 0; i < 6; ++i) pile.push_back({300, -900});
+    for (int c = 0; c < 11; ++c) {
+        twoRows.push_back({30.5f + 61.0f * static_cast<float>(c), -300});
+        twoRows.push_back({61.0f + 61.0f * static_cast<float>(c), -353});
+    }
+    const Case cases[] = {{"a burst along one row", row, 0}, {"falls landing on one spot", pile, 0},
+                          {"a pile landing over time", pile, 0.1f}, {"two rows bursting in turn", twoRows, 1.0f / 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layer->setScore(0);
+        for (const ov::Vec2& at : c.spots) {
+            EffectManager::showScoreEffect(at, 10);
+            if (c.secondsBetween > 0) harness.stepSeconds(c.secondsBetween);
+        }
+        EXPECT_EQ(layer->getScore(), 10 * static_cast<int>(c.spots.size()));
+        const std::vector<ov::Node*> popUps = added();
+        ASSERT_EQ(popUps.size(), c.spots.size());
+        for (size_t i = 0; i < popUps.size(); ++i)
+            for (size_t j = i + 1; j < popUps.size(); ++j)
+                EXPECT_FALSE(popUps[i]->getBoundingBox().intersects(popUps[j]->getBoundingBox())) << i << " and " << j;
+        harness.stepSeconds(1.0f);
+        EXPECT_TRUE(added().empty());
+    }
+}
+
 TEST_F(EffectsOnField, ComboBonusUsesTheCounterAtTheEndOfTheBanner) {
     struct Case {
         int atStart, atEnd, bonus;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "DesktopHost.h"
 #include "GameApp.h"
 #include "Loading.h"
 #include "ShellTestSupport.h"
@@ -71,6 +72,33 @@ TEST_F(GameAppTest, StartUpKeepsAViewThatExists) {
     view.exists = true;
     app.applicationDidFinishLaunching();
     EXPECT_TRUE(view.made.empty());
+}
+
+TEST_F(GameAppTest, BannerBandIsKeptOnlyWhereTheHostShowsABanner) {
+    struct Case {
+        bool banner;
+        float frameWidth, frameHeight;
+        float band;
+    };
+    // The band is 0.13 of the visible width (720 with the fixed-width fit) under a host's banner, else nothing.
+    const Case cases[] = {{true, 1080, 2340, 93.6f}, {true, 720, 1280, 93.6f}, {false, 1080, 2340, 0.0f},
+                          {false, 720, 1280, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "banner " << c.banner << " frame " << c.frameWidth << "x" << c.frameHeight);
+        host.setBanner(c.banner);
+        ov::Director::instance().setFrameSize({c.frameWidth, c.frameHeight});
+        CallBack::_adHight = -1;
+        app.applicationDidFinishLaunching();
+        EXPECT_FLOAT_EQ(CallBack::_adHight, c.band);
+    }
+}
+
+TEST_F(GameAppTest, TheDesktopHostShowsTheWholeScreen) {
+    DesktopHost desktop;
+    HostBridge::install(&desktop);
+    app.applicationDidFinishLaunching();
+    EXPECT_EQ(CallBack::_adHight, 0.0f);
+    HostBridge::install(&host);
 }
 
 TEST_F(GameAppTest, AdHeightIsComputedOnceAtStart) {

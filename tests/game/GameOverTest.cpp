@@ -69,6 +69,17 @@ TEST_F(ResultScreen, RewardRule) {
     }
 }
 
+// A failed level pays 0 coins: its reward row says 0 with no "(doubled)", even with "Double" bought.
+TEST_F(ResultScreen, FailedLevelShowsNoDoubledNote) {
+    for (bool doubled : {false, true}) {
+        ov::Director::instance().reset();
+        GameOver* over = result(kEmptyLevel, GS_FAILED, 12345, 80, doubled);
+        EXPECT_EQ(over->getRewardCoins(), 0) << doubled;
+        EXPECT_EQ(valueText(over, 2), "0") << doubled;
+        EXPECT_EQ(over->getPanel()->getChildByName("doubled"), nullptr) << doubled;
+    }
+}
+
 // Stars from the star bar (75 and 50 percent), and stored stars never go down.
 TEST_F(ResultScreen, StarsFromTheBarNeverLowerTheStoredOnes) {
     struct Case {
@@ -287,6 +298,21 @@ TEST_F(PlayThrough, FirstShotToNextLevelWithProgressOnDisk) {
     EXPECT_EQ(disk->getMyCoins(), 10 + reward);
     EXPECT_EQ(disk->getPropNumberByType(PROP_COLORFUL), 0);
     EXPECT_EQ(disk->getPropNumberByType(PROP_BOMB), 0);
+}
+
+// The light behind a won result's panel stays hidden for its first 0.8 s, then shows and turns 10 degrees a tenth.
+TEST_F(ResultScreen, WonLightShowsAfterEightTenthsOfASecond) {
+    result(kEmptyLevel, GS_WON, 5000, 100);
+    ov::Node* light = harness.findByName("result_light");
+    ASSERT_NE(light, nullptr);
+    EXPECT_FALSE(light->isVisible());
+    harness.stepSeconds(0.75f);
+    EXPECT_FALSE(light->isVisible());
+    const float still = light->getRotation();
+    harness.stepSeconds(0.1f);  // 0.85 s
+    EXPECT_TRUE(light->isVisible());
+    harness.stepSeconds(0.5f);
+    EXPECT_NEAR(light->getRotation() - still, 50.0f, 10.0f);
 }
 
 }  // namespace

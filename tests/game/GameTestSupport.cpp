@@ -35,6 +35,7 @@ void resetGameState() {
     Tool::loadingOver = 0;
     SoundManager::hasPreLoad = false;
     SoundManager::playedCues().clear();
+    SoundManager::forgetRecentStarts();
     ShoppingLayer::declineAtOnce = false;
     CallBack::_adHight = 0;
     GameClock::setOffset(0);

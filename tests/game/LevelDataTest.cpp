@@ -148,6 +148,23 @@ TEST(LevelData, MalformedPartsAreIgnoredWithOneLogLine) {
     }
 }
 
+TEST(LevelData, TextsThatCannotMakeALevelSayWhy) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", false},                                   // missing, or not in the level encoding
+        {"{\"s\":20,\"e\":\"1,2,3", false},             // cut short
+        {"  {\"s\":20,", false},                       // cut short after blanks
+        {"\x01\x02garbage\xff", false},                 // junk: no JSON and no bubble in it
+        {"{\"s\":20,\"e\":\"1,2,3\"}", true},
+        {"{\"s\":12,\"e\":\"0,0,0\"}", true},           // a whole level with an empty field is still a level
+        {"1,2,3\n0,4", true},                          // a bare grid
+    };
+    for (const auto& [text, playable] : cases) {
+        LogCapture log;
+        const LevelData level = LevelData::parse(text, 0, "levelsout/9.b");
+        EXPECT_EQ(level.problem.empty(), playable) << text << ": " << level.problem;
+    }
+}
+
 TEST(LevelData, HandMadeFilesFollowTheSplittingRules) {
     struct Case {
         const char* what;

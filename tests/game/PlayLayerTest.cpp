@@ -56,6 +56,9 @@ TEST_F(PlayScreen, FirstFiveNewLevelsOfferAFreeAimLineAndDouble) {
         EXPECT_EQ(pl->hiddenPropBaskets[PROP_BUBBLE_START]->getNumber(), 0);
         EXPECT_EQ(pl->hiddenPropBaskets[PROP_BUBBLE_OUT]->getNumber(), 0);
         for (auto& [type, basket] : pl->hiddenPropBaskets) EXPECT_FALSE(basket->isVisible());
+        // The gifts are marked as such, so that the offer shows them "FREE", not "BOUGHT".
+        EXPECT_EQ(pl->hiddenPropBaskets[PROP_AIMLINE_START]->isGiven(), c.free) << c.level;
+        EXPECT_EQ(pl->hiddenPropBaskets[PROP_DOUBLE]->isGiven(), c.free) << c.level;
         // The offer opens after the opening scroll, closes unbought, and the free props take effect.
         harness.stepSeconds(2.0f);
         EXPECT_TRUE(pl->isPropOfferShown);

@@ -550,4 +550,240 @@ TEST_F(PlayRules, LevelStartedWithOneShotNeverLoadsTheCannon) {
     EXPECT_EQ(pl->gameState, GS_READY);
 }
 
+// ---- Rules of the field's edges and of busy moments ------------------------------------------------------------
+
+// The path's limits, point by point: the ceiling takes a point above y = -25, the walls move a point beyond
+// x = 30.5 or 671 onto x = 31.5 or 670.
+TEST_F(PlayRules, CeilingAndWallsStopAtTheirExactLines) {
+    open();
+    putRow(0, "c");
+    load(B_3);
+    const ov::Vec2 up(0, 1);
+    const std::pair<float, bool> ceiling[] = {{-25.0f, false}, {-24.99f, true}, {-100.0f, false}};
+    for (const auto& [y, collides] : ceiling) {
+        pl->collisionRowCol = RowCol();
+        EXPECT_EQ(pl->isCollsion({360, y - 24}, {360, y}, up), collides) << "y " << y;
+        EXPECT_TRUE(pl->collisionRowCol.invalid);  // the ceiling names no bubble
+    }
+    struct Wall {
+        float x;
+        bool moved;
+        float movedTo;
+    };
+    const Wall walls[] = {{671.0f, false, 671.0f}, {671.01f, true, 670.0f}, {700.0f, true, 670.0f},
+                          {30.5f, false, 30.5f},   {30.49f, true, 31.5f},   {5.0f, true, 31.5f}};
+    for (const Wall& w : walls) {
+        ov::Vec2 direction(w.x > 360 ? 0.6f : -0.6f, 0.8f), from(360, -600), to(w.x, -580);
+        EXPECT_EQ(pl->adjustCollisionWithBorder(direction, from, to), w.moved) << "x " << w.x;
+        EXPECT_FLOAT_EQ(to.x, w.movedTo) << "x " << w.x;
+    }
+}
+
+// A transparent bubble beside the flight bursts when a path point passes within 45.75 of its centre.
+TEST_F(PlayRules, TransparentBubbleBreaksWhenThePathPassesWithin45AndThreeQuarters) {
+    const std::pair<float, bool> cases[] = {{45.7f, true}, {45.75f, true}, {45.8f, false}, {50.0f, false}};
+    open();
+    putRow(0, "c");
+    load(B_3);
+    const RowCol cell(3, 4);
+    for (const auto& [distance, breaks] : cases) {
+        Bubble* glass = put(cell.row, cell.col, B_TRANSPARENT);
+        ov::RefPtr<Bubble> keep(glass);
+        pl->cannon->shootReadyBall();
+        const ov::Vec2 centre = BubbleManager::getPostionByRowCol(cell);
+        pl->pathPoints = {MyPathPoint(centre + ov::Vec2(distance, 0), PT_LINE),
+                          MyPathPoint(centre + ov::Vec2(distance, 24), PT_LINE),
+                          MyPathPoint(centre + ov::Vec2(distance, 48), PT_END)};
+        pl->pathIndex = 0;
+        harness.stepFrames(1);  // the bubble at the first point
+        EXPECT_EQ(pl->board[cell.row][cell.col] == nullptr, breaks) << distance;
+        EXPECT_EQ(pl->brokeTransparent, breaks) << distance;
+        // Back to a loaded cannon, no flight.
+        pl->shootingBubble->removeFromParent();
+        pl->shootingBubble = nullptr;
+        pl->brokeTransparent = false;
+        pl->gameState = GS_READY;
+        if (pl->board[cell.row][cell.col]) pl->board[cell.row][cell.col]->removeFromParent();
+        pl->board[cell.row][cell.col] = nullptr;
+        pl->cannon->moveWaiteToReady();
+        harness.stepSeconds(0.2f);
+        ASSERT_TRUE(pl->cannon->hasReady());
+    }
+}
+
+// No aim starts while the field is busy, and a release after a bump began fires nothing.
+TEST_F(PlayRules, NoAimWhileABumpRunsTheBarMovesOrTheOfferIsStillToCome) {
+    struct Case {
+        const char* what;
+        std::function<void(PlayLayer*, bool)> busy;  // true: make it busy, false: undo
+    };
+    const Case cases[] = {
+        {"bump", [](PlayLayer* p, bool on) { p->bumpCount = on ? 1 : 0; }},
+        {"scroll", [](PlayLayer* p, bool on) { p->isBarMoving = on; }},
+        {"offer", [](PlayLayer* p, bool on) { p->isPropOfferShown = !on; }},
+    };
+    open();
+    putRow(0, "c");
+    load(B_3);
+    for (const Case& c : cases) {
+        c.busy(pl, true);
+        harness.touchDown(360, 900);
+        EXPECT_TRUE(pl->pathPoints.empty()) << c.what;
+        EXPECT_FALSE(pl->isAiming) << c.what;
+        harness.touchUp(360, 900);
+        EXPECT_EQ(pl->gameState, GS_READY) << c.what;
+        EXPECT_EQ(pl->bulletNumber, 12) << c.what;
+        c.busy(pl, false);
+    }
+    // An aim begun on a quiet field, then a bump before the release: the release fires nothing.
+    harness.touchDown(360, 900);
+    EXPECT_FALSE(pl->pathPoints.empty());
+    pl->bumpCount = 1;
+    harness.touchUp(360, 900);
+    EXPECT_EQ(pl->gameState, GS_READY);
+    EXPECT_EQ(pl->bulletNumber, 12);
+    EXPECT_EQ(cueCount("shoot"), 0);
+    pl->bumpCount = 0;
+}
+
+// A shot carrying the AimLine arrow shows the whole line; the arrow goes when the shot lands, and the next bubble
+// shows the short line again.
+TEST_F(PlayRules, AimLineArrowShowsTheFullLineUntilItsShotLands) {
+    open();
+    putRow(0, "c....3");
+    load(B_4);
+    auto shown = [this] {
+        return std::count_if(pl->pathDots.begin(), pl->pathDots.end(), [](const auto& d) { return d->isVisible(); });
+    };
+    Bubble* shot = pl->cannon->getReadyBall();
+    shot->addArrow();
+    ASSERT_NE(shot->arrowSprite, nullptr);
+    ov::RefPtr<Bubble> keep(shot);
+    harness.touchDown(360, 900);
+    const long full = static_cast<long>(std::min((pl->pathPoints.size() + 2) / 3, pl->pathDots.size()));
+    ASSERT_GT(full, 6);
+    EXPECT_EQ(shown(), full);
+    harness.touchUp(360, 900);
+    for (int i = 0; i < 400 && pl->gameState == GS_FLYING; ++i) harness.stepFrames(1);
+    EXPECT_EQ(shot->arrowSprite, nullptr);
+    for (ov::Node* child : shot->getChildren()) {
+        auto* sprite = dynamic_cast<ov::Sprite*>(child);
+        EXPECT_FALSE(sprite && sprite->getSpriteFrame() ==
+                                   ov::SpriteFrameCache::instance().getSpriteFrameByName("aimat_ico.png"));
+    }
+    ASSERT_TRUE(waitUntilAimable());
+    harness.touchDown(360, 900);
+    EXPECT_LE(shown(), 6);
+    harness.touchUp(360, 900);
+}
+
+// A shield on the shot keeps the skull marks it bursts from growing new bubbles; without one they grow.
+TEST_F(PlayRules, ShieldOnTheShotStopsTheSkullsItBurstsFromGrowing) {
+    for (const bool shielded : {true, false}) {
+        ov::Director::instance().reset();
+        open();
+        putRow(0, "c...333");
+        put(1, 3, B_3, false, true);  // a skull in the cluster the shot completes
+        load(B_3);
+        if (shielded) pl->cannon->getReadyBall()->addShield();
+        shoot({360, 900});
+        EXPECT_EQ(pl->isSkullActive, !shielded);
+        harness.stepSeconds(1.5f);
+        int threes = 0, others = 0;
+        for (int r = 0; r < MAX_ROWS; ++r)
+            for (int c = 0; c < MAX_COLS; ++c)
+                if (Bubble* b = pl->board[r][c]) (b->getBType() == B_3 ? threes : others) += 1;
+        // Only the candy stays when the skull could not grow; a growing skull adds bubbles (of its kind, too).
+        EXPECT_EQ(threes + others > 1, !shielded) << (shielded ? "shielded" : "bare") << ": " << threes + others;
+    }
+}
+
+// A super shot acts only on bubbles of kinds 1 to 8: at a stone, rubber, leaf or colourful bubble it bursts itself
+// and nothing else, and the skulls stay active.
+TEST_F(PlayRules, SuperShotActsOnlyOnColoursAndGlass) {
+    struct Case {
+        BUBBLE_TYPE target;
+        bool acts;
+    };
+    const Case cases[] = {{B_3, true}, {B_7, true}, {B_STONE_1, false}, {B_STONE_3, false},
+                          {B_RUBBER, false}, {B_LEAF, false}, {B_COLORFUL, false}};
+    for (const Case& k : cases) {
+        ov::Director::instance().reset();
+        open();
+        putRow(0, "c");
+        put(0, 5, k.target);  // straight above the cannon: the shot meets it
+        put(0, 9, k.target);  // the same kind elsewhere
+        load(B_SUPER);
+        shoot({360, 900});
+        harness.stepSeconds(0.5f);
+        int left = 0;
+        for (int r = 0; r < MAX_ROWS; ++r)
+            for (int c = 0; c < MAX_COLS; ++c) left += pl->board[r][c] && pl->board[r][c]->getBType() == k.target;
+        EXPECT_EQ(left, k.acts ? 0 : 2) << "target kind " << k.target;
+        EXPECT_EQ(pl->isSkullActive, !k.acts) << "target kind " << k.target;
+        EXPECT_EQ(pl->shootingBubble, nullptr);
+    }
+}
+
+// The landing bump moves the landed bubble and its neighbours, but never a stone of any strength.
+TEST_F(PlayRules, LandingBumpLeavesStonesWhereTheyAre) {
+    open();
+    putRow(0, "c");
+    std::vector<std::pair<Bubble*, ov::Vec2>> stones;
+    for (const auto& [col, kind] : {std::pair{4, B_STONE_1}, std::pair{5, B_STONE_2}, std::pair{6, B_STONE_3}}) {
+        Bubble* s = put(0, col, kind);
+        stones.emplace_back(s, s->getPosition());
+    }
+    load(B_4);
+    ov::RefPtr<Bubble> shot(pl->cannon->getReadyBall());
+    shoot({360, 900});
+    ASSERT_EQ(shot->getParent(), pl->bar);  // it landed
+    const ov::Vec2 cell = BubbleManager::getPostionByRowCol(shot->getRowCol());
+    int stoneNeighbours = 0;
+    for (const RowCol& n : BubbleManager::getAround(shot->getRowCol()))
+        stoneNeighbours += pl->board[n.row][n.col] && isStoneType(pl->board[n.row][n.col]->getBType());
+    ASSERT_GT(stoneNeighbours, 0);
+    EXPECT_GT(pl->bumpCount, 0);
+    bool shotBumped = false;
+    for (int frame = 0; frame < 20; ++frame) {
+        for (const auto& [stone, at] : stones) EXPECT_EQ(stone->getPosition(), at) << "frame " << frame;
+        shotBumped |= shot->getPosition() != cell;
+        harness.stepFrames(1);
+    }
+    EXPECT_TRUE(shotBumped);
+    EXPECT_EQ(pl->bumpCount, 0);
+}
+
+// The third matching shot in a row shows the banner at the screen point (360, 426.5), wherever the field stands.
+TEST_F(PlayRules, ComboBannerAppearsAtItsScreenPlace) {
+    open();
+    putRow(0, "c....33");
+    load(B_3);
+    pl->comboCount = 2;
+    shoot({360, 900});
+    ASSERT_GE(pl->comboCount, 3);
+    ov::Node* banner = nullptr;
+    const ov::SpriteFrame* combo = ov::SpriteFrameCache::instance().getSpriteFrameByName("combo.png");
+    for (ov::Node* child : pl->bar->getChildren())
+        if (auto* s = dynamic_cast<ov::Sprite*>(child); s && s->getSpriteFrame() == combo) banner = s;
+    ASSERT_NE(banner, nullptr);
+    const ov::Vec2 onScreen = pl->bar->convertToWorldSpace(banner->getPosition());
+    EXPECT_NEAR(onScreen.x, 360.0f, 0.01f);
+    EXPECT_NEAR(onScreen.y, 426.5f, 0.01f);
+}
+
+// The shoot cue plays as the cannon fires, on the release, once per shot.
+TEST_F(PlayRules, ShootCuePlaysOnTheReleaseThatFires) {
+    open();
+    putRow(0, "c");
+    load(B_3);
+    harness.touchDown(360, 900);
+    EXPECT_EQ(cueCount("shoot"), 0);
+    harness.touchUp(360, 900);
+    EXPECT_EQ(cueCount("shoot"), 1);
+    EXPECT_EQ(pl->gameState, GS_FLYING);
+    for (int i = 0; i < 400 && pl->gameState == GS_FLYING; ++i) harness.stepFrames(1);
+    EXPECT_EQ(cueCount("shoot"), 1);
+}
+
 }  // namespace

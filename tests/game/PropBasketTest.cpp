@@ -4,6 +4,8 @@
 
 #include "EconomyTestSupport.h"
 
+#include "render/SpriteFrame.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,18 +24,18 @@ TEST_F(EconomyTest, CatalogueHasEveryTextPriceAndKeptFlag) {
         bool temp;
     };
     const Row rows[] = {
-        {PROP_COLORFUL, "Colorful", "bb_colorful.png", "Change into color \nbubble.", 40, false},
-        {PROP_SHIELD, "Shield", "shield.png", "Disable skull bubble \nfunction.", 40, false},
+        {PROP_COLORFUL, "Colorful", "bb_colorful.png", "Change into a color \nbubble.", 40, false},
+        {PROP_SHIELD, "Shield", "shield.png", "Disable skull \nbubbles.", 40, false},
         {PROP_BOMB, "Bomb", "bb_bomb.png", "Eliminate all bubbles \naround it.", 80, false},
-        {PROP_LIGHTING, "Lighting", "bb_lighting.png", "Eliminate all bubbles \nin the same line.", 100, false},
+        {PROP_LIGHTING, "Lightning", "bb_lighting.png", "Eliminate all bubbles \nin the same line.", 100, false},
         {PROP_FIRE, "Fire", "bb_fire.png", "Eliminate all bubbles \nabove it.", 100, false},
-        {PROP_SUPER, "Super", "bb_super.png", "Eliminate all bubbles \nwith same color.", 100, false},
+        {PROP_SUPER, "Super", "bb_super.png", "Eliminate all bubbles \nof the same color.", 100, false},
         {PROP_BUBBLE, "Bubble", "addbubble_ico.png", "Get 8 more bubbles.", 100, false},
         {PROP_AIMLINE, "AimLine", "aimat_ico.png", "Improve targeting \naccuracy.", 20, false},
         {PROP_BUBBLE_OUT, "Bubble", "addbubble_ico.png", "Get 8 more bubbles.", 80, true},
         {PROP_BUBBLE_START, "Bubble", "addbubble_ico.png", "Get 8 more bubbles.", 50, true},
         {PROP_AIMLINE_START, "AimLine", "aimat_ico.png", "Improve targeting \naccuracy.", 100, true},
-        {PROP_DOUBLE, "Double", "gold_ico.png", "Gold coins double.", 15, true},
+        {PROP_DOUBLE, "Double", "gold_ico.png", "Double the gold coins.", 15, true},
     };
     for (const Row& r : rows) {
         PropBasket* b = PropBasket::create(r.type, 0);
@@ -150,6 +152,54 @@ TEST_F(EconomyTest, ShopRowAndItsBuyButton) {
         row->removeFromParent();
     }
     EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 1000 - 15 - 3 * 100);
+}
+
+// A purchase plays the coin-out cue at once: once for the basket, and once more for the balance widget when the
+// coins go through a shown one.
+TEST_F(EconomyTest, PurchasePlaysTheCoinOutCueAtOnce) {
+    const std::pair<bool, int> widgetAndCues[] = {{true, 2}, {false, 1}};
+    for (const auto& [widget, cues] : widgetAndCues) {
+        DataManager::getInstance()->setMyCoins(500);
+        MyCoins* coins = MyCoins::create();
+        harness.scene()->addChild(coins);
+        coins->setVisible(widget);
+        PropBasket* b = PropBasket::create(PROP_BOMB, 0);
+        harness.scene()->addChild(b);
+        SoundManager::playedCues().clear();
+        b->buyOneProp(coins);
+        EXPECT_EQ(cueCount("out_coin"), cues) << (widget ? "widget" : "no widget");
+        EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 420);
+        harness.stepSeconds(1.0f);
+        EXPECT_EQ(cueCount("out_coin"), cues) << (widget ? "widget" : "no widget");
+        b->removeFromParent();
+        coins->removeFromParent();
+        DataManager::getInstance()->setPropNumberByType(PROP_BOMB, 0);
+    }
+}
+
+// A held temporary prop reads "BOUGHT" when it was paid for and "FREE" when the level gave it; both are closed
+// to another purchase, and an unheld one is open whatever it was before.
+TEST_F(EconomyTest, HeldPropShowsBoughtOrFree) {
+    MyCoins* coins = MyCoins::create();
+    harness.scene()->addChild(coins);
+    struct Case {
+        int number;
+        bool given;
+        const char* picture;
+    };
+    const Case cases[] = {{1, false, "buyed.png"}, {1, true, "free.png"}, {0, true, "get.png"}, {0, false, "get.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        PropBasket* b = PropBasket::create(PROP_DOUBLE, c.number);
+        b->setGiven(c.given);
+        harness.scene()->addChild(b);
+        b->getShopItem(coins);
+        ov::Button* get = b->getGetButton();
+        ASSERT_NE(get, nullptr);
+        ASSERT_NE(ov::SpriteFrameCache::instance().getSpriteFrameByName(c.picture), nullptr);
+        EXPECT_EQ(get->getNormalFrame(), ov::SpriteFrameCache::instance().getSpriteFrameByName(c.picture));
+        EXPECT_EQ(get->isEnabled(), c.number == 0);
+    }
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(PropsOnPlayScreen, PreLevelPropsTakeEffectWhenTheOfferCloses) {
     EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 0);
     ASSERT_TRUE(buy(PROP_DOUBLE));  // 15 short: nothing bought
     EXPECT_EQ(pl->hiddenPropBaskets[PROP_DOUBLE]->getNumber(), 0);
-    // The "Coins runs out!" notice is modal: it is closed before the shop can be.
+    // The "Out of coins!" notice is modal: it is closed before the shop can be.
     harness.stepSeconds(0.8f);
     ov::Node* notice = harness.findByName("lessCoins");
     ASSERT_NE(notice, nullptr);
@@ -208,6 +208,41 @@ TEST_F(PropsOnPlayScreen, PreLevelPropsTakeEffectWhenTheOfferCloses) {
     fire(pl, 360, 1100);
     harness.stepSeconds(1.0f);
     EXPECT_TRUE(pl->isAimLineOn);
+}
+
+// A prop button takes a touch less than 45.75 from its centre; a touch farther out is not a prop touch.
+TEST_F(PropsOnPlayScreen, ButtonReachesLessThan45AndThreeQuartersFromItsCentre) {
+    const std::pair<float, bool> cases[] = {{0.0f, true}, {45.7f, true}, {45.8f, false}, {60.0f, false}};
+    for (const auto& [distance, taken] : cases) {
+        ov::Director::instance().reset();
+        PlayLayer* pl = ready(2);
+        const ov::Vec2 at = pl->convertToWorldSpace(pl->propBaskets[PROP_BOMB]->getPosition()) + ov::Vec2(0, distance);
+        harness.tap(at.x, at.y);
+        EXPECT_EQ(pl->propBaskets[PROP_BOMB]->getNumber(), taken ? 1 : 2) << distance;
+        EXPECT_EQ(cueCount("props"), taken ? 1 : 0) << distance;
+    }
+}
+
+// The eight shots of a Bubble prop arrive one by one when its trail lands, 0.05 s apart.
+TEST_F(PropsOnPlayScreen, EightAddedShotsArriveAFifthOfATenthOfASecondApart) {
+    PlayLayer* pl = ready(2);
+    const int before = pl->bulletNumber;
+    PropBasket* bought = pl->hiddenPropBaskets[PROP_BUBBLE_OUT];  // the out-of-bubbles offer's eight shots
+    ASSERT_NE(bought, nullptr);
+    bought->setNumber(1);
+    pl->useProp(bought);
+    std::vector<float> arrivals;
+    int seen = before;
+    for (int frame = 1; frame <= 180; ++frame) {
+        harness.stepFrames(1);
+        for (; seen < pl->bulletNumber; ++seen) arrivals.push_back(static_cast<float>(frame) * ov::Harness::kFrame);
+    }
+    ASSERT_EQ(arrivals.size(), 8u);
+    for (size_t i = 1; i < arrivals.size(); ++i) {
+        const float due = arrivals[0] + 0.05f * static_cast<float>(i);
+        EXPECT_GT(arrivals[i], due - ov::Harness::kFrame - 1e-4f) << "shot " << i;
+        EXPECT_LT(arrivals[i], due + ov::Harness::kFrame + 1e-4f) << "shot " << i;
+    }
 }
 
 }  // namespace

@@ -140,4 +140,32 @@ TEST_F(ScrollOnField, HighestRowAtRestIsZero) {
     EXPECT_EQ(layer->getHighestRowByLowest(2), 2);
 }
 
+// After a shot the bar scrolls only when the lowest row's centre leaves the band from H/2 - 183 + A to
+// H/2 + 274.5 + A: up when it reaches too far down, down when it sits too high.
+TEST_F(ScrollOnField, ShotScrollsOnlyWhenTheLowestRowLeavesItsBand) {
+    CallBack::_adHight = kBanner;
+    const float H = layer->visibleSize.height, A = kBanner;
+    layer->lowestRow = 40;  // a tall field: its target height lies far above the resting height
+    struct Case {
+        float y;
+        bool scrolls;
+        int direction;
+    };
+    const Case cases[] = {{H * 0.5f - 183 + A - 0.5f, true, 1}, {H * 0.5f - 183 + A + 0.5f, false, 0},
+                          {H * 0.5f + 274.5f + A - 0.5f, false, 0}, {H * 0.5f + 274.5f + A + 0.5f, true, -1}};
+    for (const Case& c : cases) {
+        layer->bar->setPositionY(layer->bar->getPositionY() + (c.y - layer->rowScreenY(layer->lowestRow)));
+        ASSERT_NEAR(layer->rowScreenY(layer->lowestRow), c.y, 0.01f);
+        layer->isBarMoving = false;
+        layer->barDistance = 0;
+        layer->moveBarToRightPostion();
+        EXPECT_EQ(layer->isBarMoving, c.scrolls) << c.y - H * 0.5f - A;
+        if (c.scrolls) {
+            EXPECT_EQ(layer->barDirection, c.direction) << c.y - H * 0.5f - A;
+        }
+    }
+    layer->isBarMoving = false;
+    CallBack::_adHight = 0;
+}
+
 }  // namespace

@@ -6,7 +6,12 @@
 #include "GameTestSupport.h"
 #include "PresentationTestSupport.h"
 
+#include "harness/Harness.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -82,9 +87,58 @@ TEST_F(SoundCues, EveryEffectCuePlaysItsFileOnceAsAnEffect) {
         EXPECT_FALSE(p.loop) << c.name;
         EXPECT_EQ(p.pitch, 1.0f) << c.name;
         EXPECT_EQ(p.pan, 0.0f) << c.name;
-        EXPECT_EQ(p.gain, 1.0f) << c.name;
+        // Played below full gain: every file peaks near full scale, so the mix leaves the headroom.
+        EXPECT_EQ(p.gain, SoundManager::effectGain(c.file)) << c.name;
+        EXPECT_GT(p.gain, 0.1f) << c.name;
+        EXPECT_LT(p.gain, 0.5f) << c.name;
         EXPECT_FALSE(audio.recorder().isBackgroundMusicPlaying()) << c.name;
     }
+}
+
+// Loudness balance: each cue's gain brings its loudest 400 ms (the asset generator's figure) to within 1 dB of
+// -21 dBFS, and the music sits 6 dB under the effects. A cue made louder or quieter must come with its gain.
+TEST_F(SoundCues, EffectsAreEvenlyLoudAndTheMusicSitsUnderThem) {
+    struct Loudness {
+        const char* file;
+        double loudest400ms;  // dBFS, as tools/assets/generate.sh reports it
+    };
+    const Loudness files[] = {
+        {"audio/bomb.ogg", -12.04},       {"audio/bubble_fire.ogg", -12.00}, {"audio/bubblehit_music.ogg", -12.09},
+        {"audio/candy.mp3", -12.20},      {"audio/changebubble.mp3", -11.57}, {"audio/clickless.mp3", -11.52},
+        {"audio/combo.mp3", -9.51},       {"audio/failed_music.mp3", -11.04}, {"audio/fire.mp3", -11.75},
+        {"audio/getcoin.mp3", -9.83},     {"audio/lighting.mp3", -14.19},    {"audio/menu_click.wav", -11.42},
+        {"audio/outcoin.mp3", -10.23},    {"audio/props.mp3", -11.58},       {"audio/shoot.ogg", -11.66},
+        {"audio/star_1.mp3", -11.76},     {"audio/star_2.mp3", -12.06},      {"audio/star_3.mp3", -12.00},
+        {"audio/win_music.mp3", -10.82},
+    };
+    for (const Loudness& f : files)
+        EXPECT_NEAR(f.loudest400ms + 20 * std::log10(SoundManager::effectGain(f.file)), -21.0, 1.0) << f.file;
+    // The pops of a burst come many at a time: they sit 4 dB lower.
+    EXPECT_NEAR(-12.49 + 20 * std::log10(SoundManager::effectGain("audio/eliminate.ogg")), -25.0, 1.0);
+    EXPECT_NEAR(-13.68 + 20 * std::log10(SoundManager::musicVolume()), -27.0, 1.0);
+
+    SoundManager::playBackGroundMusicNormal();
+    EXPECT_FLOAT_EQ(audio.recorder().getBackgroundMusicVolume(), SoundManager::musicVolume());
+}
+
+// The same file started twice in one frame would only add to itself: it is heard once. The pops of a burst
+// (one every 0.02 s) are heard one frame in three. Every play still counts as played.
+TEST_F(SoundCues, RepeatsInOneFrameAndDensePopsAreThinned) {
+    ov::Harness h;
+    for (int i = 0; i < 5; ++i) SoundManager::playGetCandy();
+    SoundManager::playShoot();  // another file in the same frame is not held back
+    EXPECT_EQ(audio.recorder().effectFiles(), (std::vector<std::string>{"audio/candy.mp3", "audio/shoot.ogg"}));
+    h.stepFrames(1);
+    SoundManager::playGetCandy();
+    EXPECT_EQ(audio.recorder().effectFiles().size(), 3u);
+
+    audio.recorder().clear();
+    for (int frame = 0; frame < 9; ++frame) {
+        SoundManager::playEliminate();
+        h.stepFrames(1);
+    }
+    EXPECT_EQ(audio.recorder().effectFiles().size(), 3u);
+    EXPECT_EQ(std::count(SoundManager::playedCues().begin(), SoundManager::playedCues().end(), "eliminate"), 9);
 }
 
 TEST_F(SoundCues, SoundOffSilencesEveryEffectButNotTheMusic) {

@@ -158,6 +158,28 @@ TEST_F(StartScreen, SwitchesToggleAndMusicOffSurvivesARestart) {
     EXPECT_TRUE(musicPlaying());
 }
 
+// The coins of the daily gift slide in below the unfolded option row: no button of the row is covered.
+TEST_F(StartScreen, RewardCoinsLeaveTheOptionRowClear) {
+    StartScene* s = open();
+    unfold(s);
+    ASSERT_TRUE(s->rewardReady);
+    tapNode(s->giftSprite);
+    h.stepSeconds(1.0f);
+    ASSERT_TRUE(tapPopupButton("dailyReward", "claim"));
+    // Once it has slid in (0.4 s) and for as long as it hangs there.
+    for (float t : {0.45f, 2.0f, 2.0f}) {
+        h.stepSeconds(t);
+        ov::Node* coins = h.findByName("rewardCoins");
+        ASSERT_NE(coins, nullptr);
+        const ov::Rect widget = coins->getBoundingBox();
+        for (ov::Node* b : {static_cast<ov::Node*>(s->settingsButton), static_cast<ov::Node*>(option(s, 0)),
+                            static_cast<ov::Node*>(option(s, 1)), static_cast<ov::Node*>(option(s, 2))}) {
+            ASSERT_TRUE(b->isVisible());
+            EXPECT_FALSE(widget.intersects(b->getBoundingBox())) << b->getName() << " after " << t << " s more";
+        }
+    }
+}
+
 TEST_F(StartScreen, OptionRowIgnoresASecondPressWhileMoving) {
     StartScene* s = open();
     const float H = ov::Director::instance().getVisibleSize().height;

@@ -198,8 +198,10 @@ CHERRY = ('<path d="M24,36 C26,24 31,16 40,12 M37,36 C37,26 38,19 40,12" stroke=
           '<ellipse cx="19" cy="37.5" rx="3" ry="2" fill="#ffffff" fill-opacity="0.85"/>'
           '<ellipse cx="35" cy="37.5" rx="3" ry="2" fill="#ffffff" fill-opacity="0.85"/>')
 CHERRY_DEF = rgrad("c", [(0, "#ff8a9a"), (0.6, "#e0102a"), (1, "#8a0018")])
-svg("bb_candy.png", '<circle cx="30.5" cy="30.5" r="28" fill="#ffffff" fill-opacity="0.2" stroke="#ffe0ea" stroke-width="1.5" stroke-opacity="0.8"/>'
-    + CHERRY, CHERRY_DEF)
+# The candy on a bubble: a small cherry tucked into the lower right, so the bubble's colour symbol in the
+# middle stays readable (colour is never told by hue alone).
+svg("bb_candy.png", '<circle cx="30.5" cy="30.5" r="28" fill="#ffffff" fill-opacity="0.12" stroke="#ffe0ea" stroke-width="1.5" stroke-opacity="0.8"/>'
+    + f'<g transform="translate(30,27) scale(0.55)">{CHERRY}</g>', CHERRY_DEF)
 svg("candy.png", f'<g transform="scale({50/61:.4f})">{CHERRY}</g>', CHERRY_DEF)
 
 SKULL = ('<path d="M20,4 C9,4 3,11 3,19 C3,25 6,28 9,30 L9,36 L31,36 L31,30 C34,28 37,25 37,19 C37,11 31,4 20,4 Z" '
@@ -365,6 +367,7 @@ button("next.png", "NEXT", "green", triangle_icon(158, 42, 30), 34, 88)
 button("tobuyok.png", "OK", "green", "", 40)
 button("get.png", "GET", "green", "", 30)
 button("buyed.png", "BOUGHT", "grey", "", 26)
+button("free.png", "FREE", "blue", "", 30)
 button("play.png", "PLAY", "green", triangle_icon(60, 60, 56), 60, 175)
 button("menu.png", "MENU", "blue", "", 40)
 button("restart.png", "RESTART", "orange", "", 38)
@@ -432,15 +435,15 @@ def clouds(name, flip):
     for i in range(14):
         x = i * 56 + rnd.uniform(-10, 10)
         if flip:
-            # The bottom bank stays below about 105 units: level 1's button sits at 144 on the first page and
-            # must show whole above it.
-            r = rnd.uniform(30, 45)
-            y = 200 - rnd.uniform(35, 60)
+            # The bottom bank stays below about 62 units: level 1's button sits at 144 on the first page, and
+            # its stars (down to about 76 while the current button pulses) must show whole above it.
+            r = rnd.uniform(22, 32)
+            y = 200 - rnd.uniform(14, 28)
         else:
             r = rnd.uniform(40, 70)
             y = rnd.uniform(70, 120)
         c += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r:.1f}" fill="#ffffff"/>'
-    band = '<rect x="0" y="150" width="720" height="50" fill="#ffffff"/>' if flip else '<rect x="0" y="0" width="720" height="80" fill="#ffffff"/>'
+    band = '<rect x="0" y="172" width="720" height="28" fill="#ffffff"/>' if flip else '<rect x="0" y="0" width="720" height="80" fill="#ffffff"/>'
     svg(name, f'<g fill-opacity="0.96">{band}{c}</g>')
 
 
@@ -469,7 +472,7 @@ svg("tip_swap_bubble.png", '<rect x="4" y="4" width="252" height="62" rx="20" fi
 svg("tip_finger.png", '<circle cx="28" cy="14" r="12" fill="none" stroke="#ffffff" stroke-width="4" stroke-opacity="0.9"/>'
     '<circle cx="28" cy="14" r="20" fill="none" stroke="#ffffff" stroke-width="3" stroke-opacity="0.5"/>' + hand(8, 16, 1.0))
 svg("tip_long_press.png", '<rect x="4" y="4" width="352" height="102" rx="26" fill="#ffffff" fill-opacity="0.92" stroke="#2a6ae0" stroke-width="4"/>'
-    + text(180, 55, "Hold your finger down\nto aim before you shoot", 26, "#2a4ab0", "#ffffff", 3))
+    + text(180, 55, "Press and hold to aim,\nthen let go to shoot", 26, "#2a4ab0", "#ffffff", 3))
 svg("tip_yellow_stone.png", '<path d="M4,4 L40,24 L310,24 Q316,24 316,30 V130 Q316,136 310,136 H30 Q24,136 24,130 V44 Z" fill="#ffffff" fill-opacity="0.95" stroke="#d0900a" stroke-width="4" stroke-linejoin="round"/>'
     + text(170, 80, "Burst bubbles next to\nthe yellow stone\nto crack it open!", 22, "#8a5000", "#ffffff", 3))
 
@@ -499,9 +502,17 @@ DOTC = {"0": "#ffffff", "transparent": "#d8f6ff", "rubber": "#a0a0a0", "stone_1"
 for k, (l, m, d, s) in COLOURS.items():
     DOTC[str(k)] = m
 for k, c in DOTC.items():
-    svg(f"dot/bl_{k}.png", f'<circle cx="12" cy="12" r="10.5" fill="url(#d)" stroke="#ffffff" stroke-width="1.5" stroke-opacity="0.9"/>'
-        '<circle cx="9" cy="8.5" r="3" fill="#ffffff" fill-opacity="0.85"/>',
-        rgrad("d", [(0, "#ffffff"), (0.35, c), (1, c)], 0.4, 0.35, 0.7))
+    # The aim dots (bl_0) are white with a dark rim and a soft shadow, so they read on the pale sky as well as
+    # on the dark backgrounds; the particle dots keep their white rim.
+    rim = 'stroke="#10204a" stroke-width="3.5"' if k == "0" else 'stroke="#ffffff" stroke-width="1.5" stroke-opacity="0.9"'
+    shadow = '<circle cx="12.5" cy="13" r="11.2" fill="#000000" fill-opacity="0.45"/>' if k == "0" else ""
+    r = 8.6 if k == "0" else 10.5
+    body = (shadow + f'<circle cx="12" cy="12" r="{r}" fill="url(#d)" {rim}/>'
+            '<circle cx="9" cy="8.5" r="3" fill="#ffffff" fill-opacity="0.85"/>')
+    # The aim dot's picture is half as large again (36 px, drawn at 0.6 and 0.3), so it reads from arm's length.
+    if k == "0":
+        body = f'<g transform="scale(1.5)">{body}</g>'
+    svg(f"dot/bl_{k}.png", body, rgrad("d", [(0, "#ffffff"), (0.35, c), (1, c)], 0.4, 0.35, 0.7))
 
 # ---------------------------------------------------------------- backgrounds and map pages
 THEMES = [

@@ -121,7 +121,7 @@ rows = [N(None, 0, 0, size=(0, 0))]
 panel_kids = [N("red_title.png", 0.5 * pw, ph, kids=[N("Win.png", rt[0] / 2, rt[1] / 2, s=1.3)])]
 for i, (a, r) in enumerate([(0.23, -22), (0.5, 0), (0.77, 22)]):
     panel_kids.append(N("star.png", a * pw, (1.28 if i != 1 else 1.34) * ph, rot=r))
-for i, (head, val) in enumerate([("History Score : ", "980"), ("Score : ", "1250"), ("Rewards : ", "3")]):
+for i, (head, val) in enumerate([("Best Score: ", "980"), ("Score: ", "1250"), ("Reward: ", "3")]):
     y = (0.42 + 0.19 * i) * ph
     panel_kids += [label(head, 0.55 * pw, y, 1), label(val, 0.55 * pw, y, 0)]
 panel_kids += [N("gold_ico.png", 0.55 * pw + 40 + 32 * 0.6, (0.42 + 0.38) * ph, s=0.6),
@@ -140,7 +140,7 @@ shop = N("help.png", 360, H / 2, size=(658, 720), kids=[
     N("close.png", 658 - 36, 720 - 36),
     shop_row("addbubble_ico.png", "Bubble", "Get 8 more bubbles.", "50", 0),
     shop_row("aimat_ico.png", "AimLine", "Improve targeting", "100", 1),
-    shop_row("gold_ico.png", "Double", "Gold coins double.", "15", 2)])
+    shop_row("gold_ico.png", "Double", "Double the gold coins.", "15", 2)])
 coins = N("my_coins.png", 360, H / 2 + 480, kids=[label("12345", 165, 50), N("add.png", 280, 50, s=1.1)])
 page("shop", [N("bg/bg_2.jpg", 360, H / 2), shop, coins])
 
@@ -162,9 +162,9 @@ page("title", [N("bg/start_bg.jpg", 360, H / 2), N("gift.png", W - gw, H - gh, k
 print("wrote docs/art/mockups/*.png")
 
 # help sheet: five rows on the 658 x 900 panel
-HELP = [("Bubble", "bb_2.png", "Match 3 or more same color"), ("Leaf", "bb_leaf.png", "Change into color bubble when"),
-        ("Gray stone", "bb_rubber.png", "Cannot be destroyed by color"), ("Skull", "poison.png", "Generating 5 color bubbles"),
-        ("Yellow Stone", "bb_stone_1.png", "Impaired when bubbles")]
+HELP = [("Bubble", "bb_2.png", "Match 3 or more of one color"), ("Leaf", "bb_leaf.png", "Turns into a color bubble when"),
+        ("Gray stone", "bb_rubber.png", "Cannot be destroyed by color"), ("Skull", "poison.png", "Makes 5 color bubbles"),
+        ("Yellow Stone", "bb_stone_1.png", "Cracks when the bubbles")]
 helpp = N("help.png", 360, H / 2, size=(658, 900), kids=[
     N("red_title.png", 329, 900, kids=[N("Help2.png", rt[0] / 2, rt[1] / 2, s=1.3)]), N("close.png", 658 - 36, 900 - 36)] + [
     N("conten_bg1.png", 330, 740 - 150 * i, kids=[label(n, 280, 135, 0.5, 0.8), N(p, 60, 60), label(d, 130, 60, 0, 0.6)])
@@ -174,8 +174,8 @@ page("help", [N("bg/start_bg.jpg", 360, H / 2), helpp])
 # collection tip and the pointer tips over the play screen
 tip = N("popup_bg1.png", 360, H / 2, size=(650, 550), kids=[
     N("red_title.png", 325, 550, kids=[N("Tip.png", rt[0] / 2, rt[1] / 2, s=1.3)]), N("close.png", 650 - 36, 550 - 36),
-    label("Complete condition", 325, 400), N("candy.png", 245, 280), N("candy.png", 325, 280), N("candy.png", 405, 280),
-    label("To complete by collecting", 325, 175, 0.5, 0.8), label("all cherry.", 325, 140, 0.5, 0.8)])
+    label("Level goal", 325, 400), N("candy.png", 245, 280), N("candy.png", 325, 280), N("candy.png", 405, 280),
+    label("Collect all the cherries", 325, 175, 0.5, 0.8), label("to complete the level.", 325, 140, 0.5, 0.8)])
 cell = (2 * 2 * 30.5 + 30.5 + 30.5, H - 90 - (2 * 5 * 30.5 * 0.8660252948527859 + 30.5))
 page("collection_tip", [N("bg/bg_0.jpg", 360, H / 2), bar, title, cannon, tip])
 page("pointer_tips", [N("bg/bg_0.jpg", 360, H / 2), bar, title, cannon,

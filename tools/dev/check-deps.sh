@@ -65,8 +65,16 @@ fault() {
     faults=$((faults + 1))
 }
 
-sources="$(git ls-files --cached --others --exclude-standard -- engine Classes platform/android platform/desktop |
-    grep -E '\.(h|hpp|cpp|cc)$' || true)"
+# The files to judge: git's list in a work tree (so build folders never count), else every file under the folders.
+list_files() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files --cached --others --exclude-standard -- "$@"
+    else
+        find "$@" -type f 2>/dev/null | grep -vE '(^|/)build[^/]*/' || true
+    fi
+}
+
+sources="$(list_files engine Classes platform/android platform/desktop | grep -E '\.(h|hpp|cpp|cc)$' || true)"
 for file in $sources; do
     [[ -f "$file" ]] || continue
     from="$(target_of_file "$file")"
@@ -91,8 +99,19 @@ done
 # No target may hand the whole project root to its users as an include folder.
 while IFS= read -r hit; do
     fault "$hit: the project root is an include folder"
-done < <(git ls-files -- '*CMakeLists.txt' '*.cmake' | xargs grep -nE \
+done < <(list_files . | grep -E '(^|/)(CMakeLists\.txt|[^/]*\.cmake)$' | sed 's#^\./##' | xargs -r grep -nE \
     'target_include_directories\(.*\$\{(PROJECT|CMAKE)_SOURCE_DIR\}([ )]|$)' || true)
+
+# The engine's own link lines follow the same table: target_link_libraries(ov_X ... ov_Y ...) needs Y allowed for X.
+while IFS=: read -r line text; do
+    from="$(sed -E 's/^\s*target_link_libraries\(ov_([a-z]+).*/\1/' <<< "$text")"
+    ok=" $(allowed "$from") "
+    for to in $(grep -oE '\bov_[a-z]+\b' <<< "$text" | tail -n +2 | sed 's/^ov_//'); do
+        if [[ "$ok" != *" $to "* ]]; then
+            fault "engine/CMakeLists.txt:$line: ov_$from links ov_$to, an edge that runs the wrong way"
+        fi
+    done
+done < <(grep -nE '^\s*target_link_libraries\(ov_[a-z]+\b' engine/CMakeLists.txt 2>/dev/null || true)
 
 # The game library links the engine's core and scene only.
 while IFS= read -r hit; do

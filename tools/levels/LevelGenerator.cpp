@@ -25,11 +25,15 @@ namespace {
 
 bool inField(int r, int c) { return r >= 0 && r < FIELD_ROWS && c >= 0 && c < FIELD_COLS; }
 
-bool isColourCode(int v) { return v >= 1 && v <= 7; }
-bool isCandyCode(int v) { return v >= 8 && v <= 14; }
-bool isSkullCode(int v) { return v >= 15 && v <= 21; }
-bool isStoneCode(int v) { return v == 24 || v == 31 || v == 32; }
-// Colour group of a colour, candy or skull code (1 to 7), 0 for the rest.
+// What a cell code makes, as the game's level reader sees it (the colour shift changes colours, not kinds).
+bool isCandyCode(int v) { return LevelData::cellForCode(v, 0).candy; }
+bool isSkullCode(int v) { return LevelData::cellForCode(v, 0).skull; }
+bool isColourCode(int v) {
+    const LevelCell cell = LevelData::cellForCode(v, 0);
+    return isColorType(cell.kind) && !cell.candy && !cell.skull;
+}
+bool isStoneCode(int v) { return isStoneType(LevelData::cellForCode(v, 0).kind); }
+// Colour group of a colour, candy or skull code (1 to 7, the code's place in its run of seven), 0 for the rest.
 int colourOf(int v) {
     if (isColourCode(v)) return v;
     if (isCandyCode(v)) return v - 7;
