@@ -10,7 +10,7 @@ const { playLevel, ready } = require('./bot.js');
 
 // Where the game's parts lie on a 720 x 1200 screen (the 480 x 800 page) and on a phone's taller one alike:
 // the title's play button and the map's first levels keep their place above the bottom edge.
-const PLAY_BUTTON = [360, 454];
+const PLAY_BUTTON = [360, 360];  // no banner band raises it (the host shows no banner)
 const MAP_LEVEL_1 = [206, 144];
 
 let session;
