@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "BoardArt.h"
 
+#include "ReduceMotion.h"
+
 #include "core/Log.h"
 #include "files/FileUtils.h"
 #include "render/SpriteFrame.h"
@@ -46,5 +48,13 @@ ov::ParticleSystem* createBurst(const std::string& file) {
     }
     ov::ParticleSystem* burst = ov::ParticleSystem::create(file);
     if (burst) burst->setAutoRemoveOnFinish(true);
+    if (burst && ReduceMotion::isOn()) {
+        // Reduced motion: a short burst of short-lived particles (no play waits for a burst).
+        ov::ParticleConfig c = burst->config();
+        if (c.duration > 0) c.duration *= ReduceMotion::BURST_SHARE;
+        c.life *= ReduceMotion::BURST_SHARE;
+        c.lifeVar *= ReduceMotion::BURST_SHARE;
+        burst->setConfig(c);
+    }
     return burst;
 }

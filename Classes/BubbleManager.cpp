@@ -7,6 +7,7 @@
 #include "EffectManager.h"
 #include "GameRandom.h"
 #include "PlayLayer.h"
+#include "ReduceMotion.h"
 #include "SoundManager.h"
 
 #include "actions/Action.h"
@@ -364,6 +365,8 @@ void flash(PlayLayer* pl, const char* frame, ov::Vec2 at, ov::Vec2 anchor, float
     s->setScale(fromX, fromY);
     s->setPosition(at);
     pl->bar->addChild(s);
+    // Reduced motion hides the flash; it still comes and goes at its times, like everything on the field.
+    if (ReduceMotion::isOn()) s->setVisible(false);
     s->runAction(ov::Sequence::create(ov::ScaleTo::create(grow, toScale), ov::FadeOut::create(fade), ov::RemoveSelf::create()));
 }
 

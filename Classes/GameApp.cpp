@@ -5,6 +5,7 @@
 #include "DesktopHost.h"
 #include "HostBridge.h"
 #include "PlayDump.h"
+#include "ReplayRecorder.h"
 #include "ScreenCommands.h"
 #include "Tool.h"
 
@@ -42,6 +43,8 @@ void GameApp::initDrawingSurfaceAttributes() {
 
 bool GameApp::applicationDidFinishLaunching() {
     Tool::init(true, "", 0, "", 1, false, "");
+    // Every level attempt is kept as a replay file, except while one is being played back.
+    ReplayRecorder::setWriting(!ReplayRecorder::isPlaying());
 
     ov::Director& director = ov::Director::instance();
     if (!hasView()) createWindowView("Orbveil", 360, 600, 1.0f);

@@ -2,6 +2,7 @@
 #include "HostBridge.h"
 
 #include "CallBack.h"
+#include "ReplayRecorder.h"
 #include "Tool.h"
 
 #include "scene/Director.h"
@@ -35,14 +36,27 @@ void showExitScreen() {
                         TextureSource::LOCAL);
 }
 
-void hostCppExit() { ov::Director::instance().runOnMainThread(showExitScreen); }
+bool runHostEntryOnMainThread(const std::string& name) {
+    if (name == "cppExit") showExitScreen();
+    else if (name == "skipLoading") Tool::skipLoadingScence(CallBack::waitForSceneThenStart);
+    else if (name == "callcppSeeOverRewardsVideo") CallBack::getInstance()->rewardsVideoAddCoinFunc();
+    else return false;
+    // A level in progress keeps it with its input: a video's reward changes what the player can buy. (The end
+    // of the loading screen is not part of any level.)
+    if (name != "skipLoading") ReplayRecorder::hostEntryRan(name);
+    return true;
+}
+
+void hostCppExit() {
+    ov::Director::instance().runOnMainThread([] { runHostEntryOnMainThread("cppExit"); });
+}
 
 void hostSkipLoading() {
-    ov::Director::instance().runOnMainThread([] { Tool::skipLoadingScence(CallBack::waitForSceneThenStart); });
+    ov::Director::instance().runOnMainThread([] { runHostEntryOnMainThread("skipLoading"); });
 }
 
 void hostSeeOverRewardsVideo() {
-    ov::Director::instance().runOnMainThread([] { CallBack::getInstance()->rewardsVideoAddCoinFunc(); });
+    ov::Director::instance().runOnMainThread([] { runHostEntryOnMainThread("callcppSeeOverRewardsVideo"); });
 }
 
 bool hostCallEntry(const std::string& name) {

@@ -42,5 +42,7 @@ void hostCppExit();
 void hostSkipLoading();
 /// The host's "callcppSeeOverRewardsVideo": queues the video reward. Safe from any thread.
 void hostSeeOverRewardsVideo();
+/// Runs the main-thread part of an entry point now (a replay repeats it); false for an unknown name.
+bool runHostEntryOnMainThread(const std::string& name);
 /// Calls one of the three entry points by its host name; false for an unknown name.
 bool hostCallEntry(const std::string& name);

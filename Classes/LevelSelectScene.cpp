@@ -5,6 +5,7 @@
 #include "CallBack.h"
 #include "DataManager.h"
 #include "MyCoins.h"
+#include "ReduceMotion.h"
 #include "SoundManager.h"
 #include "Tool.h"
 
@@ -129,8 +130,10 @@ bool LevelSelectScene::init() {
             if (i == current) {
                 arrow = ArtSprite::createWithSpriteFrameName("arrow.png");
                 arrow->setName("arrow");
-                arrow->runAction(ov::RepeatForever::create(
-                    ov::Sequence::create(ov::MoveBy::create(0.3f, {0, 20}), ov::MoveBy::create(0.3f, {0, -20}))));
+                // The arrow bobs over the current level, unless motion is reduced.
+                if (!ReduceMotion::isOn())
+                    arrow->runAction(ov::RepeatForever::create(
+                        ov::Sequence::create(ov::MoveBy::create(0.3f, {0, 20}), ov::MoveBy::create(0.3f, {0, -20}))));
                 ov::ParticleSystem* trail = ov::ParticleSystem::create("starsLz.plist");
                 trail->setName("starsTrail");
                 trail->setPositionType(ov::ParticleSystem::PositionType::Free);

@@ -10,6 +10,7 @@
 #include "LevelEditor.h"
 #include "LevelData.h"
 #include "PopManager.h"
+#include "ReplayRecorder.h"
 #include "ShoppingLayer.h"
 #include "SoundManager.h"
 #include "StringUtil.h"
@@ -51,6 +52,7 @@ ov::Scene* PlayLayer::createScene() {
 }
 
 PlayLayer::~PlayLayer() {
+    ReplayRecorder::layerGone(this);
     DataManager::getInstance()->saveData();
     stoneBubbles.clear();
     pathDots.clear();
@@ -62,6 +64,8 @@ PlayLayer::~PlayLayer() {
 
 bool PlayLayer::init() {
     if (!ov::Layer::init()) return false;
+    // Before the first random draw of the attempt: the replay keeps the generator's state from here.
+    ReplayRecorder::attemptBegins(this);
     playLayer = this;
     SoundManager::playBackGroundMusicNormal();
 
@@ -921,6 +925,7 @@ void PlayLayer::showGameOver(GameState state) {
     if (isResultPending) return;
     isResultPending = true;
     gameState = state;
+    ReplayRecorder::resultDecided(this, state == GS_WON);
     runAction(ov::Sequence::create(ov::DelayTime::create(0.6f), ov::CallFunc::create([this] {
         if (GameOver* result = GameOver::create(); result && getParent()) getParent()->addChild(result);
     })));

@@ -10,6 +10,7 @@
 #include "LevelSelectScene.h"
 #include "MyCoins.h"
 #include "PlayLayer.h"
+#include "ReduceMotion.h"
 #include "SoundManager.h"
 
 #include "actions/Action.h"
@@ -161,7 +162,8 @@ void PopManager::pauseGame() {
 
     ov::ColorLayer* overlay = makeOverlay("pauseOverlay", 100);
     scene->addChild(overlay);
-    const ov::Size size{650, 550};
+    // Four switches down the left side (sound, music, help, reduced motion), the three ways on at the right.
+    const ov::Size size{650, 680};
     ov::NineSliceImage* panel = makeDialogPanel(size, "pause2.png", 1.0f, 0.6f);
     panel->setPosition(360, H + 500);
     overlay->addChild(panel);
@@ -169,14 +171,16 @@ void PopManager::pauseGame() {
     ClosedFlag closed = std::make_shared<bool>(false);
 
     DataManager* data = DataManager::getInstance();
-    makeButton(data->getSound() ? "sound_on.png" : "sound_off.png", "sound", panel, {pw / 2 - 180, ph / 2 + 125},
+    makeButton(data->getSound() ? "sound_on.png" : "sound_off.png", "sound", panel, {pw / 2 - 180, ph / 2 + 187.5f},
                &PopManager::toggleSoundSwitch);
-    makeButton(data->getMusic() ? "music_on.png" : "music_off.png", "music", panel, {pw / 2 - 180, ph / 2},
+    makeButton(data->getMusic() ? "music_on.png" : "music_off.png", "music", panel, {pw / 2 - 180, ph / 2 + 62.5f},
                &PopManager::toggleMusicSwitch);
-    makeButton("btn_help.png", "help", panel, {pw / 2 - 180, ph / 2 - 125}, [overlay](ov::Button*) {
+    makeButton("btn_help.png", "help", panel, {pw / 2 - 180, ph / 2 - 62.5f}, [overlay](ov::Button*) {
         SoundManager::playClick();
         showHelp(overlay);
     });
+    makeButton(ReduceMotion::isOn() ? "motion_off.png" : "motion_on.png", "motion", panel, {pw / 2 - 180, ph / 2 - 187.5f},
+               &PopManager::toggleMotionSwitch);
     makeButton("menu.png", "menu", panel, {pw / 2 + 65, ph / 2 + 125}, [closed](ov::Button*) {
         if (!firstClose(closed)) return;
         SoundManager::playClick();
@@ -510,6 +514,12 @@ void PopManager::toggleSoundSwitch(ov::Button* b) {
         d->setSound(true);
         b->loadTextureNormal("sound_on.png");
     }
+}
+
+void PopManager::toggleMotionSwitch(ov::Button* b) {
+    SoundManager::playClick();
+    ReduceMotion::setOn(!ReduceMotion::isOn());
+    b->loadTextureNormal(ReduceMotion::isOn() ? "motion_off.png" : "motion_on.png");
 }
 
 void PopManager::toggleMusicSwitch(ov::Button* b) {

@@ -41,6 +41,8 @@ public:
     static void toggleSoundSwitch(ov::Button* button);
     /// The music switch's button: click, flip the stored switch and its picture, stop or start the music.
     static void toggleMusicSwitch(ov::Button* button);
+    /// The pause dialog's reduce-motion switch: click cue, then the setting flips and the picture follows.
+    static void toggleMotionSwitch(ov::Button* button);
 
     // ---- Coin offers and the daily reward ----
     /// The "Coins runs out!" notice over the screen of `node`; the back key stays off until it closes.

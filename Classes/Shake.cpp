@@ -2,6 +2,7 @@
 #include "Shake.h"
 
 #include "GameRandom.h"
+#include "ReduceMotion.h"
 
 #include "scene/Node.h"
 
@@ -39,6 +40,8 @@ void Shake::update(float t) {
     // The horizontal draw comes first, then the vertical one: the order fixes which draw goes where.
     const float r1 = GameRandom::unit();
     const float r2 = GameRandom::unit();
+    // Reduced motion keeps the draws, so that every later draw of the game is the one it would have been.
+    if (ReduceMotion::isOn()) return;
     const float dx = t * (r1 * 2 * strengthX_ - strengthX_);
     const float dy = t * (r2 * 2 * strengthY_ - strengthY_);
     target_->setPosition(initialX_ + dx, initialY_ + dy);

@@ -2,6 +2,7 @@
 #include "Tool.h"
 
 #include "HostBridge.h"
+#include "ReplayRecorder.h"
 
 #include "actions/Action.h"
 #include "core/Log.h"
@@ -22,7 +23,10 @@ namespace {
 // ends. The caller still gets the fallback answer, which is what the screens see before the engine stops.
 HostAnswer callHost(const char* method, const char* signature, const char* missingMessage,
                     const std::vector<HostArg>& args = {}) {
-    HostAnswer answer = HostBridge::current().callStatic(method, signature, args);
+    // During a replay the recorded answer stands in for the host's, so the play goes as it went.
+    HostAnswer answer;
+    if (!ReplayRecorder::answerFromReplay(method, answer)) answer = HostBridge::current().callStatic(method, signature, args);
+    ReplayRecorder::hostAnswered(method, answer);
     if (!answer.found) {
         if (missingMessage) ov::logLine("%s", missingMessage);
         ov::Director::instance().end();

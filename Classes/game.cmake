@@ -14,3 +14,7 @@ endif()
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/GameApp.cpp PROPERTIES
   COMPILE_DEFINITIONS "ORBVEIL_TEXTURE_KEY=${ORBVEIL_TEXTURE_KEY}")
 include(${PROJECT_SOURCE_DIR}/platform/android/jni.cmake)
+
+# zlib (Debian zlib1g-dev): the CRC-32 of replay files and of the level files they were recorded on.
+find_package(ZLIB REQUIRED)
+target_link_libraries(orbveil_game PRIVATE ZLIB::ZLIB)

@@ -26,6 +26,14 @@ int64_t realtimeNs() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
+int wholeFrames(double& behind, double elapsed, double interval) {
+    behind += elapsed;
+    const int steps = std::clamp(static_cast<int>(std::lround(behind / interval)), 1, 15);
+    // What is left over (less than a frame either way) counts towards the next frame; after a stall, nothing.
+    behind = steps == 15 ? 0.0 : std::clamp(behind - steps * interval, -interval, interval);
+    return steps;
+}
+
 DesktopRunner::DesktopRunner(RunOptions options) : options_(std::move(options)) {}
 
 DesktopRunner::~DesktopRunner() { shutdown(); }
@@ -311,11 +319,15 @@ bool DesktopRunner::frame(Application& app) {
         if (!options_.headless && !options_.browserLoop) SDL_WaitEventTimeout(nullptr, 100);
         return true;
     }
-    float dt = static_cast<float>(d.getAnimationInterval());
+    const float fixedDt = static_cast<float>(d.getAnimationInterval());
+    float dt = fixedDt;
     auto now = clock::now();
     if (!options_.headless && lastFrame_ != clock::time_point{}) {
-        // Real time between frames, but a stall (a dragged window, a debugger) is not passed on whole.
-        dt = std::clamp(std::chrono::duration<float>(now - lastFrame_).count(), 0.0f, 0.25f);
+        // Game time goes in whole frames, so that a level plays the same whatever the display does (a
+        // replay repeats the steps): the real time since the last frame, with what earlier rounding left
+        // over, in frames from 1 to 15 (a stall, a dragged window or a debugger, is not passed on whole).
+        const int steps = wholeFrames(behind_, std::chrono::duration<double>(now - lastFrame_).count(), fixedDt);
+        dt = fixedDt * static_cast<float>(steps);
     }
     lastFrame_ = now;
     d.mainLoop(dt);

@@ -91,7 +91,12 @@ private:
     std::chrono::steady_clock::time_point phaseStart_{};
     std::chrono::steady_clock::time_point nextFrame_{};
     std::chrono::steady_clock::time_point lastFrame_{};
+    double behind_ = 0;  // real time not yet turned into whole frames of game time, in seconds (may be negative)
 };
+
+/// The whole frames of game time a window frame runs: `elapsed` real seconds plus the `behind` left over by
+/// earlier frames, rounded to frames of `interval` seconds, 1 to 15; `behind` keeps the new remainder.
+int wholeFrames(double& behind, double elapsed, double interval);
 
 /// Now on CLOCK_REALTIME in nanoseconds (what `date +%s%N` prints).
 int64_t realtimeNs();

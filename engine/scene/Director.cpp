@@ -137,6 +137,10 @@ void Director::runOnMainThread(std::function<void()> task) {
 
 void Director::mainLoop(float dt) {
     if (ended_) return;
+    if (frameHook_) {
+        frameHook_(frames_, dt);
+        if (ended_) return;
+    }
     {
         std::vector<std::function<void()>> tasks;
         {
@@ -164,11 +168,30 @@ void Director::drawScene() {
 
 // Input
 
+void Director::observeInput(InputRecord r) {
+    if (!inputObserver_) return;
+    r.delivered = eventDispatcher_.isEnabled();
+    r.frame = frames_;
+    inputObserver_(r);
+}
+
 void Director::handleTouch(TouchPhase phase, int id, Vec2 design) {
+    InputRecord r;
+    r.phase = phase;
+    r.touchId = id;
+    r.location = design;
+    observeInput(r);
     eventDispatcher_.dispatchTouch(phase, id, design, running_.get());
 }
 
-void Director::handleKey(KeyCode code, bool pressed) { eventDispatcher_.dispatchKey(code, pressed, running_.get()); }
+void Director::handleKey(KeyCode code, bool pressed) {
+    InputRecord r;
+    r.isKey = true;
+    r.code = code;
+    r.pressed = pressed;
+    observeInput(r);
+    eventDispatcher_.dispatchKey(code, pressed, running_.get());
+}
 
 void Director::reset() {
     eventDispatcher_.cancelAllTouches(running_.get());
@@ -198,6 +221,8 @@ void Director::reset() {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.clear();
     }
+    inputObserver_ = nullptr;
+    frameHook_ = nullptr;
     animating_ = true;
     ended_ = false;
     frames_ = 0;

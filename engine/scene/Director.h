@@ -18,6 +18,18 @@ namespace ov {
 class Renderer;
 class Scene;
 
+/// One touch or key as the director received it, before delivery; what a recorder of play keeps.
+struct InputRecord {
+    bool isKey = false;
+    TouchPhase phase = TouchPhase::Began;  // touches
+    int touchId = 0;
+    Vec2 location;                         // design units
+    KeyCode code = KeyCode::None;          // keys
+    bool pressed = false;
+    bool delivered = true;  // false while delivery is off (during a scene transition): nobody received it
+    uint64_t frame = 0;     // the frame it came before (getFrameCount() at that time)
+};
+
 class Director {
 public:
     /// The process-wide director.
@@ -97,6 +109,11 @@ public:
     void handleTouch(TouchPhase phase, int id, Vec2 design);
     /// Delivers a key press or release.
     void handleKey(KeyCode code, bool pressed);
+    /// Sees every touch and key handleTouch and handleKey get, before delivery (one observer; empty: none).
+    void setInputObserver(std::function<void(const InputRecord&)> observer) { inputObserver_ = std::move(observer); }
+    /// Called at the start of every frame, before anything of it runs, with the frame's number and time step:
+    /// a replay delivers its input there and may set the step (one hook; empty: none).
+    void setFrameHook(std::function<void(uint64_t frame, float& dt)> hook) { frameHook_ = std::move(hook); }
 
     /// Called by transitions when they end: the incoming scene takes the transition's place.
     void finishTransition(Scene* transition, Scene* in);
@@ -112,6 +129,7 @@ private:
     Director();
     ~Director();
     void switchScene();
+    void observeInput(InputRecord r);
 
     Size frameSize_{360, 600};
     Size design_{720, 1280};
@@ -128,6 +146,9 @@ private:
     uint64_t frames_ = 0;
     double totalTime_ = 0;
     uint64_t arrival_ = 0;
+
+    std::function<void(const InputRecord&)> inputObserver_;
+    std::function<void(uint64_t, float&)> frameHook_;
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;

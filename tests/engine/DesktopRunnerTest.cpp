@@ -313,4 +313,36 @@ TEST_F(DesktopRunnerTest, WindowEventsBecomeTouchesKeysBackgroundAndExit) {
     EXPECT_EQ(app.dts.size(), 4u);  // the close button ended the run long before its 40 frames
 }
 
+TEST(DesktopRunner, WindowFramesRunWholeFramesOfGameTime) {
+    const double f = 1.0 / 60.0;
+    struct Case {
+        const char* what;
+        std::vector<double> elapsed;
+        std::vector<int> steps;
+    };
+    const std::vector<Case> cases = {
+        {"a steady 60 Hz", {f, f, f, f}, {1, 1, 1, 1}},
+        {"jitter around 60 Hz", {f * 1.3, f * 0.7, f * 1.4, f * 0.6}, {1, 1, 1, 1}},
+        {"a 30 Hz display", {2 * f, 2 * f, 2 * f}, {2, 2, 2}},
+        {"a 50 Hz display", {0.02, 0.02, 0.02, 0.02, 0.02, 0.02}, {1, 1, 2, 1, 1, 1}},
+        {"a stall of a second", {1.0, f}, {15, 1}},
+        {"a frame at once after another", {0.0, f}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        double behind = 0;
+        std::vector<int> steps;
+        double real = 0, game = 0;
+        for (double e : c.elapsed) {
+            steps.push_back(ov::wholeFrames(behind, e, f));
+            real += e;
+            game += steps.back() * f;
+        }
+        EXPECT_EQ(steps, c.steps) << c.what;
+        EXPECT_LT(behind, f + 1e-12) << c.what;
+        if (real < 0.5) {
+            EXPECT_NEAR(game, real, f) << c.what;  // game time keeps up with real time
+        }
+    }
+}
+
 }  // namespace

@@ -132,3 +132,53 @@ TEST(Director, ObjectsAutoreleasedDuringAFrameGoAtItsEnd) {
     h.stepFrames(1);
     EXPECT_EQ(TrackedScene::alive, 0);
 }
+
+TEST(Director, InputObserverSeesEveryTouchAndKeyWithItsFrame) {
+    Harness h;
+    Director& d = Director::instance();
+    d.runScene(Scene::create());
+    h.stepFrames(3);
+    std::vector<InputRecord> seen;
+    d.setInputObserver([&seen](const InputRecord& r) { seen.push_back(r); });
+    h.touchDown(10, 20);
+    h.stepFrames(2);
+    h.keyPress(KeyCode::Back);
+    d.getEventDispatcher().setEnabled(false);  // as during a transition
+    h.touchUp(10, 20);
+    d.getEventDispatcher().setEnabled(true);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_FALSE(seen[0].isKey);
+    EXPECT_EQ(seen[0].phase, TouchPhase::Began);
+    EXPECT_EQ(seen[0].location, (Vec2{10, 20}));
+    EXPECT_EQ(seen[0].frame, 3u);  // before the fourth frame
+    EXPECT_TRUE(seen[1].isKey && seen[1].pressed && seen[1].code == KeyCode::Back);
+    EXPECT_EQ(seen[1].frame, 5u);
+    EXPECT_TRUE(seen[2].isKey && !seen[2].pressed);
+    EXPECT_TRUE(seen[2].delivered);
+    EXPECT_FALSE(seen[3].delivered);  // nobody received it
+    d.reset();  // a reset drops the observer
+    h.touchDown(1, 1);
+    EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST(Director, FrameHookRunsFirstAndMaySetTheStep) {
+    Harness h;
+    Director& d = Director::instance();
+    auto* scene = createAuto<Scene>();
+    std::vector<float> dts;
+    scene->schedule([&dts](float dt) { dts.push_back(dt); }, "probe", 0);
+    d.runScene(scene);
+    std::vector<uint64_t> frames;
+    d.setFrameHook([&frames](uint64_t frame, float& dt) {
+        frames.push_back(frame);
+        if (frame == 2) dt = 3 * Harness::kFrame;
+    });
+    h.stepFrames(4);
+    EXPECT_EQ(frames, (std::vector<uint64_t>{0, 1, 2, 3}));
+    ASSERT_GE(dts.size(), 3u);
+    EXPECT_EQ(dts[dts.size() - 2], 3 * Harness::kFrame);
+    EXPECT_NEAR(d.getTotalTime(), 6 * static_cast<double>(Harness::kFrame), 1e-6);  // 3 frames + one of 3
+    d.setFrameHook([](uint64_t, float&) { Director::instance().end(); });
+    h.stepFrames(1);  // a hook that ends the program ends the frame before it runs
+    EXPECT_EQ(d.getFrameCount(), 4u);
+}

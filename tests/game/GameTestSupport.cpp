@@ -10,6 +10,8 @@
 #include "Number.h"
 #include "PlayLayer.h"
 #include "PopManager.h"
+#include "ReduceMotion.h"
+#include "ReplayRecorder.h"
 #include "ShoppingLayer.h"
 #include "SoundManager.h"
 #include "Tool.h"
@@ -41,6 +43,10 @@ void resetGameState() {
     GameClock::setOffset(0);
     GameClock::freezeAt(std::nullopt);
     HostBridge::install(nullptr);
+    ReduceMotion::setOn(false);
+    ReplayRecorder::setWriting(false);
+    ReplayRecorder::setEndListener(nullptr);
+    ReplayRecorder::reset();
 }
 
 class FreshGameState : public ::testing::EmptyTestEventListener {

@@ -33,5 +33,18 @@ expect 2 "needs a value" "$levelbot" --level
 expect 2 "level number must be a whole number" "$data" level -1
 expect 2 "unknown option --bogus" "$data" --bogus level 1
 
+# Replays and carried progress (exit 1: a file or directory that cannot be used; 2: a wrong command line).
+orbveil="$build/platform/desktop/orbveil"
+replay="$(cd "$(dirname "${BASH_SOURCE[0]}")/../fuzz/corpus/replay_reader" && pwd)/left_level5"
+expect 2 "replay needs one replay file" "$data" replay
+expect 1 "the file was changed after it was recorded" "$data" replay "$(dirname "$replay")/edited"
+expect 2 "export needs the directory" "$data" export
+expect 1 "not a directory" "$data" export "$scratch/missing"
+expect 1 "not JSON" bash -c "'$data' import '$scratch' < /dev/null"
+if [[ -x "$orbveil" ]]; then
+    expect 1 "cannot read the file" "$orbveil" --headless --replay "$scratch/missing.txt"
+    expect 2 "--data-dir cannot go with it" "$orbveil" --headless --replay "$replay" --data-dir "$scratch"
+fi
+
 if ((failures)); then exit 1; fi
 echo "all command lines answered as expected"

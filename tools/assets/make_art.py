@@ -401,6 +401,12 @@ round_button("sound_on.png", SPEAKER)
 round_button("sound_off.png", SPEAKER, "grey", True)
 round_button("music_on.png", NOTE)
 round_button("music_off.png", NOTE, "grey", True)
+# The reduce-motion switch of the pause dialog: a ball bouncing along a wave (crossed out: motion reduced).
+MOTION = ('<path d="M18,62 q10,-16 20,0 t20,0 t20,0" stroke="#ffffff" stroke-width="6" fill="none" stroke-linecap="round"/>'
+          '<circle cx="66" cy="34" r="10" fill="#ffffff" stroke="#0a2a6a" stroke-width="2"/>'
+          '<path d="M40,36 h12 M36,28 h10" stroke="#ffffff" stroke-width="4" stroke-linecap="round"/>')
+round_button("motion_on.png", MOTION)
+round_button("motion_off.png", MOTION, "grey", True)
 round_button("btn_help.png", text(50, 48, "?", 58, "#ffffff", "#0a2a6a", 6), "green")
 gear = star_path(50, 48, 34, 26, 8, 0)
 round_button("baseButton.png", f'<path d="{gear}" fill="#ffffff" stroke="#3a0a6a" stroke-width="2" stroke-linejoin="round"/>'

@@ -3,6 +3,8 @@
 
 #include "DataManager.h"
 #include "LevelData.h"
+#include "ProgressTransfer.h"
+#include "Replay.h"
 #include "StringUtil.h"
 
 #include "core/Log.h"
@@ -40,6 +42,12 @@ const char* const kUsage =
     "                         (anything that is not a whole number is taken as a file; ./12 names a file 12)\n"
     "  save DIR               print the saved progress in DIR (the files season0.b to season14.b) as JSON:\n"
     "                         each file's state, the general document and every level with stars or a score\n"
+    "  export DIR             write all of the progress saved in DIR as one JSON file (docs/desktop.md) to\n"
+    "                         standard output: orbveil-data export DIR > progress.json\n"
+    "  import DIR             read such a file from standard input, check all of it, keep the files it\n"
+    "                         replaces in DIR/backup-DATE-TIME/ and write the new ones: ... import DIR < progress.json\n"
+    "  replay FILE            summarise a replay file (DATA_DIR/replays/): level, result, score, shots left,\n"
+    "                         length and input; a file that is broken or was edited is refused\n"
     "  --help                 show this text\n"
     "\n"
     "Level grid: one line per row (odd rows shifted half a bubble right), one token per cell:\n"
@@ -238,6 +246,48 @@ int runSave(const std::string& dir) {
     return unreadable ? 1 : 0;
 }
 
+int runExport(const std::string& dir) {
+    Progress p;
+    std::string error;
+    if (!ProgressTransfer::readDirectory(dir, p, error)) return failure(error);
+    std::cout << ProgressTransfer::toJson(p);
+    return std::cout.good() ? 0 : failure("cannot write standard output");
+}
+
+int runImport(const std::string& dir) {
+    std::string json, error, backup;
+    if (!readWhole("", json, error)) return failure(error);
+    if (!ProgressTransfer::importInto(dir, json, error, backup)) return failure("standard input: " + error);
+    std::cerr << "orbveil-data: progress imported into " << dir;
+    if (!backup.empty()) std::cerr << "; the files it replaced are in " << backup;
+    std::cerr << "\n";
+    return 0;
+}
+
+int runReplay(const std::string& path) {
+    std::string text, error;
+    if (!readWhole(path, text, error)) return failure(error);
+    Replay r;
+    if (!Replay::parse(text, r, error)) return failure(path + ": " + error);
+    int touches = 0, keys = 0, host = 0;
+    for (const ReplayEvent& e : r.events) {
+        touches += e.kind == ReplayEvent::TOUCH && e.phase == 0;
+        keys += e.kind == ReplayEvent::KEY && e.phase == 1;
+        host += e.kind == ReplayEvent::HOST;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "level %d: %s, score %d, %d shots left, %u frames (%.1f s)\n", r.level,
+                  r.outcome.result.c_str(), r.outcome.score, r.outcome.shots, r.outcome.frame, r.outcome.frame / 60.0);
+    std::cout << line;
+    std::snprintf(line, sizeof line, "input: %d touches, %d key presses, %d host calls; %zu events in all\n", touches,
+                  keys, host, r.events.size());
+    std::cout << line;
+    std::snprintf(line, sizeof line, "recorded by version %s (format %d); level file hash %08x; started with %d coins\n",
+                  r.gameVersion.c_str(), r.formatVersion, r.levelHash, r.start.coins);
+    std::cout << line;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,6 +326,14 @@ int main(int argc, char** argv) {
         if (!a.empty() && a.find_first_not_of("+-0123456789") == std::string::npos)
             return usageError("level number must be a whole number from 1: " + a);
         return runLevelFile("level file " + std::filesystem::path(a).filename().string(), a);
+    }
+    if (command == "export" || command == "import") {
+        if (args.size() != 2) return usageError(command + " needs the directory of the saved files");
+        return command == "export" ? runExport(args[1]) : runImport(args[1]);
+    }
+    if (command == "replay") {
+        if (args.size() != 2) return usageError("replay needs one replay file");
+        return runReplay(args[1]);
     }
     if (command == "save") {
         if (args.size() != 2) return usageError("save needs the directory of the saved files");

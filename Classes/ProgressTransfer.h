@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A player's whole progress as one versioned JSON file: exported from a data directory and imported into one.
+
+#include <cstdint>
+#include <string>
+
+/// Everything the fifteen saved files hold, in the player's terms.
+struct Progress {
+    /// The JSON format written now; an importer refuses newer ones.
+    static constexpr int VERSION = 1;
+
+    int coins = 0;
+    int currentLevel = 1;  // the level played last or next, 1 to 210
+    int bestLevel = 1;     // the highest level unlocked, 1 to 210; 211 once level 210 is won
+    int props[12] = {};    // stock by prop type 0 to 11
+    bool sound = true;
+    bool music = true;
+    int64_t lastGiftTime = 0;  // seconds since 1970-01-01 UTC of the last daily gift
+    int giftCount = 0;         // the daily gift counter the store keeps
+    int stars[210] = {};       // by level, 0 to 3
+    int scores[210] = {};      // best score by level
+};
+
+/// Static export and import operations.
+class ProgressTransfer {
+public:
+    ProgressTransfer() = delete;
+
+    /// Reads the saved files of `dir` (missing ones count as new); false with `error` naming an unreadable file.
+    static bool readDirectory(const std::string& dir, Progress& out, std::string& error);
+    /// The progress as the documented JSON text (docs/desktop.md), ending with a line break.
+    static std::string toJson(const Progress& progress);
+    /// Checks a whole JSON text; false with one message naming the first field that is wrong.
+    static bool parse(const std::string& json, Progress& out, std::string& error);
+    /// Checks `json` completely, then keeps the files it replaces in a new "backup-…" folder of `dir` and writes
+    /// the fifteen files, each through a temporary file. False with `error` when nothing could be checked or
+    /// written; `backup` receives the folder of the kept files (empty when there was nothing to keep).
+    static bool importInto(const std::string& dir, const std::string& json, std::string& error, std::string& backup);
+};
