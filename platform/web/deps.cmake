@@ -19,9 +19,10 @@ add_library(pugixml::pugixml INTERFACE IMPORTED)
 target_include_directories(pugixml::pugixml INTERFACE ${ORBVEIL_WEB_DEPS}/include)
 target_link_libraries(pugixml::pugixml INTERFACE ${_web_lib}/libpugixml.a)
 
-add_library(ZLIB::ZLIB INTERFACE IMPORTED)
-target_include_directories(ZLIB::ZLIB INTERFACE ${ORBVEIL_WEB_DEPS}/include)
-target_link_libraries(ZLIB::ZLIB INTERFACE ${_web_lib}/libz.a)
+# CMake's own finder, told where ours is: the game asks for zlib through it too.
+set(ZLIB_INCLUDE_DIR ${ORBVEIL_WEB_DEPS}/include CACHE PATH "zlib's include folder" FORCE)
+set(ZLIB_LIBRARY ${_web_lib}/libz.a CACHE FILEPATH "zlib's library" FORCE)
+find_package(ZLIB REQUIRED)
 
 # rapidjson's and stb's headers came with the libraries (the finders look in the system folders only).
 if(NOT ORBVEIL_STB_DIR)
@@ -30,3 +31,7 @@ endif()
 if(NOT ORBVEIL_RAPIDJSON_DIR)
   set(ORBVEIL_RAPIDJSON_DIR ${ORBVEIL_WEB_DEPS}/include CACHE PATH "rapidjson's include folder" FORCE)
 endif()
+
+# rapidjson 1.1.0's member iterators define != in a way C++20 finds ambiguous; clang (emscripten's compiler) warns
+# at every comparison in our code, GCC (the desktop build) does not. The library's, not ours: that one warning off.
+target_compile_options(orbveil_warnings INTERFACE -Wno-ambiguous-reversed-operator)
