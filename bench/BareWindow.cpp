@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The start-up baseline: a bare SDL window of 360 x 600 that presents one frame and exits.
+// The start-up baseline: a bare SDL window of 360 x 600, with the renderer the game's window would pick,
+// that presents one frame and exits.
 // Prints the time from launch (ORBVEIL_LAUNCH_NS, from `date +%s%N`) to that first present.
+// With --draw it first draws what every game frame needs of the renderer (a picture blended and added,
+// a translucent fill), so the renderer's drawing code is loaded as it is in the game: the memory baseline
+// of "the same renderer at work".
+
+#include "render/sdl/SdlWindowRenderer.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <ctime>
 
 namespace {
@@ -17,7 +25,8 @@ long long realtimeNs() {
 const long long kLoadedAtNs = realtimeNs();
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool draw = argc > 1 && std::strcmp(argv[1], "--draw") == 0;
     const char* launchEnv = std::getenv("ORBVEIL_LAUNCH_NS");
     long long launch = launchEnv ? std::atoll(launchEnv) : 0;
     if (launch <= 0) launch = kLoadedAtNs;
@@ -27,16 +36,33 @@ int main() {
     }
     SDL_Window* window = SDL_CreateWindow("Bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 360, 600,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // The renderer the game's window picks on this machine (render/sdl/SdlWindowRenderer.h).
+    SDL_Renderer* renderer = window ? ov::createWindowRenderer(window) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "BareWindow: %s\n", SDL_GetError());
         return 1;
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    SDL_Texture* picture = nullptr;
+    if (draw) {
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
+        static Uint32 pixels[64 * 64];
+        for (Uint32& p : pixels) p = 0x80ff8040u;
+        SDL_UpdateTexture(picture, nullptr, pixels, 64 * 4);
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+        const SDL_FRect at{10.5f, 10.5f, 40, 40};
+        for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
+            SDL_SetTextureBlendMode(picture, mode);
+            SDL_RenderCopyF(renderer, picture, nullptr, &at);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 128);
+        SDL_RenderFillRectF(renderer, &at);
+    }
     SDL_RenderPresent(renderer);
     std::fprintf(stderr, "BareWindow: first frame presented %.1f ms after launch\n", static_cast<double>(realtimeNs() - launch) / 1e6);
+    if (picture) SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -7,6 +7,7 @@
 #include "harness/Harness.h"
 #include "render/SpriteFrame.h"
 #include "render/Texture.h"
+#include "render/sdl/SdlImage.h"
 #include "scene/Scene.h"
 
 #include <SDL.h>
@@ -19,7 +20,7 @@ namespace {
 // Ten 31 x 37 digit frames named "number_5_%d.png" on one texture made in memory.
 void loadDigits() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 320, 40, 32, SDL_PIXELFORMAT_RGBA32);
-    ov::RefPtr<ov::Texture> texture = ov::Texture::createWithSurface(s, "digits");
+    ov::RefPtr<ov::Texture> texture = ov::textureFromSurface(s, "digits");
     SDL_FreeSurface(s);
     for (int d = 0; d < 10; ++d)
         ov::SpriteFrameCache::instance().addSpriteFrame(

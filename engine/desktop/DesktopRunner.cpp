@@ -8,6 +8,7 @@
 #include "desktop/RenderBackends.h"
 #include "desktop/ScriptCommands.h"
 #include "render/sdl/SdlFonts.h"
+#include "render/sdl/SdlWindowRenderer.h"
 #include "scene/Director.h"
 
 #include <SDL.h>
@@ -116,8 +117,7 @@ bool DesktopRunner::createWindowView(const std::string& title, int width, int he
         logLine("Desktop: cannot open the window: %s", SDL_GetError());
         return false;
     }
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    sdlRenderer_ = createWindowRenderer(window_);
     if (!sdlRenderer_) {
         logLine("Desktop: cannot create a renderer: %s", SDL_GetError());
         SDL_DestroyWindow(window_);
@@ -184,6 +184,8 @@ void DesktopRunner::pollEvents(Application& app) {
                        background_) {
                 background_ = false;
                 app.applicationWillEnterForeground();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                d.requestRedraw();  // a still frame is not drawn again by itself
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdlRenderer_) {
                 // The game keeps its layout; the renderer letterboxes it into the new size.
                 int ow = 0, oh = 0;
@@ -217,7 +219,8 @@ void DesktopRunner::pace() {
         std::chrono::duration<double>(Director::instance().getAnimationInterval()));
     // vsync at the game's own rate paces alone: a second clock beside it would now and then miss a refresh.
     double gameHz = 1.0 / Director::instance().getAnimationInterval();
-    if (vsync_ && displayHz_ > 0 && std::abs(displayHz_ - gameHz) < gameHz * 0.05) return;
+    if (vsync_ && displayHz_ > 0 && std::abs(displayHz_ - gameHz) < gameHz * 0.05 && Director::instance().lastFramePresented())
+        return;
     auto now = clock::now();
     if (nextFrame_ == clock::time_point{} || now - nextFrame_ > interval) nextFrame_ = now;  // first frame, or fell behind
     nextFrame_ += interval;

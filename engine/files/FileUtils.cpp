@@ -204,6 +204,7 @@ bool FileUtils::removeFile(const std::string& path) {
 bool FileUtils::keepCopy(const std::string& from, const std::string& to) {
     const bool ok = ::link(from.c_str(), to.c_str()) == 0;
     cache_.clear();
+    if (ok) changed(to);
     return ok;
 }
 

@@ -192,6 +192,7 @@ BitmapFont* BitmapFont::createWithData(const std::string& text, const std::vecto
                 t = TextureCache::instance().addImage(p);
             }
             if (!t) return fail(("page picture missing: " + file).c_str());
+            t->setReleaseWhenHidden(false);  // a font's glyph page stays with the font
             f->pages_.push_back(t);
         }
     }

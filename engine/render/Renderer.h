@@ -26,8 +26,12 @@ public:
     virtual ~Renderer() = default;
     /// Starts a frame: clears the target.
     virtual void beginFrame() = 0;
-    /// Ends a frame: flushes what was queued and presents it.
+    /// Ends a frame: flushes what was queued and presents it (a backend may skip a frame equal to the last).
     virtual void endFrame() = 0;
+    /// Makes the next frame draw and present even if nothing changed (a window exposed or resized).
+    virtual void invalidate() {}
+    /// False when the last frame equalled the one before and was neither drawn nor presented.
+    virtual bool lastFramePresented() const { return true; }
     /// Queues a solid rectangle given in node space, mapped to world by `toWorld`.
     virtual void drawSolidRect(const AffineTransform& toWorld, const Rect& rect, Color4B color, float globalZ) = 0;
     /// Queues a textured quad already in world space; corners in the order bottom left, bottom right,

@@ -108,6 +108,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         logLine("SpriteFrameCache: sheet '%s' has no texture '%s'", plist.c_str(), textureFile.c_str());
         return false;
     }
+    if (texture) texture->setReleaseWhenHidden(false);  // a sheet serves many screens: it stays
     if (!addFrames(text, texture, plist, path, !textureFile.empty())) return false;
     sheets_.insert(path);
     return true;
@@ -157,6 +158,7 @@ bool SpriteFrameCache::addFrames(const std::string& text, Texture* texture, cons
             logLine("SpriteFrameCache: sprite sheet '%s' lacks its texture '%s'", name.c_str(), texPath.c_str());
             return false;
         }
+        texture->setReleaseWhenHidden(false);  // a sheet serves many screens: it stays
     }
     int skipped = 0;
     std::string firstSkipped;

@@ -166,6 +166,12 @@ void Director::drawScene() {
     renderer_->endFrame();
 }
 
+void Director::requestRedraw() {
+    if (renderer_) renderer_->invalidate();
+}
+
+bool Director::lastFramePresented() const { return renderer_ ? renderer_->lastFramePresented() : false; }
+
 // Input
 
 void Director::observeInput(InputRecord r) {

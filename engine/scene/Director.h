@@ -100,8 +100,14 @@ public:
     /// The drawing target (nullptr: frames are not drawn).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
-    /// Draws the running scene into the renderer now.
+    /// Draws the running scene into the renderer now. A frame equal to the last one drawn is neither drawn
+    /// nor presented, so a still screen costs almost nothing.
     void drawScene();
+    /// Makes the next frame draw and present even if nothing changed: the window was exposed or resized.
+    void requestRedraw();
+    /// False when the last frame equalled the one before and nothing was drawn or presented (runners that
+    /// wait for the display's refresh in presenting must wait on their own then).
+    bool lastFramePresented() const;
 
     // Input (called by the backends and the test harness)
 

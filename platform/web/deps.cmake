@@ -3,7 +3,7 @@
 # Linked by path: emcc would turn a plain -lSDL2_mixer into one of its own ports, which it cannot build here.
 set(ORBVEIL_WEB_DEPS "${PROJECT_SOURCE_DIR}/build-web/deps" CACHE PATH "Prefix of the WebAssembly libraries (tools/web/deps.sh)")
 set(_web_lib ${ORBVEIL_WEB_DEPS}/lib)
-foreach(lib SDL2_mixer SDL2_ttf SDL2_image SDL2 freetype vorbisfile vorbis ogg pugixml z)
+foreach(lib SDL2_mixer SDL2_ttf SDL2_image SDL2 freetype vorbisfile vorbis ogg pugixml png16 jpeg z)
   if(NOT EXISTS ${_web_lib}/lib${lib}.a)
     message(FATAL_ERROR "${_web_lib}/lib${lib}.a is missing: run tools/web/deps.sh (tools/web/build.sh does)")
   endif()
@@ -14,6 +14,10 @@ target_include_directories(PkgConfig::SDL2 INTERFACE ${ORBVEIL_WEB_DEPS}/include
 target_link_libraries(PkgConfig::SDL2 INTERFACE ${_web_lib}/libSDL2_mixer.a ${_web_lib}/libSDL2_ttf.a
   ${_web_lib}/libSDL2_image.a ${_web_lib}/libSDL2.a ${_web_lib}/libfreetype.a ${_web_lib}/libvorbisfile.a
   ${_web_lib}/libvorbis.a ${_web_lib}/libogg.a ${_web_lib}/libz.a)
+
+add_library(PkgConfig::IMAGECODECS INTERFACE IMPORTED)
+target_include_directories(PkgConfig::IMAGECODECS INTERFACE ${ORBVEIL_WEB_DEPS}/include)
+target_link_libraries(PkgConfig::IMAGECODECS INTERFACE ${_web_lib}/libpng16.a ${_web_lib}/libjpeg.a ${_web_lib}/libz.a)
 
 add_library(pugixml::pugixml INTERFACE IMPORTED)
 target_include_directories(pugixml::pugixml INTERFACE ${ORBVEIL_WEB_DEPS}/include)

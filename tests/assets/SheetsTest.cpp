@@ -47,6 +47,18 @@ TEST(Sheets, FramesLieInsideTheTextureUnrotatedAndApart) {
     }
 }
 
+TEST(Sheets, TextureEndsWithItsLastFrame) {
+    // Every sheet is held decoded in play: no empty band past the last frame and its padding.
+    for (auto& [plist, texture] : sheets()) {
+        Sheet s = readSheet(resDir() / plist);
+        ASSERT_TRUE(s.error.empty()) << plist << ": " << s.error;
+        int right = 0, bottom = 0;
+        for (auto& [name, r] : s.frames) right = std::max(right, r.x + r.w), bottom = std::max(bottom, r.y + r.h);
+        EXPECT_LE(s.texW, right + 2) << plist;
+        EXPECT_LE(s.texH, bottom + 2) << plist;
+    }
+}
+
 TEST(Sheets, EveryFrameHasVisiblePixels) {
     for (auto& [plist, texture] : sheets()) {
         Sheet s = readSheet(resDir() / plist);

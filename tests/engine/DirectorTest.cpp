@@ -2,6 +2,8 @@
 #include "scene/Director.h"
 
 #include "harness/Harness.h"
+#include "render/sdl/HeadlessRenderer.h"
+#include "ui/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 
@@ -131,6 +133,31 @@ TEST(Director, ObjectsAutoreleasedDuringAFrameGoAtItsEnd) {
     EXPECT_EQ(TrackedScene::alive, 1);
     h.stepFrames(1);
     EXPECT_EQ(TrackedScene::alive, 0);
+}
+
+TEST(Director, StillFramesAreNotPresentedUntilSomethingMovesOrARedrawIsAsked) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    Director& d = Director::instance();
+    d.setRenderer(&r);
+    Scene* scene = Scene::create();
+    ColorLayer* block = ColorLayer::create(Color4B(200, 30, 40, 255), 100, 100);
+    scene->addChild(block);
+    d.runScene(scene);
+    h.stepFrames(1);
+    EXPECT_TRUE(d.lastFramePresented());
+    h.stepFrames(1);
+    EXPECT_FALSE(d.lastFramePresented());
+    block->setPosition(10, 0);
+    h.stepFrames(1);
+    EXPECT_TRUE(d.lastFramePresented());
+    h.stepFrames(1);
+    EXPECT_FALSE(d.lastFramePresented());
+    d.requestRedraw();
+    h.stepFrames(1);
+    EXPECT_TRUE(d.lastFramePresented());
+    d.setRenderer(nullptr);
+    EXPECT_FALSE(d.lastFramePresented());  // no renderer, nothing presented
 }
 
 TEST(Director, InputObserverSeesEveryTouchAndKeyWithItsFrame) {

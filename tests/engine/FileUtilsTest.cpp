@@ -127,4 +127,45 @@ TEST(FileUtils, ChangeListenerHearsEachSuccessfulChangeAndNoFailure) {
     heard.clear();
     EXPECT_TRUE(f.writeString(dir + "g.txt", "g"));
     EXPECT_TRUE(heard.empty()) << "reset drops the listener";
+
+TEST(FileUtils, ReadExistingTellsAMissingFileFromOneThatCannotBeRead) {
+    Harness h;
+    FileUtils& f = FileUtils::instance();
+    const std::string d = h.writableDir();
+    put(d + "whole.b", "abc");
+    put(d + "empty.b", "");
+    std::filesystem::create_directories(d + "folder.b");
+    struct Case {
+        const char* name;
+        FileUtils::ReadStatus status;
+        const char* content;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"whole.b", FileUtils::ReadStatus::Read, "abc", ""},
+        {"empty.b", FileUtils::ReadStatus::Read, "", ""},
+        {"missing.b", FileUtils::ReadStatus::Missing, "", ""},
+        {"folder.b", FileUtils::ReadStatus::Unreadable, "", "a directory"},
+        {"whole.b/inside", FileUtils::ReadStatus::Unreadable, "", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "stale", why = "stale";
+        EXPECT_EQ(f.readExisting(d + c.name, out, why), c.status) << c.name;
+        EXPECT_EQ(out, c.content) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+    }
+}
+
+TEST(FileUtils, KeepCopyNamesTheSameFileAndNeverReplacesOne) {
+    Harness h;
+    FileUtils& f = FileUtils::instance();
+    const std::string d = h.writableDir();
+    put(d + "a.b", "progress");
+    put(d + "old.bad", "earlier");
+    EXPECT_TRUE(f.keepCopy(d + "a.b", d + "a.b.bad"));
+    EXPECT_EQ(f.readString(d + "a.b.bad"), "progress");
+    EXPECT_EQ(f.readString(d + "a.b"), "progress");  // the original stays where it is
+    EXPECT_FALSE(f.keepCopy(d + "a.b", d + "old.bad"));
+    EXPECT_EQ(f.readString(d + "old.bad"), "earlier");
+    EXPECT_FALSE(f.keepCopy(d + "missing.b", d + "missing.b.bad"));
 }

@@ -3,6 +3,7 @@
 #include "harness/Harness.h"
 #include "render/Texture.h"
 #include "render/sdl/HeadlessRenderer.h"
+#include "render/sdl/SdlImage.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -131,7 +132,7 @@ TEST(HeadlessRenderer, RunsOfOneTextureAndBlendAreOneGeometryCall) {
     HeadlessRenderer r({72, 128});
     SDL_Surface* sa = solidSurface(4, 4, {255, 0, 0, 255});
     SDL_Surface* sb = solidSurface(4, 4, {0, 255, 0, 255});
-    RefPtr<Texture> a = Texture::createWithSurface(sa), b = Texture::createWithSurface(sb);
+    RefPtr<Texture> a = textureFromSurface(sa), b = textureFromSurface(sb);
     SDL_FreeSurface(sa);
     SDL_FreeSurface(sb);
 
@@ -165,7 +166,7 @@ TEST(HeadlessRenderer, TexturedQuadSamplesTheTexture) {
     Harness h;
     HeadlessRenderer r({72, 128});
     SDL_Surface* s = solidSurface(8, 8, {10, 200, 30, 255});
-    RefPtr<Texture> t = Texture::createWithSurface(s);
+    RefPtr<Texture> t = textureFromSurface(s);
     SDL_FreeSurface(s);
     r.beginFrame();
     texturedQuad(r, t.get(), Rect(0, 0, 720, 1280));
@@ -176,7 +177,7 @@ TEST(HeadlessRenderer, TexturedQuadSamplesTheTexture) {
 TEST(HeadlessRenderer, TextureOutlivingItsRendererIsSafe) {
     Harness h;
     SDL_Surface* s = solidSurface(8, 8, {10, 200, 30, 255});
-    RefPtr<Texture> t = Texture::createWithSurface(s);
+    RefPtr<Texture> t = textureFromSurface(s);
     SDL_FreeSurface(s);
     for (int i = 0; i < 2; ++i) {  // the second renderer makes its own copy
         HeadlessRenderer r({72, 128});
@@ -185,6 +186,112 @@ TEST(HeadlessRenderer, TextureOutlivingItsRendererIsSafe) {
         r.endFrame();
         EXPECT_EQ(r.pixelAt(1, 1), Color4B(10, 200, 30, 255));
     }
+}
+
+// Upright rectangles and still frames
+
+RefPtr<Texture> solidTexture(int w, int h, Color4B c) {
+    SDL_Surface* s = solidSurface(w, h, c);
+    RefPtr<Texture> t = textureFromSurface(s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+// A 2 x 1 picture, red on the left and blue on the right, drawn over `at` with corners in the order given.
+void halves(Renderer& r, const Texture* t, const Vec2 (&corner)[4], const Vec2 (&uv)[4]) {
+    Color4B w(255, 255, 255, 255);
+    QuadVertex q[4];
+    for (int i = 0; i < 4; ++i) q[i] = {corner[i], w, uv[i]};
+    r.drawQuad(t, q, BlendMode::Normal, 0);
+}
+
+TEST(HeadlessRenderer, UprightQuadsAreRectanglesTurnedOnesAreNot) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    RefPtr<Texture> t = solidTexture(4, 4, {255, 255, 255, 255});
+    AffineTransform turned = AffineTransform::identity();
+    turned.a = 0.8f, turned.b = 0.6f, turned.c = -0.6f, turned.d = 0.8f;  // 37 degrees
+    r.beginFrame();
+    texturedQuad(r, t.get(), Rect(0, 0, 100, 100));
+    r.drawSolidRect(AffineTransform::identity(), Rect(200, 200, 50, 50), Color4B(9, 9, 9, 255), 0);
+    r.drawSolidRect(turned, Rect(300, 300, 50, 50), Color4B(9, 9, 9, 255), 0);
+    r.endFrame();
+    EXPECT_EQ(r.lastFrameStats().quads, 3u);
+    EXPECT_EQ(r.lastFrameStats().rectangles, 2u);
+}
+
+TEST(HeadlessRenderer, RectanglesKeepTheirPictureWhateverTheCornerOrderAndFlip) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    SDL_Surface* s = solidSurface(2, 1, {255, 0, 0, 255});
+    reinterpret_cast<uint32_t*>(s->pixels)[1] = SDL_MapRGBA(s->format, 0, 0, 255, 255);
+    RefPtr<Texture> t = textureFromSurface(s);
+    SDL_FreeSurface(s);
+    const Vec2 bl{0, 0}, br{720, 0}, tr{720, 1280}, tl{0, 1280};
+    struct Case {
+        const char* name;
+        Vec2 corner[4], uv[4];
+        bool redLeft;
+    };
+    const Case cases[] = {
+        {"bottom left first", {bl, br, tr, tl}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, true},
+        {"top left first", {tl, tr, br, bl}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+        {"anticlockwise", {bl, tl, tr, br}, {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, true},
+        {"flipped left to right", {bl, br, tr, tl}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        r.beginFrame();
+        halves(r, t.get(), c.corner, c.uv);
+        r.endFrame();
+        EXPECT_EQ(r.lastFrameStats().rectangles, 1u) << c.name;
+        Color4B left = r.pixelAt(5, 64), right = r.pixelAt(66, 64);
+        EXPECT_EQ(left, c.redLeft ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255)) << c.name;
+        EXPECT_EQ(right, c.redLeft ? Color4B(0, 0, 255, 255) : Color4B(255, 0, 0, 255)) << c.name;
+    }
+}
+
+TEST(HeadlessRenderer, SoftwareRectanglesSnapToTheNearestWholePixel) {
+    Harness h;
+    HeadlessRenderer r({72, 128});  // one pixel is ten design units
+    ASSERT_TRUE(r.isSoftware());
+    struct Case {
+        float left;       // design units
+        int firstPixel;   // first pixel column covered
+    };
+    for (Case c : {Case{104, 10}, Case{106, 11}, Case{96, 10}}) {
+        r.beginFrame();
+        r.drawSolidRect(AffineTransform::identity(), Rect(c.left, 0, 100, 1280), Color4B(255, 255, 255, 255), 0);
+        r.endFrame();
+        EXPECT_EQ(r.pixelAt(c.firstPixel - 1, 64), Color4B(0, 0, 0, 255)) << c.left;
+        EXPECT_EQ(r.pixelAt(c.firstPixel, 64), Color4B(255, 255, 255, 255)) << c.left;
+        EXPECT_EQ(r.pixelAt(c.firstPixel + 9, 64), Color4B(255, 255, 255, 255)) << c.left;  // ten pixels wide
+        EXPECT_EQ(r.pixelAt(c.firstPixel + 10, 64), Color4B(0, 0, 0, 255)) << c.left;
+    }
+}
+
+TEST(HeadlessRenderer, AFrameEqualToTheLastIsNotDrawnAgain) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    RefPtr<Texture> a = solidTexture(4, 4, {10, 200, 30, 255}), b = solidTexture(4, 4, {10, 200, 30, 255});
+    auto frame = [&](const Texture* t, float x) {
+        r.beginFrame();
+        texturedQuad(r, t, Rect(x, 0, 100, 100));
+        r.endFrame();
+        return r.lastFrameStats().presented;
+    };
+    EXPECT_TRUE(frame(a.get(), 0));    // the first frame always draws
+    EXPECT_FALSE(frame(a.get(), 0));   // the same again: kept, not drawn
+    EXPECT_EQ(r.lastFrameStats().quads, 1u);
+    EXPECT_EQ(r.pixelAt(5, 125), Color4B(10, 200, 30, 255));  // the target still shows it
+    EXPECT_TRUE(frame(a.get(), 10));   // moved
+    EXPECT_TRUE(frame(b.get(), 10));   // another picture in the same place
+    r.invalidate();
+    EXPECT_TRUE(frame(b.get(), 10));   // asked for (the window was exposed)
+    EXPECT_FALSE(frame(b.get(), 10));
+    r.setClearColor(Color4B(0, 0, 80, 255));
+    EXPECT_TRUE(frame(b.get(), 10));   // the background changed
+    r.setOutputSize(Size(36, 64));
+    EXPECT_TRUE(frame(b.get(), 10));   // resized
 }
 
 TEST(HeadlessRenderer, SavesTheFrameAsPng) {

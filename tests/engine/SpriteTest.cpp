@@ -3,6 +3,7 @@
 #include "MediaFixtures.h"
 #include "harness/Harness.h"
 #include "render/Sprite.h"
+#include "render/sdl/SdlImage.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
             if (x >= 30 && x < 40 && y < 20) return quadrant(y, 10 - 1 - (x - 30));
             return Color4B(0, 0, 0, 0);
         });
-        sheet = Texture::createWithSurface(s, "sheet");
+        sheet = textureFromSurface(s, "sheet");
         SDL_FreeSurface(s);
         scene = Scene::create();
         Director::instance().runScene(scene);
@@ -104,7 +105,7 @@ TEST_F(SpriteDrawing, TrimmedFrameSitsAtItsOffsetInsideTheOriginalSize) {
 
 TEST_F(SpriteDrawing, DisplayedColourAndOpacityTintTheTexture) {
     SDL_Surface* w = makeSurface(4, 4, [](int, int) { return Color4B(255, 255, 255, 255); });
-    RefPtr<Texture> white = Texture::createWithSurface(w);
+    RefPtr<Texture> white = textureFromSurface(w);
     SDL_FreeSurface(w);
     Node* parent = Node::create();
     parent->setCascadeOpacityEnabled(true);
@@ -121,7 +122,7 @@ TEST_F(SpriteDrawing, DisplayedColourAndOpacityTintTheTexture) {
 
 TEST_F(SpriteDrawing, AdditiveBlendAddsToWhatIsBeneath) {
     SDL_Surface* g = makeSurface(4, 4, [](int, int) { return Color4B(0, 100, 0, 255); });
-    RefPtr<Texture> green = Texture::createWithSurface(g);
+    RefPtr<Texture> green = textureFromSurface(g);
     SDL_FreeSurface(g);
     for (int i = 0; i < 2; ++i) {
         Sprite* s = Sprite::createWithTexture(green.get());

@@ -3,6 +3,7 @@
 #include "MediaFixtures.h"
 #include "files/FileUtils.h"
 #include "harness/Harness.h"
+#include "render/sdl/HeadlessRenderer.h"
 #include "render/Texture.h"
 #include "render/TextureCipher.h"
 
@@ -108,6 +109,98 @@ TEST(TextureCache, RemoveUnusedKeepsTexturesStillHeld) {
     TextureCache::instance().removeUnusedTextures();
     EXPECT_EQ(TextureCache::instance().size(), 1u);
     EXPECT_EQ(TextureCache::instance().getTextureForKey(h.writableDir() + "k.png"), kept);
+    TextureCache::instance().removeAllTextures();
+}
+
+// Pixels in memory
+
+// Draws `t` over the whole of a small offscreen target once; returns the colour in its middle.
+Color4B drawOnce(const Texture* t) {
+    HeadlessRenderer r({72, 128});
+    Color4B w(255, 255, 255, 255);
+    QuadVertex q[4] = {{{0, 0}, w, {0, 1}}, {{720, 0}, w, {1, 1}}, {{720, 1280}, w, {1, 0}}, {{0, 1280}, w, {0, 0}}};
+    r.beginFrame();
+    r.drawQuad(t, q, BlendMode::Normal, 0);
+    r.endFrame();
+    return r.pixelAt(36, 64);
+}
+
+TEST(Texture, FilePixelsGoOnceUploadedAndComeBackForTheNextRenderer) {
+    Harness h;
+    Texture* t = TextureCache::instance().addImage(writeSolidPng(h.writableDir() + "small.png", 8, 8, Color4B(10, 200, 30, 255)));
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->hasPixels());
+    EXPECT_EQ(drawOnce(t), Color4B(10, 200, 30, 255));
+    EXPECT_FALSE(t->hasPixels());  // the renderer's copy is the only one
+    EXPECT_EQ(drawOnce(t), Color4B(10, 200, 30, 255));  // a new renderer: decoded again from the file
+    EXPECT_FALSE(t->hasPixels());
+    EXPECT_EQ(t->pixelAt(1, 1), Color4B(10, 200, 30, 255));  // reading pixels brings them back, and keeps them
+    drawOnce(t);
+    EXPECT_TRUE(t->hasPixels());
+    TextureCache::instance().removeAllTextures();
+}
+
+TEST(Texture, PicturesMadeInMemoryKeepTheirPixels) {
+    Harness h;
+    Image image = Image::blank(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) image.setPixel(x, y, Color4B(200, 40, 40, 255));
+    RefPtr<Texture> t = Texture::createWithImage(std::move(image), "made");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(drawOnce(t.get()), Color4B(200, 40, 40, 255));
+    EXPECT_TRUE(t->hasPixels());  // nothing to decode them again from
+    EXPECT_EQ(drawOnce(t.get()), Color4B(200, 40, 40, 255));
+    LogCapture log;
+    EXPECT_EQ(Texture::createWithImage(Image(), "nothing"), nullptr);
+    EXPECT_EQ(log.count("nothing"), 1);
+}
+
+TEST(Texture, BigPicturesWaitUntilDrawnAndGoWhenHidden) {
+    Harness h;
+    std::string jpg = h.writableDir() + "page.jpg";
+    SDL_Surface* s = makeSurface(300, 400, [](int, int) { return Color4B(40, 90, 200, 255); });
+    ASSERT_EQ(IMG_SaveJPG(s, jpg.c_str(), 95), 0);
+    SDL_FreeSurface(s);
+    Texture* page = TextureCache::instance().addImage(jpg);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getContentSize(), Size(300, 400));  // from the header alone
+    EXPECT_FALSE(page->hasPixels());
+    EXPECT_TRUE(page->isReleasedWhenHidden());
+
+    HeadlessRenderer r({72, 128});
+    Color4B w(255, 255, 255, 255);
+    QuadVertex q[4] = {{{0, 0}, w, {0, 1}}, {{720, 0}, w, {1, 1}}, {{720, 1280}, w, {1, 0}}, {{0, 1280}, w, {0, 0}}};
+    auto frame = [&](bool show) {
+        r.beginFrame();
+        if (show) r.drawQuad(page, q, BlendMode::Normal, 0);
+        r.endFrame();
+    };
+    frame(true);
+    EXPECT_TRUE(near(r.pixelAt(36, 64), Color4B(40, 90, 200, 255), 12));
+    EXPECT_FALSE(page->hasPixels());
+    EXPECT_EQ(page->copyCount(), 1u);
+    for (int i = 0; i < 20; ++i) frame(false);
+    EXPECT_EQ(page->copyCount(), 1u);  // a moment off screen (a transition) keeps it
+    for (int i = 0; i < 60; ++i) frame(false);
+    EXPECT_EQ(page->copyCount(), 0u);  // a second later it is gone
+    EXPECT_FALSE(page->hasPixels());
+    frame(true);
+    EXPECT_TRUE(near(r.pixelAt(36, 64), Color4B(40, 90, 200, 255), 12));  // and comes back when shown
+    EXPECT_EQ(page->copyCount(), 1u);
+    TextureCache::instance().removeAllTextures();
+}
+
+TEST(Texture, AFileThatGoesBadAfterLoadingLogsOnceAndDrawsNothing) {
+    Harness h;
+    std::string path = writeSolidPng(h.writableDir() + "gone.png", 8, 8, Color4B(1, 2, 3, 255));
+    Texture* t = TextureCache::instance().addImage(path);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(drawOnce(t), Color4B(1, 2, 3, 255));
+    writeBytes(path, "not a picture any more");
+    LogCapture log;
+    EXPECT_EQ(drawOnce(t), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(drawOnce(t), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(log.count("gone.png"), 1);
     TextureCache::instance().removeAllTextures();
 }
 

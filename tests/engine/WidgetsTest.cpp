@@ -6,6 +6,7 @@
 #include "ui/ColorLayer.h"
 #include "ui/LoadingBar.h"
 #include "ui/NineSliceImage.h"
+#include "render/sdl/SdlImage.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
     void frame(const std::string& name, int w, int h, Color4B c) {
         SDL_Surface* s = makeSurface(w, h, [c](int, int) { return c; });
         SpriteFrameCache::instance().addSpriteFrame(
-            SpriteFrame::createWithTexture(Texture::createWithSurface(s), Rect(0, 0, float(w), float(h))), name);
+            SpriteFrame::createWithTexture(textureFromSurface(s), Rect(0, 0, float(w), float(h))), name);
         SDL_FreeSurface(s);
     }
     Harness h;
@@ -67,7 +68,7 @@ protected:
             return edges == 2 ? kRed : edges == 1 ? kGreen : kBlue;
         });
         SpriteFrameCache::instance().addSpriteFrame(
-            SpriteFrame::createWithTexture(Texture::createWithSurface(s), Rect(0, 0, 30, 30)), "panel.png");
+            SpriteFrame::createWithTexture(textureFromSurface(s), Rect(0, 0, 30, 30)), "panel.png");
         SDL_FreeSurface(s);
     }
     HeadlessRenderer r{{720, 1280}};

@@ -122,6 +122,21 @@ TEST_F(PlayScreen, FieldCountsComeFromTheLevelFile) {
     EXPECT_NE(pl->board[1][0]->candyPiece, nullptr);
 }
 
+TEST_F(PlayScreen, ShotCountBeyondItsRangeIsBroughtIntoItSoTheFullScoreCannotWrap) {
+    struct Case {
+        int shots, expected;
+    };
+    const Case cases[] = {{2147483647, LevelData::MAX_SHOTS}, {-5, 0}, {40, 40}};
+    for (const Case& c : cases) {
+        ov::Director::instance().reset();
+        writeLevel(5, c.shots, {"1,2"});
+        PlayLayer* pl = start(5);
+        ASSERT_NE(pl, nullptr) << c.shots;
+        EXPECT_EQ(pl->bulletNumber, c.expected) << c.shots;
+        EXPECT_EQ(pl->fullScore, (2 + c.expected) * 35) << c.shots;
+    }
+}
+
 TEST_F(PlayScreen, EmptyFieldScoresOnlyTheShots) {
     PlayLayer* pl = start(kEmptyLevel);
     EXPECT_EQ(pl->lowestRow, 0);

@@ -9,6 +9,7 @@
 #include "audio/headless/SilentAudio.h"
 #include "render/SpriteFrame.h"
 #include "render/Texture.h"
+#include "render/sdl/SdlImage.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -26,7 +27,7 @@ namespace orbveil_test {
 inline ov::Texture* makeTexture(int w, int h, const std::string& name) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 120, 40, 255));
-    ov::Texture* t = ov::Texture::createWithSurface(s, name);
+    ov::Texture* t = ov::textureFromSurface(s, name);
     SDL_FreeSurface(s);
     return t;
 }

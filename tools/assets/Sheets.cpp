@@ -2,6 +2,7 @@
 // Sprite sheets: rectangle packing and the property-list writer.
 #include "AssetGen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,11 @@ bool packSheet(std::vector<Frame>& frames, Image& texture) {
             stbrp_context ctx;
             stbrp_init_target(&ctx, W - kPad, H - kPad, nodes.data(), int(nodes.size()));
             if (!stbrp_pack_rects(&ctx, rects.data(), int(rects.size()))) continue;
+            // The sheet ends where its last frame does (and its padding): the game holds every sheet decoded,
+            // so empty rows and columns would be memory spent on nothing.
+            int usedW = 1, usedH = 1;
+            for (auto& r : rects) usedW = std::max(usedW, r.x + r.w + kPad), usedH = std::max(usedH, r.y + r.h + kPad);
+            W = std::min(W, usedW), H = std::min(H, usedH);
             texture = Image(W, H);
             for (auto& r : rects) {
                 Frame& f = frames[size_t(r.id)];

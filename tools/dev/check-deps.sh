@@ -52,12 +52,9 @@ allowed() {
     esac
 }
 
-# Files allowed to name SDL outside the backend folders for now, each with its reason.
-sdl_exceptions=(
-    # Texture keeps its decoded pixels in an SDL_Surface until textures get an engine image type of their own.
-    engine/render/Texture.h
-    engine/render/Texture.cpp
-)
+# Files allowed to name SDL outside the backend folders, each with its reason (none left: textures hold an
+# engine image and decode with libpng and libjpeg).
+sdl_exceptions=()
 
 faults=0
 fault() {

@@ -16,7 +16,8 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs  # emcc's JavaScript
 emulator="/usr/bin/node;--no-experimental-fetch"
 cflags="-O2 -DNDEBUG"
 
-packages=(zlib libogg libvorbis freetype pugixml rapidjson libstb libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer)
+packages=(zlib libpng1.6 libjpeg-turbo libogg libvorbis freetype pugixml rapidjson libstb libsdl2 libsdl2-image libsdl2-ttf
+          libsdl2-mixer)
 declare -A version
 while read -r pkg ver; do version[$pkg]=$ver; done < <("$here/apt-sources.sh" "$out/apt" "$out/src" "${packages[@]}")
 compiler=$(emcc --version | head -1)
@@ -72,6 +73,19 @@ build_zlib() {
     rm -f "$prefix/lib/libz.a"
     (cd "$bld" && emar rcs "$prefix/lib/libz.a" "${files[@]/%/.o}")
     cp "$src/zlib.h" "$bld/zconf.h" "$prefix/include/"
+}
+
+build_libpng1.6() {
+    # The engine decodes its PNG pictures itself.
+    cmake_package libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+        -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$prefix" -DZLIB_INCLUDE_DIR="$prefix/include" \
+        -DZLIB_LIBRARY="$prefix/lib/libz.a"
+}
+
+build_libjpeg-turbo() {
+    # And its JPEG pictures: the plain C decoder (no SIMD in WebAssembly here), no TurboJPEG API.
+    cmake_package libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DREQUIRE_SIMD=OFF \
+        -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
 }
 
 build_libogg() {
@@ -144,7 +158,7 @@ build_libsdl2-mixer() {
 }
 
 # What each package is built on: its stamp includes theirs, so a rebuilt dependency rebuilds it.
-declare -A needs=([libvorbis]=libogg [freetype]=zlib [libsdl2-image]=libsdl2 [libsdl2-ttf]="libsdl2 freetype"
+declare -A needs=([libpng1.6]=zlib [libvorbis]=libogg [freetype]=zlib [libsdl2-image]=libsdl2 [libsdl2-ttf]="libsdl2 freetype"
                   [libsdl2-mixer]="libsdl2 libvorbis")
 declare -A stamp
 for pkg in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 
 #include "core/Log.h"
 #include "render/TextLabel.h"
+#include "render/sdl/SdlImage.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -77,7 +78,7 @@ RefPtr<Texture> SdlFonts::render(const std::string& text, const TextStyle& style
         logLine("TextLabel: cannot render text in '%s': %s", style.fontFile.c_str(), TTF_GetError());
         return nullptr;
     }
-    RefPtr<Texture> texture = Texture::createWithSurface(fill, "text");
+    RefPtr<Texture> texture = textureFromSurface(fill, "text");
     SDL_FreeSurface(fill);
     return texture;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ov {
 
@@ -33,6 +34,59 @@ Vec2 Viewport::pixelToDesign(Vec2 p) const {
     return {(p.x - offset.x) / scale, design.height - (p.y - offset.y) / scale};
 }
 
+// Texture copies
+
+/// The SDL textures one renderer made; each texture keeps a weak link to it to find its copy.
+class SdlTextureStore : public TextureStore {
+public:
+    explicit SdlTextureStore(SDL_Renderer* r) : renderer(r) {}
+    ~SdlTextureStore() override {
+        for (SDL_Texture* t : live) SDL_DestroyTexture(t);
+    }
+    void destroyCopy(void* handle) override {
+        auto* t = static_cast<SDL_Texture*>(handle);
+        auto it = std::find(live.begin(), live.end(), t);
+        if (it == live.end()) return;
+        *it = live.back();
+        live.pop_back();
+        SDL_DestroyTexture(t);
+    }
+    SDL_Renderer* renderer;
+    std::vector<SDL_Texture*> live;
+};
+
+SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
+    if (!textures_ || !renderer_) return nullptr;
+    if (void* copy = texture.copyIn(*textures_)) return static_cast<SDL_Texture*>(copy);
+    const Image* image = texture.pixelsForUpload();
+    if (!image) return nullptr;
+    // The renderers' own layout (and the offscreen target's): SDL's blenders have fast paths for it.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+    bool ok = tex != nullptr;
+    // Converted a band of rows at a time, so a big sheet never needs a second whole copy on the way.
+    constexpr int kBand = 64;
+    std::vector<uint32_t> argb;
+    for (int y = 0; ok && y < image->height; y += kBand) {
+        int rows = std::min(kBand, image->height - y);
+        argb.resize(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(rows));
+        SDL_Rect band{0, y, image->width, rows};
+        ok = SDL_ConvertPixels(image->width, rows, SDL_PIXELFORMAT_RGBA32,
+                               &image->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image->pitch())],
+                               image->pitch(), SDL_PIXELFORMAT_ARGB8888, argb.data(), image->width * 4) == 0 &&
+             SDL_UpdateTexture(tex, &band, argb.data(), image->width * 4) == 0;
+    }
+    if (!ok) {
+        logLine("Texture: cannot upload '%s': %s", texture.getName().c_str(), SDL_GetError());
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    textures_->live.push_back(tex);
+    texture.addCopy(textures_, tex);
+    return tex;
+}
+
 // Renderer
 
 SdlRenderer::SdlRenderer() = default;
@@ -44,21 +98,21 @@ SdlRenderer::~SdlRenderer() { releaseTextures(); }
 void SdlRenderer::attach(SDL_Renderer* renderer, Size outputPixels) {
     releaseTextures();
     renderer_ = renderer;
-    textures_ = std::make_shared<SdlTextureSet>();
-    textures_->renderer = renderer;
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    textures_ = std::make_shared<SdlTextureStore>(renderer);
     output_ = outputPixels;
+    invalid_ = true;
     updateViewport();
 }
 
 void SdlRenderer::releaseTextures() {
-    if (!textures_) return;
-    for (SDL_Texture* t : textures_->live) SDL_DestroyTexture(t);
-    textures_->live.clear();
-    textures_.reset();  // textures holding a copy see the set expire and forget it
+    textures_.reset();  // destroys every copy; textures holding a link see it expire and forget theirs
 }
 
 void SdlRenderer::setOutputSize(Size pixels) {
     output_ = pixels;
+    invalid_ = true;
     updateViewport();
 }
 
@@ -86,7 +140,9 @@ void SdlRenderer::beginFrame() {
     vertices_.clear();
     current_ = FrameStats{};
     inFrame_ = true;
-    if (!renderer_) return;
+}
+
+void SdlRenderer::clearTarget() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -111,6 +167,56 @@ void SdlRenderer::drawSolidRect(const AffineTransform& toWorld, const Rect& rect
     drawQuad(nullptr, q, BlendMode::Normal, globalZ);
 }
 
+// Quads
+
+namespace {
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// An upright rectangle (edges along the pixel axes, picture not turned, one colour) given as four corners
+// in any order: rewritten as top left, top right, bottom right, bottom left on screen, the order in which
+// SDL's software renderer recognises the two triangles as one rectangle and copies it instead of
+// rasterising them. With `snap`, the edges go to whole pixels, as that copy would put them anyway
+// (rounded here to the nearest rather than cut short there). False for any other quad.
+bool asUprightRectangle(SDL_Vertex (&v)[4], bool snap) {
+    const float eps = 1.0f / 1024;
+    float x0 = v[0].position.x, y0 = v[0].position.y;
+    int right = -1, below = -1, across = -1;
+    for (int i = 1; i < 4; ++i) {
+        bool sameX = std::abs(v[i].position.x - x0) < eps, sameY = std::abs(v[i].position.y - y0) < eps;
+        if (sameX && !sameY) below = i;
+        else if (sameY && !sameX) right = i;
+        else if (!sameX && !sameY) across = i;
+        else return false;  // two corners in one place
+    }
+    if (right < 0 || below < 0 || across < 0) return false;
+    const SDL_Vertex &a = v[0], &b = v[right], &c = v[across], &d = v[below];
+    if (std::abs(c.position.x - b.position.x) >= eps || std::abs(c.position.y - d.position.y) >= eps) return false;
+    // The picture must run along the same axes: u changes only across x, v only across y.
+    if (a.tex_coord.x != d.tex_coord.x || b.tex_coord.x != c.tex_coord.x || a.tex_coord.y != b.tex_coord.y ||
+        d.tex_coord.y != c.tex_coord.y)
+        return false;
+    if (!sameColor(a.color, b.color) || !sameColor(a.color, c.color) || !sameColor(a.color, d.color)) return false;
+    float left = std::min(a.position.x, b.position.x), rightX = std::max(a.position.x, b.position.x);
+    float top = std::min(a.position.y, d.position.y), bottom = std::max(a.position.y, d.position.y);
+    // Texture coordinates at each screen edge (a flipped picture has them the other way round).
+    bool aLeft = a.position.x <= b.position.x, aTop = a.position.y <= d.position.y;
+    float uL = aLeft ? a.tex_coord.x : b.tex_coord.x, uR = aLeft ? b.tex_coord.x : a.tex_coord.x;
+    float vT = aTop ? a.tex_coord.y : d.tex_coord.y, vB = aTop ? d.tex_coord.y : a.tex_coord.y;
+    if (snap) {
+        left = std::round(left), rightX = std::round(rightX), top = std::round(top), bottom = std::round(bottom);
+        if (rightX <= left || bottom <= top) return false;  // thinner than a pixel: the rasteriser covers it better
+    }
+    SDL_Color col = a.color;
+    v[0] = {{left, top}, col, {uL, vT}};
+    v[1] = {{rightX, top}, col, {uR, vT}};
+    v[2] = {{rightX, bottom}, col, {uR, vB}};
+    v[3] = {{left, bottom}, col, {uL, vB}};
+    return true;
+}
+
+}  // namespace
+
 void SdlRenderer::drawQuad(const Texture* texture, const QuadVertex (&corners)[4], BlendMode blend, float globalZ) {
     ++current_.quads;
     const Viewport& v = viewport_;
@@ -133,19 +239,50 @@ void SdlRenderer::drawQuad(const Texture* texture, const QuadVertex (&corners)[4
         ++current_.culled;
         return;
     }
-    commands_.push_back({texture, blend, globalZ, static_cast<uint32_t>(vertices_.size())});
+    if (texture) texture->markShown();
+    // Software SDL copies upright rectangles on whole pixels; the other renderers draw them at their exact place.
+    if (asUprightRectangle(out, software_)) ++current_.rectangles;
+    commands_.push_back({texture, texture ? texture->serial() : 0, blend, globalZ, static_cast<uint32_t>(vertices_.size())});
     vertices_.insert(vertices_.end(), out, out + 4);
 }
 
+// Drawing the frame
+
+bool SdlRenderer::sameAsLastDrawn() const {
+    if (invalid_ || !(viewport_ == drawnViewport_) || !(clear_ == drawnClear_)) return false;
+    if (commands_ != drawnCommands_ || vertices_.size() != drawnVertices_.size()) return false;
+    return vertices_.empty() ||
+           std::memcmp(vertices_.data(), drawnVertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) == 0;
+}
+
 void SdlRenderer::endFrame() {
-    flush();
     inFrame_ = false;
+    if (++frameNumber_ % 30 == 0) TextureCache::instance().releaseHidden();
+    if (!renderer_) {
+        stats_ = current_;
+        return;
+    }
+    if (sameAsLastDrawn()) {
+        // Nothing moved: the target keeps the last frame, and presenting it again would only cost.
+        current_.geometryCalls = 0;
+        current_.presented = false;
+        stats_ = current_;
+        return;
+    }
+    invalid_ = false;
+    drawnCommands_ = commands_;
+    drawnVertices_ = vertices_;
+    drawnViewport_ = viewport_;
+    drawnClear_ = clear_;
+    clearTarget();
+    flush();
+    current_.presented = true;
     stats_ = current_;
     present();
 }
 
 void SdlRenderer::flush() {
-    if (!renderer_ || commands_.empty()) return;
+    if (commands_.empty()) return;
     std::size_t n = commands_.size();
     if (indices_.size() < n * 6) {
         std::size_t from = indices_.size() / 6;
@@ -175,15 +312,13 @@ void SdlRenderer::flush() {
             start = i;
         }
     }
-    commands_.clear();
-    vertices_.clear();
 }
 
 void SdlRenderer::drawRun(const Texture* texture, BlendMode blend, const SDL_Vertex* vertices, std::size_t quads) {
     SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     SDL_Texture* tex = nullptr;
     if (texture) {
-        tex = texture->sdlTexture(textures_);
+        tex = textureFor(*texture);
         if (!tex) return;
         SDL_SetTextureBlendMode(tex, mode);
     } else {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The SDL2 renderer: queues the frame's quads, orders them by global z, maps design units to pixels
-// (letterboxed) and draws runs of equal texture and blend with one SDL_RenderGeometry call each.
+// (letterboxed) and draws runs of equal texture and blend with one SDL_RenderGeometry call each; a frame
+// equal to the last one drawn is neither drawn nor presented. Owns the SDL copies of textures it draws.
 
 #include "render/Renderer.h"
 
@@ -10,11 +11,13 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace ov {
 
-struct SdlTextureSet;
+class Texture;
+class SdlTextureStore;
 
 /// Where the design area lands on the output: a uniform scale, centred, with black bars around it.
 struct Viewport {
@@ -29,6 +32,7 @@ struct Viewport {
     Vec2 pixelToDesign(Vec2 pixel) const;
     /// Computes the letterbox fit of `design` into `output`.
     static Viewport fit(Size design, Size output);
+    bool operator==(const Viewport&) const = default;
 };
 
 class SdlRenderer : public Renderer {
@@ -56,20 +60,30 @@ public:
     void setClearColor(Color4B color) { clear_ = color; }
     /// The SDL renderer drawn through.
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    /// True when SDL draws in software (its rectangle copies land on whole pixels).
+    bool isSoftware() const { return software_; }
+    /// The SDL copy of `texture`, uploaded on first use; nullptr if it cannot be made.
+    SDL_Texture* textureFor(const Texture& texture);
 
     /// What the last finished frame sent to SDL.
     struct FrameStats {
         std::size_t quads = 0;        // quads queued
         std::size_t culled = 0;       // quads skipped as wholly off screen
         std::size_t geometryCalls = 0;  // SDL_RenderGeometry calls (one per run of equal texture and blend)
+        std::size_t rectangles = 0;     // quads sent as upright rectangles, which SDL's software path copies
+        bool presented = false;         // false when the frame equalled the last one and nothing was drawn
     };
     /// Counters of the last endFrame.
     const FrameStats& lastFrameStats() const { return stats_; }
 
-    /// Clears the bars to black and the design area to the clear colour; starts a new queue.
+    /// Starts a new queue.
     void beginFrame() override;
-    /// Orders, culls and draws the queue in runs, then presents.
+    /// Unless the queue equals the last frame drawn: clears the bars to black and the design area to the
+    /// clear colour, draws the queue in runs, then presents.
     void endFrame() override;
+    /// The next frame is drawn and presented even if it equals the last one (the window was exposed).
+    void invalidate() override { invalid_ = true; }
+    bool lastFramePresented() const override { return stats_.presented; }
     /// Queues an untextured quad.
     void drawSolidRect(const AffineTransform& toWorld, const Rect& rect, Color4B color, float globalZ) override;
     /// Queues a quad in pixels, unless it is wholly off screen or fully transparent.
@@ -87,16 +101,23 @@ protected:
 private:
     struct Command {
         const Texture* texture;
+        uint64_t serial;  // the texture's, so a new texture at a freed address is a change
         BlendMode blend;
         float globalZ;
         uint32_t firstVertex;
+        bool operator==(const Command& o) const {
+            return serial == o.serial && blend == o.blend && globalZ == o.globalZ && firstVertex == o.firstVertex;
+        }
     };
+    bool sameAsLastDrawn() const;
+    void clearTarget();
     void flush();
     void drawRun(const Texture* texture, BlendMode blend, const SDL_Vertex* vertices, std::size_t quads);
     void updateViewport();
 
     SDL_Renderer* renderer_ = nullptr;
-    std::shared_ptr<SdlTextureSet> textures_;
+    bool software_ = false;
+    std::shared_ptr<SdlTextureStore> textures_;
     Size output_;
     Size fixedDesign_;
     Viewport viewport_;
@@ -104,10 +125,16 @@ private:
     std::vector<Command> commands_;
     std::vector<SDL_Vertex> vertices_;  // 4 per command, already in pixels
     std::vector<SDL_Vertex> sorted_;    // scratch for frames whose global z reorders the queue
-    std::vector<uint32_t> order_;
     std::vector<int> indices_;          // 0 1 2 0 2 3 per quad, shared by every run
     FrameStats stats_, current_;
     bool inFrame_ = false;
+    // The last frame drawn, to tell an unchanged frame; `invalid_` forces the next one.
+    std::vector<Command> drawnCommands_;
+    std::vector<SDL_Vertex> drawnVertices_;
+    Viewport drawnViewport_;
+    Color4B drawnClear_{0, 0, 0, 0};
+    bool invalid_ = true;
+    uint64_t frameNumber_ = 0;
 };
 
 }  // namespace ov
