@@ -112,6 +112,8 @@ TEST(FileUtils, ChangeListenerHearsEachSuccessfulChangeAndNoFailure) {
         {"atomic write", [&] { return f.writeStringAtomically(dir + "b.txt", "b"); }, dir + "b.txt"},
         {"rename", [&] { return f.renameFile(dir + "a.txt", dir + "c.txt"); }, dir + "c.txt"},
         {"remove", [&] { return f.removeFile(dir + "c.txt"); }, dir + "c.txt"},
+        {"kept copy", [&] { return f.keepCopy(dir + "b.txt", dir + "b.bad"); }, dir + "b.bad"},
+        {"kept copy over an existing one", [&] { return f.keepCopy(dir + "b.txt", dir + "b.bad"); }, ""},
         {"write into a missing folder", [&] { return f.writeString(dir + "no/such/d.txt", "d"); }, ""},
         {"atomic write into a missing folder", [&] { return f.writeStringAtomically(dir + "no/e.txt", "e"); }, ""},
         {"rename of a missing file", [&] { return f.renameFile(dir + "gone.txt", dir + "f.txt"); }, ""},
@@ -127,6 +129,7 @@ TEST(FileUtils, ChangeListenerHearsEachSuccessfulChangeAndNoFailure) {
     heard.clear();
     EXPECT_TRUE(f.writeString(dir + "g.txt", "g"));
     EXPECT_TRUE(heard.empty()) << "reset drops the listener";
+}
 
 TEST(FileUtils, ReadExistingTellsAMissingFileFromOneThatCannotBeRead) {
     Harness h;
