@@ -22,8 +22,12 @@ GameApp::GameApp() {
     for (const char* name : {"cppExit", "skipLoading", "callcppSeeOverRewardsVideo"}) {
         std::string entry = name;
         hostCalls().add(entry, [entry] {
+#ifdef __EMSCRIPTEN__
+            hostCallEntry(entry);  // the browser build has no threads; the entry only queues a task either way
+#else
             std::thread host([entry] { hostCallEntry(entry); });
             host.join();
+#endif
         });
     }
 }

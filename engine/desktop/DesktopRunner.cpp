@@ -268,30 +268,49 @@ void DesktopRunner::pollEvents(Application& app) {
     }
 }
 
-int DesktopRunner::run(Application& app) {
-    using clock = std::chrono::steady_clock;
-    Director& d = Director::instance();
-    int exitCode = 0;
+void DesktopRunner::phase(const char* name) {
+    auto now = std::chrono::steady_clock::now();
+    if (options_.reportStartup)
+        std::fprintf(stderr, "orbveil: start-up step %-8s %6.1f ms\n", name, std::chrono::duration<double, std::milli>(now - phaseStart_).count());
+    phaseStart_ = now;
+}
 
-    auto phaseStart = clock::now();
-    auto phase = [&](const char* name) {
-        auto now = clock::now();
-        if (options_.reportStartup)
-            std::fprintf(stderr, "orbveil: start-up step %-8s %6.1f ms\n", name, std::chrono::duration<double, std::milli>(now - phaseStart).count());
-        phaseStart = now;
+int DesktopRunner::run(Application& app) {
+    if (!begin(app)) return exitCode_;
+    while (frame(app)) {
+    }
+    return end(app);
+}
+
+bool DesktopRunner::begin(Application& app) {
+    Director& d = Director::instance();
+    exitCode_ = 0;
+    frameCount_ = 0;
+    phaseStart_ = std::chrono::steady_clock::now();
+    auto fail = [&] {
+        app.setViewHost(nullptr);
+        shutdown();
+        exitCode_ = 1;
+        return false;
     };
     SdlFonts::installIfNone();
-    if (options_.headless) {
-        Audio::instance().setBackend(std::make_unique<SilentAudio>());
-    } else {
-        // Opening the sound device can take a tenth of a second (a sound server starting up): it runs beside
-        // the window's creation and the game's launch, and joins before the first frame.
-        Audio::instance().setBackend(std::make_unique<SilentAudio>());
-        if (!startVideo()) return 1;
-        audioOpening_ = std::thread([this] {
+    Audio::instance().setBackend(std::make_unique<SilentAudio>());
+    if (!options_.headless) {
+        if (!startVideo()) {
+            exitCode_ = 1;
+            return false;
+        }
+        if (options_.browserLoop) {
+            // No threads in the browser: the device opens here (Web Audio opens at once, suspended until a touch).
             openedAudio_ = SdlAudio::open();
-            SDL_TLSCleanup();  // SDL keeps an error buffer per thread; this one is not SDL's own
-        });
+        } else {
+            // Opening the sound device can take a tenth of a second (a sound server starting up): it runs beside
+            // the window's creation and the game's launch, and joins before the first frame.
+            audioOpening_ = std::thread([this] {
+                openedAudio_ = SdlAudio::open();
+                SDL_TLSCleanup();  // SDL keeps an error buffer per thread; this one is not SDL's own
+            });
+        }
         phase("video");
     }
 
@@ -301,94 +320,101 @@ int DesktopRunner::run(Application& app) {
     if (!options_.headless) applySurfaceAttributes(app.getDrawingSurfaceAttributes());
     if (!app.applicationDidFinishLaunching()) {
         logLine("Desktop: the application did not finish launching");
-        app.setViewHost(nullptr);
-        shutdown();
-        return 1;
+        return fail();
     }
-    if (!hasView() && !createWindowView("Orbveil", 360, 600, 1.0f)) {
-        app.setViewHost(nullptr);
-        shutdown();
-        return 1;
-    }
+    if (!hasView() && !createWindowView("Orbveil", 360, 600, 1.0f)) return fail();
     phase("launch");
-    if (audioOpening_.joinable()) {
-        audioOpening_.join();
+    const bool audioOpened = audioOpening_.joinable() || openedAudio_;
+    if (audioOpening_.joinable()) audioOpening_.join();
+    if (audioOpened) {
         installOpenedAudio();
         phase("audio");
     }
 
-    bool scripted = !options_.scriptPath.empty();
-    if (scripted) {
+    scripted_ = !options_.scriptPath.empty();
+    if (scripted_) {
         installStandardCommands(script_, app.hostCalls(), [this](const std::string& p) { return saveScreenshot(p); },
                                 &pad_);
         app.registerScriptCommands(script_);
         if (!script_.loadFile(options_.scriptPath)) {
             std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());
-            app.setViewHost(nullptr);
-            shutdown();
-            return 1;
+            return fail();
         }
     }
 
     // The game always steps its own interval (1/60 s); the pacer says how many steps each display frame gets.
-    const float fixedDt = static_cast<float>(d.getAnimationInterval());
-    FramePacer pacer(d.getAnimationInterval());
-    if (vsync_ && displayHz_ > 0) pacer.setDisplayPeriod(1.0 / displayHz_);
+    // The browser calls once a display frame, so its frames are taken as the display's beat.
+    pacer_ = FramePacer(d.getAnimationInterval());
+    if (vsync_ && displayHz_ > 0) pacer_.setDisplayPeriod(1.0 / displayHz_);
+    else if (options_.browserLoop) pacer_.setDisplayPeriod(d.getAnimationInterval());
+    stopped_ = false;
+    return true;
+}
+
+bool DesktopRunner::frame(Application& app) {
+    using clock = std::chrono::steady_clock;
+    Director& d = Director::instance();
+    auto framesLeft = [&] { return options_.frames < 0 || frameCount_ < options_.frames; };
+    if (stopped_ || d.isEnded() || !framesLeft()) return false;
     auto seconds = [] { return std::chrono::duration<double>(clock::now().time_since_epoch()).count(); };
-    bool stop = false;  // the script failed or ended
-    for (long frame = 0; !stop && !d.isEnded() && (options_.frames < 0 || frame < options_.frames);) {
-        if (!options_.headless) pollEvents(app);
+    if (!options_.headless) pollEvents(app);
+    if (d.isEnded()) return false;
+    if (!d.isAnimating()) {
+        // In the background nothing is drawn; wait for the window to come back without spinning
+        // (the browser stops calling while its page is hidden).
+        if (!options_.headless && !options_.browserLoop) SDL_WaitEventTimeout(nullptr, 100);
+        pacer_.reset();
+        ++frameCount_;
+        return true;
+    }
+    const int steps = options_.headless ? 1 : pacer_.advance(seconds());
+    if (steps == 0) {
+        // Not yet time for a step: the loop sleeps until it is due (nothing new to show before it); the browser
+        // calls again at its next display frame.
+        if (!options_.browserLoop)
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, pacer_.nextStepAt() - seconds())));
+        return true;
+    }
+    const float fixedDt = static_cast<float>(d.getAnimationInterval());
+    for (int i = 0; i < steps && !d.isEnded() && framesLeft(); ++i, ++frameCount_) {
+        // Input is read before every step, also the ones that catch up a late frame: what happened during
+        // a step reaches the game in the next one.
+        if (i > 0 && !options_.headless) pollEvents(app);
         if (d.isEnded()) break;
-        if (!d.isAnimating()) {
-            // In the background nothing is drawn; wait for the window to come back without spinning.
-            if (!options_.headless) SDL_WaitEventTimeout(nullptr, 100);
-            pacer.reset();
-            ++frame;
-            continue;
-        }
-        const int steps = options_.headless ? 1 : pacer.advance(seconds());
-        if (steps == 0) {
-            // Not yet time for a step: the loop sleeps until it is due (nothing new to show before it).
-            std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, pacer.nextStepAt() - seconds())));
-            continue;
-        }
-        for (int i = 0; i < steps && !d.isEnded() && (options_.frames < 0 || frame < options_.frames); ++i, ++frame) {
-            // Input is read before every step, also the ones that catch up a late frame: what happened during
-            // a step reaches the game in the next one.
-            if (i > 0 && !options_.headless) pollEvents(app);
-            if (d.isEnded()) break;
-            if (scripted) {
-                ScriptRunner::Status s = script_.advance();
-                if (s == ScriptRunner::Status::Failed) {
-                    std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());
-                    exitCode = 1;
-                    stop = true;
-                    break;
-                }
-                if (s == ScriptRunner::Status::Finished || d.isEnded()) {
-                    stop = true;
-                    break;
-                }
+        if (scripted_) {
+            ScriptRunner::Status s = script_.advance();
+            if (s == ScriptRunner::Status::Failed) {
+                std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());
+                exitCode_ = 1;
+                stopped_ = true;
+                return false;
             }
-            pad_.step();  // held gamepad directions repeat by game steps
-            // Steps that catch up a late frame update the game without drawing: only the last one is shown.
-            d.mainLoop(fixedDt, i == steps - 1 || (options_.frames >= 0 && frame + 1 >= options_.frames));
-            if (startupMs_ < 0) {
-                phase("frame");
-                int64_t launch = options_.launchRealtimeNs;
-                startupMs_ = launch > 0 ? static_cast<double>(realtimeNs() - launch) / 1e6 : 0.0;
-                if (options_.reportStartup) std::fprintf(stderr, "orbveil: first frame presented %.1f ms after launch\n", startupMs_);
+            if (s == ScriptRunner::Status::Finished || d.isEnded()) {
+                stopped_ = true;
+                return false;
             }
+        }
+        pad_.step();  // held gamepad directions repeat by game steps
+        // Steps that catch up a late frame update the game without drawing: only the last one is shown.
+        d.mainLoop(fixedDt, i == steps - 1 || (options_.frames >= 0 && frameCount_ + 1 >= options_.frames));
+        if (startupMs_ < 0) {
+            phase("frame");
+            int64_t launch = options_.launchRealtimeNs;
+            startupMs_ = launch > 0 ? static_cast<double>(realtimeNs() - launch) / 1e6 : 0.0;
+            if (options_.reportStartup) std::fprintf(stderr, "orbveil: first frame presented %.1f ms after launch\n", startupMs_);
         }
     }
+    return true;
+}
 
+int DesktopRunner::end(Application& app) {
     if (!options_.screenshot.empty() && !saveScreenshot(options_.screenshot)) {
         std::fprintf(stderr, "orbveil: cannot write the screenshot %s\n", options_.screenshot.c_str());
-        exitCode = 1;
+        exitCode_ = 1;
     }
     app.setViewHost(nullptr);
     shutdown();
-    return exitCode;
+    return exitCode_;
 }
 
 void DesktopRunner::trackWindow() {

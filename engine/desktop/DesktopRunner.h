@@ -7,6 +7,7 @@
 #include "desktop/DesktopSettings.h"
 #include "input/GamepadKeys.h"
 #include "input/sdl/SdlGamepad.h"
+#include "platform/FramePacer.h"
 #include "platform/ScriptRunner.h"
 #include "input/sdl/SdlInput.h"
 
@@ -35,6 +36,7 @@ struct RunOptions {
     // place and fullscreen are read from and saved to this settings file. Empty: the size the game asks for,
     // nothing remembered (tests, QA runs).
     std::string settingsPath;
+    bool browserLoop = false;    // the browser calls frame() and paces it: no audio thread, no blocking waits
 };
 
 class DesktopRunner : public ViewHost {
@@ -46,6 +48,12 @@ public:
 
     /// Runs `app` to the end; returns the process exit code (0 success, 1 failure).
     int run(Application& app);
+    /// Starts a run: audio, the game's launch, its view, the script; false (exit code 1) when the run cannot go on.
+    bool begin(Application& app);
+    /// One display frame: input, the script's next lines and the game steps due; false once the run is over.
+    bool frame(Application& app);
+    /// Ends a run: the screenshot at exit, then the view and audio; returns the exit code.
+    int end(Application& app);
 
     /// The script commands; later work registers more here before run().
     ScriptRunner& script() { return script_; }
@@ -88,6 +96,7 @@ private:
     void trackWindow();
     void followOutputSize();
     void shutdown();
+    void phase(const char* name);
     void installOpenedAudio();
 
     RunOptions options_;
@@ -104,6 +113,12 @@ private:
     int displayHz_ = 0;  // the window's display refresh rate; 0 when unknown
     bool background_ = false;
     double startupMs_ = -1;
+    int exitCode_ = 0;
+    long frameCount_ = 0;  // game steps run (what --frames counts)
+    bool scripted_ = false;
+    bool stopped_ = false;  // the script failed or ended
+    FramePacer pacer_;
+    std::chrono::steady_clock::time_point phaseStart_{};
     DesktopSettings settings_;
     GamepadKeys pad_;
     SdlGamepad sdlPad_{pad_};

@@ -155,6 +155,7 @@ bool FileUtils::writeString(const std::string& path, const std::string& data) {
     bool ok = writeAll(fd, data);
     ok = (::close(fd) == 0) && ok;
     cache_.clear();
+    if (ok) changed(path);
     return ok;
 }
 
@@ -182,24 +183,28 @@ bool FileUtils::writeStringAtomically(const std::string& path, const std::string
         ::close(dfd);
     }
     cache_.clear();
+    changed(path);
     return true;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) {
     bool ok = ::rename(from.c_str(), to.c_str()) == 0;
     cache_.clear();
+    if (ok) changed(to);
     return ok;
 }
 
 bool FileUtils::removeFile(const std::string& path) {
     bool ok = ::unlink(path.c_str()) == 0;
     cache_.clear();
+    if (ok) changed(path);
     return ok;
 }
 
 bool FileUtils::keepCopy(const std::string& from, const std::string& to) {
     const bool ok = ::link(from.c_str(), to.c_str()) == 0;
     cache_.clear();
+    if (ok) changed(to);
     return ok;
 }
 
@@ -232,6 +237,7 @@ void FileUtils::reset() {
     writableReady_ = false;
     cache_.clear();
     writeFilter_ = nullptr;
+    changeListener_ = nullptr;
 }
 
 }  // namespace ov

@@ -64,12 +64,19 @@ public:
     using WriteFilter = std::function<bool(const std::string& path)>;
     void setWriteFilter(WriteFilter filter) { writeFilter_ = std::move(filter); }
 
-    /// Back to defaults: no search paths, empty cache, default writable directory, no write filter.
+    /// Told the path after each successful write, rename or removal (the browser build stores its folder then).
+    using ChangeListener = std::function<void(const std::string& path)>;
+    void setChangeListener(ChangeListener listener) { changeListener_ = std::move(listener); }
+
+    /// Back to defaults: no search paths, empty cache, default writable directory, no write filter or listener.
     void reset();
 
 private:
     FileUtils() = default;
     bool writeAllowed(const std::string& path) const { return !writeFilter_ || writeFilter_(path); }
+    void changed(const std::string& path) const {
+        if (changeListener_) changeListener_(path);
+    }
 
     std::vector<std::string> searchPaths_;
     std::string resourceRoot_;
@@ -77,6 +84,7 @@ private:
     bool writableReady_ = false;  // the directory is created once, on first use
     std::unordered_map<std::string, std::string> cache_;
     WriteFilter writeFilter_;
+    ChangeListener changeListener_;
 };
 
 }  // namespace ov

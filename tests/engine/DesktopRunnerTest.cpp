@@ -106,6 +106,28 @@ TEST_F(DesktopRunnerTest, HeadlessFramesRunWithTheExactInterval) {
     EXPECT_EQ(Director::instance().getRunningScene(), nullptr);  // scenes are gone when the run ends
 }
 
+TEST_F(DesktopRunnerTest, FramesSteppedOneAtATimeRunAsTheWholeRunDoes) {
+    // The browser calls one frame at a time; the frames, their intervals and the end are those of run().
+    ProbeApp app;
+    DesktopRunner runner(headless(3));
+    ASSERT_TRUE(runner.begin(app));
+    EXPECT_TRUE(app.dts.empty());
+    int calls = 0;
+    while (runner.frame(app)) ++calls;
+    EXPECT_EQ(calls, 3);
+    ASSERT_EQ(app.dts.size(), 3u);
+    for (float dt : app.dts) EXPECT_EQ(dt, static_cast<float>(1.0 / 60.0));
+    EXPECT_FALSE(runner.frame(app)) << "a run that is over stays over";
+    EXPECT_EQ(runner.end(app), 0);
+    EXPECT_EQ(Director::instance().getRunningScene(), nullptr);
+
+    ProbeApp failing;
+    failing.launchResult = false;
+    DesktopRunner second(headless(3));
+    EXPECT_FALSE(second.begin(failing));
+    EXPECT_EQ(second.run(failing), 1);
+}
+
 TEST_F(DesktopRunnerTest, ViewTheGameAsksForSetsTheFrameSize) {
     ProbeApp app;
     app.view = {400, 300};

@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace ov;
 
@@ -91,6 +94,41 @@ TEST(FileUtils, FailedAtomicWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     // A write into a directory that does not exist fails and says so.
     EXPECT_FALSE(f.writeStringAtomically(h.writableDir() + "missing/dir/save.b", "x"));
+}
+
+TEST(FileUtils, ChangeListenerHearsEachSuccessfulChangeAndNoFailure) {
+    Harness h;
+    FileUtils& f = FileUtils::instance();
+    std::vector<std::string> heard;
+    f.setChangeListener([&heard](const std::string& path) { heard.push_back(path); });
+    const std::string dir = h.writableDir();
+    struct Case {
+        const char* what;
+        std::function<bool()> change;
+        std::string told;  // "" when the change fails and nothing may be told
+    };
+    const Case cases[] = {
+        {"write", [&] { return f.writeString(dir + "a.txt", "a"); }, dir + "a.txt"},
+        {"atomic write", [&] { return f.writeStringAtomically(dir + "b.txt", "b"); }, dir + "b.txt"},
+        {"rename", [&] { return f.renameFile(dir + "a.txt", dir + "c.txt"); }, dir + "c.txt"},
+        {"remove", [&] { return f.removeFile(dir + "c.txt"); }, dir + "c.txt"},
+        {"kept copy", [&] { return f.keepCopy(dir + "b.txt", dir + "b.bad"); }, dir + "b.bad"},
+        {"kept copy over an existing one", [&] { return f.keepCopy(dir + "b.txt", dir + "b.bad"); }, ""},
+        {"write into a missing folder", [&] { return f.writeString(dir + "no/such/d.txt", "d"); }, ""},
+        {"atomic write into a missing folder", [&] { return f.writeStringAtomically(dir + "no/e.txt", "e"); }, ""},
+        {"rename of a missing file", [&] { return f.renameFile(dir + "gone.txt", dir + "f.txt"); }, ""},
+        {"remove of a missing file", [&] { return f.removeFile(dir + "gone.txt"); }, ""},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        EXPECT_EQ(c.change(), !c.told.empty()) << c.what;
+        if (c.told.empty()) EXPECT_TRUE(heard.empty()) << c.what;
+        else EXPECT_EQ(heard, std::vector<std::string>{c.told}) << c.what;
+    }
+    f.reset();
+    heard.clear();
+    EXPECT_TRUE(f.writeString(dir + "g.txt", "g"));
+    EXPECT_TRUE(heard.empty()) << "reset drops the listener";
 }
 
 TEST(FileUtils, ReadExistingTellsAMissingFileFromOneThatCannotBeRead) {

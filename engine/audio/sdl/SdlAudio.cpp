@@ -7,7 +7,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <cmath>
 
@@ -17,6 +19,9 @@ constexpr int kChannels = 32;
 
 int mixVolume(float unit) { return static_cast<int>(std::lround(clampUnit(unit) * MIX_MAX_VOLUME)); }
 
+#ifdef __EMSCRIPTEN__
+void silenceAlsaLibrary() {}  // the browser's Web Audio has no ALSA, and the browser build loads no libraries
+#else
 // The ALSA library prints its own lines for a machine without a sound card; our one line says it instead.
 // It is reached through the copy SDL already loaded, so the engine does not link it.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
@@ -29,6 +34,7 @@ void silenceAlsaLibrary() {
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&quietAlsa);
     dlclose(alsa);
 }
+#endif
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {

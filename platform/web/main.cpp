@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+// The browser program: the game in a canvas, its frames driven by the browser, progress in IndexedDB.
+
+#include "FrameGate.h"
+#include "GameApp.h"
+#include "WebQa.h"
+
+#include "core/Log.h"
+#include "files/FileUtils.h"
+#include "desktop/DesktopRunner.h"
+#include "platform/GameEntry.h"
+#include "desktop/ScriptCommands.h"
+#include "scene/Director.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Where pre.js mounts the IndexedDB-backed folder and loads it before main runs.
+constexpr const char* kDataDir = "/orbveil";
+
+struct WebRun {
+    std::unique_ptr<ov::Application> app;
+    std::unique_ptr<ov::DesktopRunner> runner;
+    ov::ScriptRunner commands;
+    std::unique_ptr<WebQa> qa;
+    FrameGate gate;
+    long frames = 0;
+    double lastFrameMs = 0;  // the work of the last frame (the benchmark reads it)
+    bool over = false;
+};
+
+WebRun* run = nullptr;
+
+double nowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void frame() {
+    if (!run || run->over) return;
+    // The browser calls at its display's rate; the game keeps its own.
+    if (!run->gate.due(nowMs(), ov::Director::instance().getAnimationInterval() * 1000.0)) return;
+    const double began = nowMs();
+    run->qa->beforeFrame(run->frames);
+    ++run->frames;
+    const bool going = run->runner->frame(*run->app);
+    run->lastFrameMs = nowMs() - began;
+    if (going) return;
+    // The game closed (the host's exit): the page shows that it is over.
+    run->over = true;
+    emscripten_cancel_main_loop();
+    run->runner->end(*run->app);
+    EM_ASM({ if (Module.orbveilEnded) Module.orbveilEnded(); });
+}
+
+void storeProgress(const std::string& path) {
+    // Every change in the writable folder goes to IndexedDB (pre.js batches the syncs).
+    if (path.rfind(kDataDir, 0) == 0) EM_ASM({ Module.orbveilStore(); });
+}
+
+}  // namespace
+
+extern "C" {
+
+/// JavaScript's QA entry (Module.orbveilQa): script lines in, a JSON answer out (see WebQa::request).
+EMSCRIPTEN_KEEPALIVE const char* orbveil_qa(const char* text) {
+    static std::string answer;
+    answer = run && run->qa ? run->qa->request(text ? text : "") : R"({"ok":false,"error":"the game is not running"})";
+    return answer.c_str();
+}
+
+/// Milliseconds the last game frame took (script lines, input, update and drawing), for the benchmark.
+EMSCRIPTEN_KEEPALIVE double orbveil_frame_ms() { return run ? run->lastFrameMs : 0; }
+
+/// The browser's back gesture: the game's back key, pressed and released.
+EMSCRIPTEN_KEEPALIVE void orbveil_back() {
+    if (!run || run->over) return;
+    ov::Director::instance().handleKey(ov::KeyCode::Back, true);
+    ov::Director::instance().handleKey(ov::KeyCode::Back, false);
+}
+}
+
+int main() {
+    ov::FileUtils& files = ov::FileUtils::instance();
+    files.setResourceRoot("/");  // res/ is packed at the root of the virtual file system
+    files.setWritablePath(kDataDir);
+    files.setChangeListener(storeProgress);
+
+    run = new WebRun();  // lives as long as the page: main returns while the browser goes on calling frame()
+    ov::RunOptions options;
+    options.browserLoop = true;
+    run->runner = std::make_unique<ov::DesktopRunner>(options);
+    run->app.reset(ov::createGameApplication());
+    if (!run->app || !run->runner->begin(*run->app)) {
+        ov::logLine("Web: the game could not start");
+        EM_ASM({ if (Module.orbveilFailed) Module.orbveilFailed("The game could not start."); });
+        return 1;
+    }
+    ov::installStandardCommands(run->commands, run->app->hostCalls(),
+                                [](const std::string& path) { return run->runner->saveScreenshot(path); });
+    run->app->registerScriptCommands(run->commands);
+    run->qa = std::make_unique<WebQa>(run->commands);
+    emscripten_set_main_loop(frame, 0, 0);
+    EM_ASM({ if (Module.orbveilStarted) Module.orbveilStarted(); });
+    return 0;
+}

@@ -1,0 +1,278 @@
+// The browser build in Debian's chromium, headless: the page, the screens a player goes through, saving, offline
+// play, touch on a phone-sized screen. Run by .ci/run after the desktop suite (tests/web/run.sh).
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const b = require('./browser.js');
+const { playLevel, ready } = require('./bot.js');
+
+// Where the game's parts lie on a 720 x 1200 screen (the 480 x 800 page) and on a phone's taller one alike:
+// the title's play button and the map's first levels keep their place above the bottom edge.
+const PLAY_BUTTON = [360, 360];  // no banner band raises it (the host shows no banner)
+const MAP_LEVEL_1 = [206, 144];
+
+let session;
+before(async () => { session = await b.start(); });
+after(async () => { if (session) await session.close(); });
+
+async function toTitle(page) {
+  await b.qa(page, 'host skipLoading');
+  return b.waitForState(page, (s) => s.scene === 'title', 'the title screen', 600);
+}
+
+// From the title to level 1 with real clicks or taps, closing its tip and the pre-level offer.
+async function titleToLevel1(page, how) {
+  await b.press(page, ...PLAY_BUTTON, how);
+  await b.waitForState(page, (s) => s.scene === 'map', 'the level map');
+  await b.waitFrames(page, 30);
+  await b.press(page, ...MAP_LEVEL_1, how);
+  await b.waitForState(page, (s) => s.scene === 'play' && b.widget(s, 'close'), 'the level tip');
+  await b.waitFrames(page, 60);
+  const tipClose = b.widget(await b.dump(page), 'close');
+  await b.press(page, tipClose.x, tipClose.y, how);
+  await b.waitForState(page, (s) => b.widget(s, 'shop_close'), 'the pre-level offer');
+  await b.waitFrames(page, 60);  // the panel slides in
+  return b.dump(page);
+}
+
+describe('the game in a desktop-sized page', () => {
+  let context, page;
+  before(async () => {
+    context = await session.context();
+    page = await context.newPage();
+  });
+  after(async () => { await context.close(); });
+
+  it('loads our page with its manifest, icon and service worker and reaches the title screen', async () => {
+    await b.openGame(page, session.url);
+    const head = await page.evaluate(() => ({
+      manifest: document.querySelector('link[rel=manifest]').href,
+      icon: document.querySelector('link[rel=icon]').href,
+      title: document.title,
+    }));
+    assert.equal(head.title, 'Orbveil');
+    const manifest = await (await page.request.get(head.manifest)).json();
+    assert.equal(manifest.orientation, 'portrait');
+    assert.ok((await page.request.get(head.icon)).ok());
+    assert.equal((await b.dump(page)).scene, 'loading');
+    await toTitle(page);
+    assert.deepEqual(page.orbveilErrors, []);
+  });
+
+  it('goes title, map, level 1 by mouse; three shots lower the shots counter by three', async () => {
+    const offer = await titleToLevel1(page, 'mouse');
+    // The sound device is the browser's Web Audio, opened at start and playing after the first clicks.
+    assert.equal(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state),
+                 'running');
+    const close = b.widget(offer, 'shop_close');
+    await b.press(page, close.x, close.y, 'mouse');
+    let s = await b.waitForState(page, ready, 'the cannon to be ready');
+    const shots = s.shotsLeft;
+    assert.ok(shots >= 3, `level 1 has ${shots} shots`);
+    for (let i = 1; i <= 3; i++) {
+      await b.waitFrames(page, 20);  // the new bubble rolls into the barrel
+      await b.press(page, 360, 900, 'mouse');
+      s = await b.waitForState(page, (st) => st.shotsLeft === shots - i && ready(st), `shot ${i}`);
+    }
+    assert.equal(s.shotsLeft, shots - 3);
+  });
+
+  it('takes Escape and the browser\'s back as the game\'s back key', async () => {
+    let s = await b.waitForState(page, ready, 'the cannon to be ready');
+    const before = s.popups.length;
+    await page.keyboard.press('Escape');
+    s = await b.waitForState(page, (st) => st.popups.length > before, 'the pause menu after Escape', 120);
+    await b.waitFrames(page, 60);
+    let resume = b.widget(await b.dump(page), 'resume');
+    await b.press(page, resume.x, resume.y, 'mouse');
+    await b.waitForState(page, (st) => st.popups.length === before, 'the pause menu closed', 240);
+    await b.waitFrames(page, 30);
+    await page.evaluate(() => history.back());
+    await b.waitForState(page, (st) => st.popups.length > before, 'the pause menu after the back gesture', 120);
+    assert.ok(page.url().startsWith(session.url), 'the page stays');
+    await b.waitFrames(page, 60);
+    resume = b.widget(await b.dump(page), 'resume');
+    await b.press(page, resume.x, resume.y, 'mouse');
+    await b.waitForState(page, (st) => st.popups.length === before, 'the pause menu closed', 240);
+  });
+
+  it('wins a small test level, shows the result screen, and keeps the progress across a reload and offline', async () => {
+    // Test level 1 played as level 5, which opens no tip.
+    const level = fs.readFileSync(path.join(b.ROOT, 'tests/data/levels/levelsout/1.b'));
+    await page.evaluate((bytes) => {
+      try { Module.FS.mkdir('/orbveil/levelsout'); } catch (e) { /* there already */ }
+      Module.FS.writeFile('/orbveil/levelsout/5.b', new Uint8Array(bytes));
+    }, [...level]);
+    // The map has looked the level up already; any write through the game's files forgets resolved names.
+    await b.qa(page, 'dump /tmp/orbveil-qa.json\nlevel 5');
+    await b.waitForState(page, (s) => b.widget(s, 'shop_close'), 'the pre-level offer of level 5');
+    await b.waitFrames(page, 60);
+    const offer = await b.dump(page);
+    assert.equal(offer.level, 5);
+    const close = b.widget(offer, 'shop_close');
+    await b.qa(page, `tap ${close.x} ${close.y}`);
+    const end = await playLevel(page);
+    assert.equal(end.gameState, 6, `the level is won (candies left: ${end.candies && end.candies.left})`);
+    const result = await b.waitForState(page, (s) => s.popups.includes('GameOver') && b.widget(s, 'result_next'),
+                                        'the result screen', 3600);
+    await b.waitFrames(page, 180);
+    const next = b.widget(await b.dump(page), 'result_next');
+    await b.qa(page, `tap ${next.x} ${next.y}`);
+    const level6 = await b.waitForState(page, (s) => s.scene === 'play' && s.level === 6, 'level 6');
+    assert.ok(level6.coins > 0 || result.coins > 0, 'the win earned coins');
+    // Every save is stored in IndexedDB; wait for the last store to end, then reload.
+    await page.waitForFunction(() => Module.orbveilStores > 0 && !Module.orbveilStorePending, null, { timeout: 20000 });
+    const coins = level6.coins;
+    const saved = await page.evaluate(() => Module.FS.readdir('/orbveil').filter((n) => /^season\d+\.b$/.test(n)));
+    assert.ok(saved.length > 0, 'season files in the writable folder');
+
+    // Offline from here: the service worker serves the page and the game.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.setOffline(true);
+    try {
+      await b.openGame(page);
+      const files = await page.evaluate(() => Module.FS.readdir('/orbveil'));
+      for (const name of saved) assert.ok(files.includes(name), `${name} came back from IndexedDB`);
+      await b.qa(page, 'level 1');
+      const s = await b.waitForState(page, (st) => st.scene === 'play', 'a play screen after the reload');
+      assert.equal(s.coins, coins, 'the coin balance was kept');
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+});
+
+describe('the game on a phone-sized touch screen (390 x 844 at device pixel ratio 3)', () => {
+  let context, page;
+  before(async () => {
+    context = await session.context({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+                                      hasTouch: true });
+    page = await context.newPage();
+  });
+  after(async () => { await context.close(); });
+
+  it('draws sharp, takes one tap as one touch, aims by dragging, and never scrolls', async () => {
+    await b.openGame(page, session.url);
+    const size = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, dpr: devicePixelRatio };
+    });
+    assert.equal(size.dpr, 3);
+    assert.equal(size.cssW, 390);
+    assert.equal(size.cssH, 844);
+    assert.equal(size.w, 390 * 3);
+    assert.equal(size.h, 844 * 3);
+    await toTitle(page);
+    const offer = await titleToLevel1(page, 'touch');
+    // The offer's close button lies over the field: a second, mouse copy of the tap would fire a shot.
+    const close = b.widget(offer, 'shop_close');
+    await b.press(page, close.x, close.y, 'touch');
+    let s = await b.waitForState(page, ready, 'the cannon to be ready');
+    await b.waitFrames(page, 30);
+    s = await b.dump(page);
+    const shots = s.shotsLeft;
+    assert.equal(s.gameState, 3, 'no shot was fired by the tap that closed the offer');
+
+    // One finger: down, drag, release fires once.
+    const cdp = await context.newCDPSession(page);
+    const from = await b.toPage(page, 200, 600), to = await b.toPage(page, 500, 900);
+    const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+    for (let i = 1; i <= 5; i++) {
+      const p = { x: from.x + (to.x - from.x) * i / 5, y: from.y + (to.y - from.y) * i / 5 };
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
+    }
+    await b.waitFrames(page, 2);
+    const aiming = await b.dump(page);
+    assert.ok(aiming.pathPoints.length > 0, 'the drag shows the aim path');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    s = await b.waitForState(page, (st) => st.shotsLeft === shots - 1 && ready(st), 'the shot');
+    await b.waitFrames(page, 30);
+    assert.equal((await b.dump(page)).shotsLeft, shots - 1, 'one release, one shot');
+    assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, visualViewport.scale]), [0, 0, 1]);
+
+    // What the screen shows is the game: many colours, not a blank or one-colour canvas.
+    const shot = await page.locator('#canvas').screenshot();
+    const colours = await page.evaluate(async (png) => {
+      const img = await createImageBitmap(new Blob([new Uint8Array(png)], { type: 'image/png' }));
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const d = g.getImageData(0, 0, img.width, img.height).data;
+      const seen = new Set();
+      for (let i = 0; i < d.length; i += 4 * 97) seen.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
+      return seen.size;
+    }, [...shot]);
+    assert.ok(colours > 40, `the screenshot has ${colours} colours`);
+
+    // Turned to landscape, the game stays a portrait box in the middle, still sharp, still playing.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await b.waitFrames(page, 10);
+    const turned = await page.evaluate(() => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, left: r.left, cssW: r.width, cssH: r.height };
+    });
+    assert.ok(turned.cssH <= 390 && turned.cssW < turned.cssH, `a portrait box: ${JSON.stringify(turned)}`);
+    assert.ok(Math.abs(turned.left - (844 - turned.cssW) / 2) <= 1, 'centred');
+    assert.equal(turned.w, Math.floor(turned.cssW * 3));
+    assert.equal((await b.dump(page)).scene, 'play');
+  });
+});
+
+describe('saved progress in IndexedDB', () => {
+  it('keeps an unreadable season file beside it as .bad and starts from the defaults', async () => {
+    const context = await session.context();
+    try {
+      const page = await context.newPage();
+      await b.openGame(page, session.url);
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        Module.FS.writeFile('/orbveil/season0.b', 'not a saved game');
+        Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+      }));
+      await b.openGame(page);
+      await toTitle(page);
+      await b.waitFrames(page, 30);
+      const files = await page.evaluate(() => Module.FS.readdir('/orbveil'));
+      assert.ok(files.includes('season0.b.bad'), `the unreadable file is kept: ${files}`);
+      const now = await page.evaluate(() => {
+        const f = Module.FS.analyzePath('/orbveil/season0.b');
+        return f.exists ? Module.FS.readFile('/orbveil/season0.b', { encoding: 'utf8' }) : null;
+      });
+      assert.notEqual(now, 'not a saved game', 'the garbage is not read again');
+      assert.equal(await page.evaluate(() => Module.FS.readFile('/orbveil/season0.b.bad', { encoding: 'utf8' })),
+                   'not a saved game');
+      assert.deepEqual(page.orbveilErrors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('a browser without what the game needs', () => {
+  const cases = [
+    { what: 'WebGL', expect: /WebGL/, init: () => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return /webgl/.test(type) ? null : real.call(this, type, ...rest);
+      };
+    } },
+    { what: 'WebAssembly', expect: /WebAssembly/, init: () => { delete window.WebAssembly; } },
+  ];
+  for (const c of cases) {
+    it(`gets a clear message instead of a black canvas without ${c.what}`, async () => {
+      const context = await session.context();
+      try {
+        const page = await context.newPage();
+        await page.addInitScript(c.init);
+        await page.goto(session.url);
+        const text = await page.locator('#message').innerText({ timeout: 10000 });
+        assert.match(text, c.expect);
+        assert.equal(await page.locator('#canvas').isVisible(), false);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
