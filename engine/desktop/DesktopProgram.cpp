@@ -172,7 +172,8 @@ std::vector<std::string> resourceCandidates(const std::string& exePath, const st
 }
 
 int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
-               GameFactory game, const HelpExtras& help, const std::string& buildDir) {
+               GameFactory game, const HelpExtras& help, const std::string& buildDir,
+               std::function<void(DesktopSettings&)> settingsLoaded) {
     ProgramOptions opts;
     std::string error;
     if (!parseProgramOptions(argc, argv, opts, error)) {
@@ -209,6 +210,7 @@ int runProgram(int argc, const char* const* argv, const std::string& version, co
     else app = makeEmptyApplication();
 
     if (!opts.run.headless) opts.run.settingsPath = DesktopSettings::defaultPath();
+    opts.run.settingsLoaded = std::move(settingsLoaded);
     DesktopRunner runner(opts.run);
     int code = runner.run(*app);
     app.reset();

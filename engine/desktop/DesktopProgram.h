@@ -55,7 +55,9 @@ using GameFactory = Application* (*)();
 /// normally &createGameApplication, taken in the program's own main so that the linker looks for the
 /// game's definition in the game library before it settles for the engine's weak default.
 /// `buildDir` is the build tree the program was built in (empty: `sourceDir` is always a candidate).
+/// `settingsLoaded` hears of the window run's settings file once it is read (see RunOptions).
 int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
-               GameFactory game, const HelpExtras& help = {}, const std::string& buildDir = {});
+               GameFactory game, const HelpExtras& help = {}, const std::string& buildDir = {},
+               std::function<void(DesktopSettings&)> settingsLoaded = {});
 
 }  // namespace ov

@@ -314,7 +314,10 @@ bool DesktopRunner::begin(Application& app) {
         phase("video");
     }
 
-    if (!options_.headless && !options_.settingsPath.empty()) settings_.load();
+    if (!options_.headless && !options_.settingsPath.empty()) {
+        settings_.load();
+        if (options_.settingsLoaded) options_.settingsLoaded(settings_);
+    }
     app.setViewHost(this);
     app.initDrawingSurfaceAttributes();
     if (!options_.headless) applySurfaceAttributes(app.getDrawingSurfaceAttributes());

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -36,6 +37,9 @@ struct RunOptions {
     // place and fullscreen are read from and saved to this settings file. Empty: the size the game asks for,
     // nothing remembered (tests, QA runs).
     std::string settingsPath;
+    // Called once the settings file is read, before the game launches: the game takes its own wishes from it
+    // (reduce motion) and may keep the settings to change and save them while it runs.
+    std::function<void(DesktopSettings&)> settingsLoaded;
     bool browserLoop = false;    // the browser calls frame() and paces it: no audio thread, no blocking waits
 };
 

@@ -8,6 +8,7 @@
 #include "ReduceMotion.h"
 #include "ReplayRecorder.h"
 #include "desktop/DesktopProgram.h"
+#include "desktop/DesktopSettings.h"
 #include "platform/GameEntry.h"
 #include "scene/Director.h"
 
@@ -62,8 +63,19 @@ int main(int argc, char** argv) {
                               "  --replay FILE      play a recorded attempt (DATA_DIR/replays/) and check that it ends as\n"
                               "                     recorded; exit 0 when it does, 1 when not or when FILE is not a replay\n";
     const ov::HelpExtras help{flags, &GameApp::gameCommands};
+    // Reduce motion is kept in the window's settings file: the flag turns it on for this run only, and the
+    // pause menu's switch is saved as the player leaves it.
+    int motionListener = -1;
+    auto settingsLoaded = [&motionListener](ov::DesktopSettings& settings) {
+        if (settings.reduceMotion()) ReduceMotion::setOn(true);
+        motionListener = ReduceMotion::addListener([&settings](bool on) {
+            settings.setReduceMotion(on);
+            settings.save();
+        });
+    };
     int code = ov::runProgram(static_cast<int>(args.size()), args.data(), gameVersion(), ORBVEIL_SOURCE_DIR,
-                              &ov::createGameApplication, help, ORBVEIL_BINARY_DIR);
+                              &ov::createGameApplication, help, ORBVEIL_BINARY_DIR, settingsLoaded);
+    ReduceMotion::removeListener(motionListener);
     if (replaying) {
         std::error_code ec;
         std::filesystem::remove_all(scratch, ec);

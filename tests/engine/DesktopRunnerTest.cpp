@@ -415,6 +415,39 @@ TEST_F(DesktopRunnerTest, F11AndAltReturnToggleFullscreenAndTheWindowIsRemembere
     }
 }
 
+// The game hears of the settings file, and what it changes there while it runs (the pause
+// menu's reduce-motion switch) is still in the file after the window's own save at exit.
+TEST_F(DesktopRunnerTest, GameTakesItsSettingsBeforeLaunchAndItsChangeOutlivesTheExit) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    const std::string settings = harness_.writableDir() + "config/settings.json";
+    {
+        DesktopSettings file(settings);
+        file.setReduceMotion(true);
+        ASSERT_TRUE(file.save());
+    }
+    ProbeApp app;
+    app.view = Size(360, 600);
+    RunOptions o;
+    o.frames = 10;
+    o.settingsPath = settings;
+    bool seenOn = false;
+    DesktopSettings* kept = nullptr;
+    o.settingsLoaded = [&](DesktopSettings& s) {
+        seenOn = s.reduceMotion();
+        kept = &s;
+    };
+    DesktopRunner runner(o);
+    app.perFrame = [&](int frame) {
+        if (frame == 2 && kept) kept->setReduceMotion(false);  // the player turns it off
+    };
+    ASSERT_EQ(runner.run(app), 0);
+    EXPECT_TRUE(seenOn);
+    DesktopSettings saved(settings);
+    ASSERT_TRUE(saved.load());
+    EXPECT_FALSE(saved.reduceMotion());
+}
+
 // Counts every key press (repeats included) besides the releases the probe records.
 class KeyPressApp : public ProbeApp {
 public:
