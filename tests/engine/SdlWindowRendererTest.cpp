@@ -5,17 +5,28 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace ov {
 namespace {
 
+// A hidden window on the desktop's window system. Without one SDL falls back to its offscreen driver, whose
+// GL driver keeps memory the leak checker reports, so there is nothing to test then.
 struct Window {
     SDL_Window* window = nullptr;
     Window() {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (!(x11 && *x11) && !(wayland && *wayland)) {
+            SDL_SetError("no window system");
+            return;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
             window = SDL_CreateWindow("renderer choice", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64, SDL_WINDOW_HIDDEN);
     }
     ~Window() {
-        if (window) SDL_DestroyWindow(window);
+        if (!window) return;
+        SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
