@@ -20,7 +20,7 @@ packages=(zlib libpng1.6 libjpeg-turbo libogg libvorbis freetype pugixml rapidjs
           libsdl2-mixer)
 declare -A version
 while read -r pkg ver; do version[$pkg]=$ver; done < <("$here/apt-sources.sh" "$out/apt" "$out/src" "${packages[@]}")
-compiler=$(emcc --version | head -1)
+compiler=$(emcc --version | sed -n 1p)  # sed reads it all: head could leave emcc writing to a closed pipe
 
 # The unpacked source tree of a package (Debian's patches applied), fresh for each build.
 unpack() {
