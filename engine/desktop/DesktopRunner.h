@@ -6,10 +6,9 @@
 #include "platform/Application.h"
 #include "desktop/DesktopSettings.h"
 #include "input/GamepadKeys.h"
-#include "input/sdl/SdlGamepad.h"
+#include "platform/DesktopWindow.h"
 #include "platform/FramePacer.h"
 #include "platform/ScriptRunner.h"
-#include "input/sdl/SdlInput.h"
 
 #include <chrono>
 #include <cstdint>
@@ -17,9 +16,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-
-struct SDL_Window;
-struct SDL_Renderer;
 
 namespace ov {
 
@@ -75,47 +71,36 @@ public:
     double startupMs() const { return startupMs_; }
 
     /// Switches the window between fullscreen (on the whole display, letterboxed) and its remembered size.
-    void setFullscreen(bool on);
+    void setFullscreen(bool on) { window_->setFullscreen(on); }
     /// True while the window is fullscreen.
-    bool isFullscreen() const { return placement_.fullscreen; }
+    bool isFullscreen() const { return window_->placement().fullscreen; }
     /// The drawing surface's size in pixels now (the game is letterboxed into it).
-    Size outputPixels() const { return framePixels_; }
+    Size outputPixels() const { return framePixels(); }
     /// The window's size (points), place and fullscreen as they will be remembered.
-    const WindowPlacement& placement() const { return placement_; }
+    const WindowPlacement& placement() const { return window_->placement(); }
     /// The desktop settings (window and reduce-motion), read at the start of a window run with a settings file.
     DesktopSettings& settings() { return settings_; }
-    /// The gamepad's keys: SDL's game controllers (window runs) and the script's pad and stick lines feed it.
+    /// The gamepad's keys: the window's game controllers (window runs) and the script's pad and stick lines feed it.
     GamepadKeys& gamepad() { return pad_; }
-    /// The SDL game controllers (started with the window).
-    const SdlGamepad& sdlGamepad() const { return sdlPad_; }
 
     /// The first window's size for a game asking for `width` × `height` on a display `displayHeight` points
     /// high: about 85 % of the display's height, keeping the game's proportions (the request when unknown).
-    static Size firstWindowSize(int width, int height, int displayHeight, int usableHeight);
+    static Size firstWindowSize(int width, int height, int displayHeight, int usableHeight) {
+        return DesktopWindow::firstWindowSize(width, height, displayHeight, usableHeight);
+    }
 
 private:
-    bool startVideo();
-    void applySurfaceAttributes(const DrawingSurfaceAttributes& a);
-    void pollEvents(Application& app);
-    void trackWindow();
-    void followOutputSize();
+    Size framePixels() const { return options_.headless ? framePixels_ : window_->outputPixels(); }
     void shutdown();
     void phase(const char* name);
     void installOpenedAudio();
 
     RunOptions options_;
     ScriptRunner script_;
-    TouchTranslator touches_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::thread audioOpening_;
     std::unique_ptr<AudioBackend> openedAudio_;  // set by audioOpening_, read after it is joined
-    Size framePixels_;
-    bool videoStarted_ = false;
-    bool vsync_ = false;
-    int displayHz_ = 0;  // the window's display refresh rate; 0 when unknown
-    bool background_ = false;
+    Size framePixels_;  // the offscreen surface's size (headless runs; the window keeps its own)
     double startupMs_ = -1;
     int exitCode_ = 0;
     long frameCount_ = 0;  // game steps run (what --frames counts)
@@ -125,10 +110,7 @@ private:
     std::chrono::steady_clock::time_point phaseStart_{};
     DesktopSettings settings_;
     GamepadKeys pad_;
-    SdlGamepad sdlPad_{pad_};
-    WindowPlacement placement_;  // the windowed size and place (kept while fullscreen) and the fullscreen flag
-    uint64_t settleUntilMs_ = 0;  // window events before this (SDL ticks) follow a fullscreen switch
-    bool windowReturn_ = false;   // the Return of an Alt+Return is down
+    std::unique_ptr<DesktopWindow> window_;  // the window, its events and the video system (made with the runner)
 };
 
 /// Now on CLOCK_REALTIME in nanoseconds (what `date +%s%N` prints).

@@ -3,21 +3,13 @@
 // The desktop program's own settings file ($XDG_CONFIG_HOME/orbveil/settings.json): the window's size,
 // place and fullscreen, and the reduce-motion wish. Keys it does not know are kept when it rewrites the file.
 
+#include "platform/DesktopWindow.h"
+
 #include <rapidjson/document.h>
 
 #include <string>
 
 namespace ov {
-
-/// Where the window was and how big, in screen points.
-struct WindowPlacement {
-    int width = 0;  // 0: no remembered size (the first window gets a size from the display)
-    int height = 0;
-    bool hasPosition = false;
-    int x = 0, y = 0;
-    bool fullscreen = false;
-    bool operator==(const WindowPlacement&) const = default;
-};
 
 class DesktopSettings {
 public:

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The drawing backends the desktop runner installs: the window renderer and the offscreen one.
+// The drawing backend the desktop runner installs itself: the offscreen one (the window brings its own).
 
 #include "render/sdl/HeadlessRenderer.h"
-#include "render/sdl/SdlRenderer.h"
 
 namespace ov {
 
-using WindowRenderer = SdlRenderer;
 using OffscreenRenderer = HeadlessRenderer;
 
 }  // namespace ov

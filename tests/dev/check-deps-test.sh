@@ -9,11 +9,12 @@ trap 'rm -rf "$work"' EXIT
 # A tree with one file per target, all edges allowed.
 clean_tree() {
     rm -rf "$work/tree" && mkdir -p "$work/tree" && cd "$work/tree"
-    mkdir -p engine/core engine/scene engine/render/sdl engine/desktop engine/harness Classes platform/android
+    mkdir -p engine/core engine/scene engine/render/sdl engine/platform/sdl engine/desktop engine/harness Classes platform/android
     echo '#pragma once' > engine/core/Log.h
     printf '#include "core/Log.h"\n' > engine/scene/Director.h
     printf '#include "scene/Director.h"\n#include <SDL.h>\nSDL_Surface* s;\n' > engine/render/sdl/SdlRenderer.h
     printf '#include "render/sdl/SdlRenderer.h"\n' > engine/desktop/DesktopRunner.cpp
+    printf '#include "render/sdl/SdlRenderer.h"\n#include <SDL.h>\nSDL_Window* w;\n' > engine/platform/sdl/SdlDesktopWindow.cpp
     printf '#include "render/sdl/SdlRenderer.h"\n' > engine/harness/Harness.cpp
     printf '#pragma once\n#include "scene/Director.h"\n' > Classes/PlayLayer.h
     printf '#include "PlayLayer.h"\n// SDL_Surface in a comment is fine\n' > Classes/PlayLayer.cpp
@@ -48,6 +49,7 @@ cases=(
     'engine includes the game|engine/scene/Director.h|#include "PlayLayer.h"|scene includes "PlayLayer.h" from game'
     'SDL header in scene|engine/scene/Director.h|#include <SDL_ttf.h>|engine/scene/Director.h:2: names SDL outside the SDL backend folders'
     'SDL call in the game|Classes/PlayLayer.cpp|void f() { TTF_Init(); }|Classes/PlayLayer.cpp:3: names SDL outside the SDL backend folders'
+    'SDL call in the desktop runner|engine/desktop/DesktopRunner.cpp|void f() { SDL_Quit(); }|engine/desktop/DesktopRunner.cpp:2: names SDL outside the SDL backend folders'
     'project root include|Classes/CMakeLists.txt|target_include_directories(orbveil_game PUBLIC ${PROJECT_SOURCE_DIR})|the project root is an include folder'
     'game links sdl|Classes/CMakeLists.txt|target_link_libraries(orbveil_game PUBLIC ov_scene ov_sdl)|the game library links more than'
     'scene links desktop|engine/CMakeLists.txt|target_link_libraries(ov_scene PUBLIC ov_core ov_desktop)|ov_scene links ov_desktop, an edge that runs the wrong way'

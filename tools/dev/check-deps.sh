@@ -10,7 +10,7 @@ cd "$root"
 # The target a source file belongs to, by its folder ("" for files this check does not judge).
 target_of_file() {
     case "$1" in
-        engine/render/sdl/* | engine/audio/sdl/* | engine/input/sdl/*) echo sdl ;;
+        engine/render/sdl/* | engine/audio/sdl/* | engine/input/sdl/* | engine/platform/sdl/*) echo sdl ;;
         engine/core/* | engine/files/*) echo core ;;
         engine/scene/* | engine/actions/* | engine/input/* | engine/ui/* | engine/particles/* | engine/render/* | \
             engine/audio/* | engine/platform/*) echo scene ;;
@@ -85,8 +85,8 @@ for file in $sources; do
             fault "$file:$line: $from includes \"$inc\" from $to, an edge that runs the wrong way"
         fi
     done < <(grep -nE '^\s*#\s*include\s*"' "$file" | sed -E 's/^([0-9]+):\s*#\s*include\s*"([^"]+)".*/\1:\2/')
-    # SDL, its image, font and sound libraries: only in the SDL backend folders and the desktop runner.
-    if [[ "$from" != sdl && "$from" != desktop && " ${sdl_exceptions[*]} " != *" $file "* ]]; then
+    # SDL, its image, font and sound libraries: only in the SDL backend folders.
+    if [[ "$from" != sdl && " ${sdl_exceptions[*]} " != *" $file "* ]]; then
         while IFS= read -r hit; do
             fault "$file:${hit%%:*}: names SDL outside the SDL backend folders: ${hit#*:}"
         done < <(sed -E 's#//.*##' "$file" | grep -nE '#\s*include\s*<SDL|\b(SDL|TTF|IMG|Mix)_[A-Za-z]' || true)
