@@ -346,6 +346,12 @@ void pushKey(SDL_Keycode key, Uint16 mod = 0, Uint16 upMod = 0) {
 TEST_F(DesktopRunnerTest, F11AndAltReturnToggleFullscreenAndTheWindowIsRemembered) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
+    // The display as the first window finds it: read before the run, since the window system may still be
+    // settling back from fullscreen when the run has ended.
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_DisplayMode mode{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+    SDL_Quit();
     const std::string settings = harness_.writableDir() + "config/settings.json";
     WindowPlacement first;
     bool fullscreenSeen = false;
@@ -371,10 +377,6 @@ TEST_F(DesktopRunnerTest, F11AndAltReturnToggleFullscreenAndTheWindowIsRemembere
         EXPECT_FALSE(runner.isFullscreen());
         EXPECT_TRUE(app.events.empty()) << "the window's keys never reach the game: " << app.events[0];
     }
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_DisplayMode mode{};
-    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
-    SDL_Quit();
     EXPECT_NEAR(first.height, mode.h * 0.85, 2.0);
     EXPECT_NEAR(first.width, first.height * 0.6, 1.0);
     EXPECT_TRUE(fullscreenSeen);
