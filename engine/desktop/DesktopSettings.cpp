@@ -10,8 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace ov {
 namespace fs = std::filesystem;
@@ -88,13 +86,13 @@ bool DesktopSettings::load() {
     reduceMotion_ = false;
     document_.SetObject();
     if (path_.empty()) return false;
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) return false;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
+    FileUtils& files = FileUtils::instance();
+    std::string text, why;
+    const FileUtils::ReadStatus status = files.readExisting(path_, text, why);
+    if (status == FileUtils::ReadStatus::Missing) return false;
     bool unusable = true;
-    const std::string problem = in ? parse(text.str(), unusable) : std::string("cannot be read");
+    const std::string problem =
+        status == FileUtils::ReadStatus::Read ? parse(text, unusable) : "cannot be read (" + why + ")";
     if (problem.empty()) return true;
     if (!unusable) {
         logLine("Settings: %s %s", path_.c_str(), problem.c_str());
@@ -102,9 +100,9 @@ bool DesktopSettings::load() {
     }
     // The file is kept for the player to look at; the next save writes a good one.
     const std::string kept = path_ + ".bad";
-    fs::rename(path_, kept, ec);
+    const bool keptAside = files.renameFile(path_, kept);
     logLine("Settings: %s %s; the defaults are used%s", path_.c_str(), problem.c_str(),
-            ec ? "" : (" (the file is kept as " + kept + ")").c_str());
+            keptAside ? (" (the file is kept as " + kept + ")").c_str() : "");
     return false;
 }
 
