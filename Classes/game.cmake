@@ -11,7 +11,7 @@ if(ORBVEIL_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 
 # Game shell: the texture key for the start-up, and the JNI library for a host activity.
-set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/GameApp.cpp PROPERTIES
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/shell/GameApp.cpp PROPERTIES
   COMPILE_DEFINITIONS "ORBVEIL_TEXTURE_KEY=${ORBVEIL_TEXTURE_KEY}")
 include(${PROJECT_SOURCE_DIR}/platform/android/jni.cmake)
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Board searches on a full field: the linked-to-top marking with the drop scan, and a field-wide cluster.
-#include "Bubble.h"
-#include "BubbleManager.h"
-#include "PlayLayer.h"
+#include "play/Bubble.h"
+#include "play/BubbleManager.h"
+#include "play/PlayLayer.h"
 
 #include "files/FileUtils.h"
 

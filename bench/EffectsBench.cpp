@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Cost of building a digit node for a score pop-up, and of a frame with many pop-ups floating on a field.
 
-#include "Number.h"
+#include "presentation/Number.h"
 
 #include "actions/Action.h"
 #include "harness/Harness.h"

@@ -12,8 +12,8 @@
 // case runs N repetitions of K frames, the cases interleaved within each repetition so drifts of a shared
 // machine hit them alike; each figure is the median time of one frame (clear, draw, present) over all.
 
-#include "DataManager.h"
-#include "PlayLayer.h"
+#include "persistence/DataManager.h"
+#include "play/PlayLayer.h"
 
 #include "files/FileUtils.h"
 #include "harness/Harness.h"

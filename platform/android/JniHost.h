@@ -2,7 +2,7 @@
 #pragma once
 // The host bridge over JNI: calls static methods of the host class in any JVM (the Android activity, or a test's).
 
-#include "HostBridge.h"
+#include "shell/HostBridge.h"
 
 #include <jni.h>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The desktop program: runs the game in a window, or headless for QA scripts.
 
-#include "GameApp.h"
-#include "GameVersion.h"
-#include "LevelEditor.h"
-#include "PlayDump.h"
-#include "ReduceMotion.h"
-#include "ReplayRecorder.h"
+#include "shell/GameApp.h"
+#include "shell/GameVersion.h"
+#include "editor/LevelEditor.h"
+#include "qa/PlayDump.h"
+#include "presentation/ReduceMotion.h"
+#include "replay/ReplayRecorder.h"
 #include "desktop/DesktopProgram.h"
 #include "desktop/DesktopSettings.h"
 #include "platform/GameEntry.h"

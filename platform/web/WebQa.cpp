@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "WebQa.h"
 
-#include "PlayDump.h"
+#include "qa/PlayDump.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

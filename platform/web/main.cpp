@@ -2,7 +2,7 @@
 // The browser program: the game in a canvas, its frames driven by the browser, progress in IndexedDB.
 
 #include "FrameGate.h"
-#include "GameApp.h"
+#include "shell/GameApp.h"
 #include "WebQa.h"
 
 #include "core/Log.h"

@@ -4,14 +4,14 @@
 
 #include "FuzzSupport.h"
 
-#include "CallBack.h"
-#include "DataManager.h"
-#include "GameClock.h"
-#include "PlayLayer.h"
-#include "PopManager.h"
-#include "RecordingHost.h"
-#include "ShoppingLayer.h"
-#include "StringUtil.h"
+#include "shell/CallBack.h"
+#include "persistence/DataManager.h"
+#include "persistence/GameClock.h"
+#include "play/PlayLayer.h"
+#include "screens/PopManager.h"
+#include "shell/RecordingHost.h"
+#include "economy/ShoppingLayer.h"
+#include "persistence/StringUtil.h"
 
 #include "files/FileUtils.h"
 #include "harness/Harness.h"

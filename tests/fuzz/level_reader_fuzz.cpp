@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fuzzer for the level reader: decoding, the JSON or bare-grid reading and the cell table.
 
-#include "LevelData.h"
-#include "StringUtil.h"
+#include "persistence/LevelData.h"
+#include "persistence/StringUtil.h"
 
 #include "core/Log.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Fuzzer for the progress importer's check of an exported JSON file, and the round trip of what it accepts.
 
-#include "ProgressTransfer.h"
+#include "persistence/ProgressTransfer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "ScreenCommands.h"
+#include "qa/ScreenCommands.h"
 
 #include "desktop/ScriptCommands.h"
 #include "platform/HostCalls.h"

@@ -3,8 +3,8 @@
 
 #include "FuzzSupport.h"
 
-#include "DesktopHost.h"
-#include "GameClock.h"
+#include "shell/DesktopHost.h"
+#include "persistence/GameClock.h"
 
 #include <cstddef>
 #include <cstdint>

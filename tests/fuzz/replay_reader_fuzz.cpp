@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Fuzzer for the replay reader: the check line, every line's checks, and the text round trip of what it accepts.
 
-#include "Replay.h"
+#include "replay/Replay.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fuzzer for the save loader: decoding, JSON parsing and the shape check of each saved document.
 
-#include "DataManager.h"
-#include "StringUtil.h"
+#include "persistence/DataManager.h"
+#include "persistence/StringUtil.h"
 
 #include "core/Log.h"
 

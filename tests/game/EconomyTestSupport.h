@@ -5,10 +5,10 @@
 #include "GameTestSupport.h"
 #include "PlayTestSupport.h"
 
-#include "MyCoins.h"
-#include "RecordingHost.h"
-#include "ShoppingLayer.h"
-#include "SoundManager.h"
+#include "economy/MyCoins.h"
+#include "shell/RecordingHost.h"
+#include "economy/ShoppingLayer.h"
+#include "presentation/SoundManager.h"
 
 #include "harness/Harness.h"
 #include "scene/Director.h"

@@ -2,19 +2,19 @@
 // Before each game test: the engine's process-wide state and the game's singletons and flags as a fresh
 // process has them, so the tests pass in any order in one process (--gtest_shuffle).
 
-#include "CallBack.h"
-#include "DataManager.h"
-#include "GameClock.h"
-#include "HostBridge.h"
-#include "MyCoins.h"
-#include "Number.h"
-#include "PlayLayer.h"
-#include "PopManager.h"
-#include "ReduceMotion.h"
-#include "ReplayRecorder.h"
-#include "ShoppingLayer.h"
-#include "SoundManager.h"
-#include "Tool.h"
+#include "shell/CallBack.h"
+#include "persistence/DataManager.h"
+#include "persistence/GameClock.h"
+#include "shell/HostBridge.h"
+#include "economy/MyCoins.h"
+#include "presentation/Number.h"
+#include "play/PlayLayer.h"
+#include "screens/PopManager.h"
+#include "presentation/ReduceMotion.h"
+#include "replay/ReplayRecorder.h"
+#include "economy/ShoppingLayer.h"
+#include "presentation/SoundManager.h"
+#include "shell/Tool.h"
 
 #include "harness/Harness.h"
 

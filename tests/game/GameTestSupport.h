@@ -2,7 +2,7 @@
 #pragma once
 // Shared test fixtures for the game: a fresh writable directory per test and a capture of log lines.
 
-#include "DataManager.h"
+#include "persistence/DataManager.h"
 
 #include "core/Log.h"
 #include "files/FileUtils.h"

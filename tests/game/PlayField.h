@@ -5,12 +5,12 @@
 
 #include "GameTestSupport.h"
 
-#include "Bubble.h"
-#include "BubbleManager.h"
-#include "Cannon.h"
-#include "DataManager.h"
-#include "PlayLayer.h"
-#include "SoundManager.h"
+#include "play/Bubble.h"
+#include "play/BubbleManager.h"
+#include "play/Cannon.h"
+#include "persistence/DataManager.h"
+#include "play/PlayLayer.h"
+#include "presentation/SoundManager.h"
 
 #include "files/FileUtils.h"
 #include "harness/Harness.h"

@@ -3,7 +3,7 @@
 // Test fixtures for the digit fonts, effects and preloading: digit frames made in code, packaged-art files
 // written into a temporary resource folder, and a fresh recording audio player.
 
-#include "Number.h"
+#include "presentation/Number.h"
 
 #include "audio/Audio.h"
 #include "audio/headless/SilentAudio.h"

@@ -2,15 +2,15 @@
 #pragma once
 // Shared set-up for the screens' tests: the packaged art, a recording host, a frozen game clock, tap helpers.
 
-#include "CallBack.h"
-#include "DataManager.h"
-#include "GameClock.h"
+#include "shell/CallBack.h"
+#include "persistence/DataManager.h"
+#include "persistence/GameClock.h"
 #include "GameTestSupport.h"
-#include "PlayLayer.h"
-#include "PopManager.h"
-#include "RecordingHost.h"
-#include "ShoppingLayer.h"
-#include "SoundManager.h"
+#include "play/PlayLayer.h"
+#include "screens/PopManager.h"
+#include "shell/RecordingHost.h"
+#include "economy/ShoppingLayer.h"
+#include "presentation/SoundManager.h"
 
 #include "audio/Audio.h"
 #include "files/FileUtils.h"

@@ -2,13 +2,13 @@
 #pragma once
 // Shared set-up for the shell's tests: a headless harness, a recording host and the shell's flags reset.
 
-#include "CallBack.h"
-#include "DataManager.h"
+#include "shell/CallBack.h"
+#include "persistence/DataManager.h"
 #include "GameTestSupport.h"
-#include "MyCoins.h"
-#include "RecordingHost.h"
-#include "StartScene.h"
-#include "Tool.h"
+#include "economy/MyCoins.h"
+#include "shell/RecordingHost.h"
+#include "screens/StartScene.h"
+#include "shell/Tool.h"
 
 #include "harness/Harness.h"
 #include "render/TextLabel.h"

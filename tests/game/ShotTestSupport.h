@@ -4,8 +4,8 @@
 
 #include "PlayTestSupport.h"
 
-#include "Cannon.h"
-#include "GameOver.h"
+#include "play/Cannon.h"
+#include "screens/GameOver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The JNI host against a real JVM holding our recording host class.
-#include "CallBack.h"
-#include "HostBridge.h"
+#include "shell/CallBack.h"
+#include "shell/HostBridge.h"
 #include "JniHost.h"
 #include "JniNames.h"
-#include "Tool.h"
+#include "shell/Tool.h"
 
 #include "core/Log.h"
 #include "harness/Harness.h"

@@ -3,8 +3,8 @@
 
 #include "LevelBot.h"
 
-#include "LevelData.h"
-#include "StringUtil.h"
+#include "persistence/LevelData.h"
+#include "persistence/StringUtil.h"
 
 #include <gtest/gtest.h>
 

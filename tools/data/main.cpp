@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // orbveil-data: the game's codec on the command line, and readable views of level files and saved progress.
 
-#include "DataManager.h"
-#include "LevelData.h"
-#include "ProgressTransfer.h"
-#include "Replay.h"
-#include "StringUtil.h"
+#include "persistence/DataManager.h"
+#include "persistence/LevelData.h"
+#include "persistence/ProgressTransfer.h"
+#include "replay/Replay.h"
+#include "persistence/StringUtil.h"
 
 #include "core/Log.h"
 

@@ -3,9 +3,9 @@
 
 #include "LevelGenerator.h"
 
-#include "BubbleManager.h"
-#include "BubbleType.h"
-#include "RowCol.h"
+#include "play/BubbleManager.h"
+#include "board/BubbleType.h"
+#include "board/RowCol.h"
 
 #include <algorithm>
 #include <cstdlib>

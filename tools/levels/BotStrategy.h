@@ -2,7 +2,7 @@
 #pragma once
 // The level bot's judgement: how good each reachable landing looks to a fair casual player, and whether to swap.
 
-#include "RowCol.h"
+#include "board/RowCol.h"
 
 #include <array>
 #include <vector>

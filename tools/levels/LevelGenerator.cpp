@@ -3,8 +3,8 @@
 
 #include "SplitMix.h"
 
-#include "LevelData.h"
-#include "StringUtil.h"
+#include "persistence/LevelData.h"
+#include "persistence/StringUtil.h"
 
 #include "core/Log.h"
 

@@ -1,4 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "GameVersion.h"
-
-const char* gameVersion() { return "0.1"; }

@@ -1,4 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "RowCol.h"
-
-// RowCol is a header-only value type; this file keeps one source file per class.

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#include "editor/LevelEditor.h"
+
+#include "persistence/DataManager.h"
+#include "qa/PlayDump.h"
+#include "play/PlayLayer.h"
+
+#include "core/Log.h"
+#include "scene/Director.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Where "print" reports go; the desktop flag points it at standard output.
+LevelEditor::Reporter& reporter() {
+    static LevelEditor::Reporter r;
+    return r;
+}
+
+// A path as one shell word: single quotes, with any single quote inside spelled out.
+std::string shellQuoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+bool LevelEditor::takeEditFlag(std::vector<char*>& args, std::string& error) {
+    auto given = [&args](const char* flag, size_t length) {
+        for (size_t i = 1; i < args.size(); ++i)
+            if (std::strcmp(args[i], flag) == 0 || (std::strncmp(args[i], flag, length) == 0 && args[i][length] == '='))
+                return true;
+        return false;
+    };
+    if (given("--edit", 6) && given("--level", 7)) {
+        error = "--edit and --level each open a level; give one of them";
+        return false;
+    }
+    int level = 0;
+    bool found = false;
+    if (!PlayDump::takeLevelArgument(args, "--edit", level, found, error)) return false;
+    if (!found) return true;
+    setReporter([](const std::string& line, bool failed) {
+        std::FILE* out = failed ? stderr : stdout;
+        std::fprintf(out, "%s\n", line.c_str());
+        std::fflush(out);
+    });
+    // Runs on the first frame, after the start-up has put up its first scene, which this replaces.
+    ov::Director::instance().runOnMainThread([level] { startEditing(level); });
+    return true;
+}
+
+PlayLayer* LevelEditor::startEditing(int level) {
+    // A level with no file yet (or a broken one) opens as an empty field to be drawn.
+    PlayDump::startLevel(level, false);
+    PlayLayer* layer = playLayer;
+    if (!layer) return nullptr;
+    // The start call-back would open the level's tip and then the prop offer, pop-ups that swallow every
+    // touch; nothing else runs on the layer yet.
+    layer->stopAllActions();
+    layer->isEditMode = true;
+    layer->initEditBoard();
+    return layer;
+}
+
+std::vector<std::string> LevelEditor::savedLines(int level, const std::string& path, bool ok) {
+    const std::string n = std::to_string(level);
+    if (!ok) return {"Level " + n + " could not be written to " + path};
+    return {"Level " + n + " written to " + path,
+            "To pin it as packaged level " + n + ", from the source tree run:",
+            "  cp " + shellQuoted(path) + " assets/levels/" + n + ".b && tools/levels/regenerate.sh"};
+}
+
+void LevelEditor::levelSaved(int level, const std::string& path, bool ok) {
+    ov::logLine(ok ? "Level editor: level %d written to %s" : "Level editor: level %d could not be written to %s",
+                level, path.c_str());
+    if (!reporter()) return;
+    for (const std::string& line : savedLines(level, path, ok)) reporter()(line, !ok);
+}
+
+void LevelEditor::setReporter(Reporter r) { reporter() = std::move(r); }

@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: MIT
+#include "persistence/ProgressTransfer.h"
+
+#include "persistence/DataManager.h"
+#include "shell/GameVersion.h"
+#include "persistence/StringUtil.h"
+
+#include "files/FileUtils.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFormat = "orbveil-progress";
+constexpr int kLevels = DataManager::LEVEL_COUNT;
+constexpr int kMaxStock = 99999;
+constexpr int kMaxScore = INT_MAX;
+// Far past any real clock (the year 5000), and still far from the edge of a 64-bit integer.
+constexpr int64_t kMaxTime = 95617584000LL;
+
+// ---- Reading the saved files -------------------------------------------------------------------------------------
+
+int decimal(const std::string& text) {
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// ---- Checking a JSON text ----------------------------------------------------------------------------------------
+
+// A field name from the file as a message may show it: on one line, and not endless.
+std::string shown(const rapidjson::Value& name) {
+    std::string out;
+    for (rapidjson::SizeType i = 0; i < name.GetStringLength() && out.size() < 64; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name.GetString()[i]);
+        out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+    }
+    return name.GetStringLength() > 64 ? out + "..." : out;
+}
+
+class Checker {
+public:
+    explicit Checker(std::string& error) : error_(error) {}
+
+    bool fail(const std::string& field, const std::string& message) {
+        error_ = field + ": " + message;
+        return false;
+    }
+
+    bool integer(const rapidjson::Value& object, const char* name, int64_t lo, int64_t hi, int64_t& out,
+                 const std::string& path = {}) {
+        const std::string field = path + name;
+        if (!object.HasMember(name)) return fail(field, "missing");
+        const rapidjson::Value& v = object[name];
+        if (!v.IsInt64()) return fail(field, "must be a whole number");
+        if (v.GetInt64() < lo || v.GetInt64() > hi)
+            return fail(field, "must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + std::to_string(v.GetInt64()));
+        out = v.GetInt64();
+        return true;
+    }
+
+    bool boolean(const rapidjson::Value& object, const char* name, bool& out) {
+        if (!object.HasMember(name)) return fail(name, "missing");
+        if (!object[name].IsBool()) return fail(name, "must be true or false");
+        out = object[name].GetBool();
+        return true;
+    }
+
+private:
+    std::string& error_;
+};
+
+// ---- Building the saved files ------------------------------------------------------------------------------------
+
+std::string encodedDocument(int index, const Progress& p) {
+    rapidjson::Document doc;
+    DataManager::buildDefaultDocument(index, doc);
+    auto& a = doc.GetAllocator();
+    if (index == DataManager::PAGE_COUNT) {
+        // As the store itself writes the balance: its decimal text in the game's encoding.
+        const std::string coins = StringUtil::encodeData(std::to_string(p.coins).c_str());
+        doc["coins"].SetString(coins.c_str(), static_cast<rapidjson::SizeType>(coins.size()), a);
+        doc["current_level"].SetInt(p.currentLevel - 1);
+        doc["best_level"].SetInt(p.bestLevel - 1);
+        doc["last_getcoins_time"].SetInt64(p.lastGiftTime);
+        doc["today_getcoins_count"].SetInt(p.giftCount);
+        doc["sound"].SetBool(p.sound);
+        doc["music"].SetBool(p.music);
+        for (int i = 0; i < DataManager::PROP_COUNT; ++i) doc["prop"][static_cast<rapidjson::SizeType>(i)].SetInt(p.props[i]);
+    } else {
+        for (int k = 0; k < DataManager::LEVELS_PER_PAGE; ++k) {
+            const int level = index * DataManager::LEVELS_PER_PAGE + k;
+            rapidjson::Value& entry = doc[static_cast<rapidjson::SizeType>(k)];
+            entry["st"].SetInt(p.stars[level]);
+            entry["sc"].SetInt(p.scores[level]);
+        }
+    }
+    return StringUtil::encodeData(DataManager::toCompactJson(doc).c_str());
+}
+
+std::string backupName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "backup-%Y%m%d-%H%M%S", &utc);
+    return buf;
+}
+
+}  // namespace
+
+// ---- Export ------------------------------------------------------------------------------------------------------
+
+bool ProgressTransfer::readDirectory(const std::string& dir, Progress& out, std::string& error) {
+    out = Progress{};
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = dir + ": not a directory";
+        return false;
+    }
+    rapidjson::Document docs[DataManager::DOCUMENT_COUNT];
+    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) {
+        const std::string name = DataManager::seasonFileName(i);
+        const fs::path path = fs::path(dir) / name;
+        std::string text;
+        if (!fs::exists(path, ec)) {
+            DataManager::buildDefaultDocument(i, docs[i]);
+            continue;
+        }
+        if (!ov::FileUtils::instance().readFile(path.string(), text)) {
+            error = path.string() + ": cannot be read";
+            return false;
+        }
+        std::string why;
+        if (text.empty()) {
+            DataManager::buildDefaultDocument(i, docs[i]);
+        } else if (!DataManager::readSavedDocument(i, text, docs[i], &why)) {
+            // Carrying defaults in its place would lose that part of the progress without a word.
+            error = path.string() + ": unreadable (" + why + "); nothing is exported";
+            return false;
+        }
+    }
+    const rapidjson::Value& g = docs[DataManager::PAGE_COUNT];
+    out.coins = decimal(StringUtil::decodeData(std::string(g["coins"].GetString(), g["coins"].GetStringLength())));
+    out.currentLevel = g["current_level"].GetInt() + 1;
+    out.bestLevel = g["best_level"].GetInt() + 1;
+    for (int i = 0; i < DataManager::PROP_COUNT; ++i) out.props[i] = g["prop"][static_cast<rapidjson::SizeType>(i)].GetInt();
+    out.sound = g["sound"].GetBool();
+    out.music = g["music"].GetBool();
+    out.lastGiftTime = g["last_getcoins_time"].GetInt64();
+    out.giftCount = g["today_getcoins_count"].GetInt();
+    for (int l = 0; l < kLevels; ++l) {
+        const rapidjson::Value& e =
+            docs[l / DataManager::LEVELS_PER_PAGE][static_cast<rapidjson::SizeType>(l % DataManager::LEVELS_PER_PAGE)];
+        out.stars[l] = e["st"].GetInt();
+        out.scores[l] = e["sc"].GetInt();
+    }
+    return true;
+}
+
+std::string ProgressTransfer::toJson(const Progress& p) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
+    w.SetIndent(' ', 2);
+    w.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+    w.StartObject();
+    w.Key("format");
+    w.String(kFormat);
+    w.Key("version");
+    w.Int(Progress::VERSION);
+    w.Key("game");
+    w.String(gameVersion());
+    w.Key("coins");
+    w.Int(p.coins);
+    w.Key("currentLevel");
+    w.Int(p.currentLevel);
+    w.Key("bestLevel");
+    w.Int(p.bestLevel);
+    w.Key("props");
+    w.StartArray();
+    for (int v : p.props) w.Int(v);
+    w.EndArray();
+    w.Key("sound");
+    w.Bool(p.sound);
+    w.Key("music");
+    w.Bool(p.music);
+    w.Key("lastGiftTime");
+    w.Int64(p.lastGiftTime);
+    w.Key("giftCount");
+    w.Int(p.giftCount);
+    // Only the levels with stars or a score; every other one is as new.
+    w.Key("levels");
+    w.StartArray();
+    for (int l = 0; l < kLevels; ++l) {
+        if (p.stars[l] == 0 && p.scores[l] == 0) continue;
+        w.StartObject();
+        w.Key("level");
+        w.Int(l + 1);
+        w.Key("stars");
+        w.Int(p.stars[l]);
+        w.Key("score");
+        w.Int(p.scores[l]);
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+// ---- Import ------------------------------------------------------------------------------------------------------
+
+bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string& error) {
+    out = Progress{};
+    error.clear();
+    rapidjson::Document doc;
+    // Iterative parsing: a file of deeply nested brackets must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+    if (doc.HasParseError()) {
+        error = "not JSON (" + std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at byte " +
+                std::to_string(doc.GetErrorOffset()) + ")";
+        return false;
+    }
+    Checker c(error);
+    if (!doc.IsObject()) return c.fail("(top)", "must be a JSON object");
+    static const std::set<std::string> known = {"format", "version", "game", "coins", "currentLevel", "bestLevel", "props",
+                                                "sound", "music", "lastGiftTime", "giftCount", "levels"};
+    if (!doc.HasMember("format") || !doc["format"].IsString() || std::string(doc["format"].GetString()) != kFormat)
+        return c.fail("format", std::string("must be \"") + kFormat + "\" (this is not an exported progress file)");
+    int64_t v = 0;
+    if (!doc.HasMember("version") || !doc["version"].IsInt64() || doc["version"].GetInt64() < 1)
+        return c.fail("version", "must be a whole number from 1");
+    if (doc["version"].GetInt64() > Progress::VERSION)
+        return c.fail("version", std::to_string(doc["version"].GetInt64()) + " is newer than this game reads (" +
+                                     std::to_string(Progress::VERSION) + ")");
+    std::set<std::string> names;
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        const std::string name(it->name.GetString(), it->name.GetStringLength());
+        if (!known.count(name)) return c.fail(shown(it->name), "not a field of version " + std::to_string(Progress::VERSION));
+        // JSON lets a name appear twice; which one would count is anybody's guess, so neither does.
+        if (!names.insert(name).second) return c.fail(name, "appears twice");
+    }
+    if (doc.HasMember("game") && !doc["game"].IsString()) return c.fail("game", "must be a text");
+
+    if (!c.integer(doc, "coins", -DataManager::MAX_COINS, DataManager::MAX_COINS, v)) return false;
+    out.coins = static_cast<int>(v);
+    if (!c.integer(doc, "currentLevel", 1, kLevels, v)) return false;
+    out.currentLevel = static_cast<int>(v);
+    if (!c.integer(doc, "bestLevel", 1, kLevels + 1, v)) return false;
+    out.bestLevel = static_cast<int>(v);
+    if (!doc.HasMember("props")) return c.fail("props", "missing");
+    const rapidjson::Value& props = doc["props"];
+    if (!props.IsArray() || props.Size() != DataManager::PROP_COUNT) return c.fail("props", "must be a list of 12 stocks");
+    for (rapidjson::SizeType i = 0; i < props.Size(); ++i) {
+        const std::string field = "props[" + std::to_string(i) + "]";
+        if (!props[i].IsInt64()) return c.fail(field, "must be a whole number");
+        if (props[i].GetInt64() < 0 || props[i].GetInt64() > kMaxStock) return c.fail(field, "must be 0 to 99999");
+        out.props[i] = static_cast<int>(props[i].GetInt64());
+    }
+    if (!c.boolean(doc, "sound", out.sound) || !c.boolean(doc, "music", out.music)) return false;
+    if (!c.integer(doc, "lastGiftTime", 0, kMaxTime, out.lastGiftTime)) return false;
+    if (!c.integer(doc, "giftCount", 0, INT_MAX, v)) return false;
+    out.giftCount = static_cast<int>(v);
+
+    if (!doc.HasMember("levels")) return c.fail("levels", "missing");
+    const rapidjson::Value& levels = doc["levels"];
+    if (!levels.IsArray()) return c.fail("levels", "must be a list");
+    if (levels.Size() > kLevels) return c.fail("levels", "holds more than 210 levels");
+    bool seen[kLevels] = {};
+    for (rapidjson::SizeType i = 0; i < levels.Size(); ++i) {
+        const std::string path = "levels[" + std::to_string(i) + "].";
+        const rapidjson::Value& e = levels[i];
+        if (!e.IsObject()) return c.fail("levels[" + std::to_string(i) + "]", "must be an object");
+        std::set<std::string> fields;
+        for (auto it = e.MemberBegin(); it != e.MemberEnd(); ++it) {
+            const std::string name(it->name.GetString(), it->name.GetStringLength());
+            if (name != "level" && name != "stars" && name != "score") return c.fail(path + shown(it->name), "not a field of a level");
+            if (!fields.insert(name).second) return c.fail(path + name, "appears twice");
+        }
+        int64_t level = 0, stars = 0, score = 0;
+        if (!c.integer(e, "level", 1, kLevels, level, path) || !c.integer(e, "stars", 0, 3, stars, path) ||
+            !c.integer(e, "score", 0, kMaxScore, score, path))
+            return false;
+        if (seen[level - 1]) return c.fail(path + "level", "level " + std::to_string(level) + " is listed twice");
+        seen[level - 1] = true;
+        out.stars[level - 1] = static_cast<int>(stars);
+        out.scores[level - 1] = static_cast<int>(score);
+    }
+    return true;
+}
+
+bool ProgressTransfer::importInto(const std::string& dir, const std::string& json, std::string& error, std::string& backup) {
+    backup.clear();
+    // Everything is checked before anything is written.
+    Progress p;
+    if (!parse(json, p, error)) return false;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = dir + ": not a directory";
+        return false;
+    }
+    std::string files[DataManager::DOCUMENT_COUNT];
+    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) files[i] = encodedDocument(i, p);
+
+    // The files about to be replaced are kept first, in a folder of their own.
+    std::vector<fs::path> existing;
+    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) {
+        const fs::path path = fs::path(dir) / DataManager::seasonFileName(i);
+        if (fs::exists(path, ec)) existing.push_back(path);
+    }
+    if (!existing.empty()) {
+        const std::string base = backupName();
+        fs::path folder = fs::path(dir) / base;
+        for (int n = 2; fs::exists(folder, ec); ++n) folder = fs::path(dir) / (base + "-" + std::to_string(n));
+        if (!fs::create_directory(folder, ec)) {
+            error = folder.string() + ": cannot make the backup folder (" + ec.message() + "); nothing was written";
+            return false;
+        }
+        for (const fs::path& path : existing)
+            if (!fs::copy_file(path, folder / path.filename(), ec)) {
+                error = path.string() + ": cannot be kept in " + folder.string() + " (" + ec.message() + "); nothing was written";
+                return false;
+            }
+        backup = folder.string();
+    }
+    ov::FileUtils& fu = ov::FileUtils::instance();
+    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) {
+        const fs::path path = fs::path(dir) / DataManager::seasonFileName(i);
+        if (!fu.writeStringAtomically(path.string(), files[i])) {
+            error = path.string() + ": cannot be written; " + std::to_string(i) + " of 15 files were replaced" +
+                    (backup.empty() ? std::string() : ", the old ones are in " + backup);
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: MIT
+#include "play/Cannon.h"
+
+#include "play/Bubble.h"
+#include "play/BubbleManager.h"
+#include "play/PlayLayer.h"
+#include "economy/PropBasket.h"
+#include "economy/ShoppingLayer.h"
+#include "presentation/SoundManager.h"
+
+#include "actions/Action.h"
+
+#include <cmath>
+
+Cannon* Cannon::create() { return ov::createAuto<Cannon>(); }
+
+bool Cannon::init() {
+    if (!ArtSprite::init()) return false;
+    setContentSize({61, 61});
+    barrel = ArtSprite::createWithSpriteFrameName("cannon.png");
+    barrel->setAnchorPoint({0.5f, 0.3f});
+    barrel->setPosition(30.5f, 30.5f);
+    addChild(barrel);
+    battery = ArtSprite::createWithSpriteFrameName("battery.png");
+    battery->setPosition(30.5f, -19.5f);
+    addChild(battery, 2);
+    waiter = ArtSprite::createWithSpriteFrameName("waiter.png");
+    waiter->setPosition(274.0f, 40.0f);
+    addChild(waiter, 3);
+    return true;
+}
+
+BUBBLE_TYPE Cannon::getReadyBallType() const { return readyBubble ? readyBubble->getBType() : B_0; }
+
+bool Cannon::isSwapBubble(const ov::Vec2& world) const {
+    if (!readyBubble || !waitingBubble) return false;
+    const ov::Vec2 p = convertToNodeSpace(world);
+    return p.distance(readyBubble->getPosition()) < 61.0f || p.distance(waitingBubble->getPosition()) < 61.0f;
+}
+
+void Cannon::swapeBall() {
+    if (!readyBubble || !waitingBubble || swapCount != 0) return;
+    swapCount = 2;
+    auto done = [this] { swapCount -= 1; };
+    waitingBubble->runAction(ov::Sequence::create(
+        ov::Spawn::create(ov::MoveTo::create(0.2f, {30.5f, 30.5f}), ov::ScaleTo::create(0.1f, 1.0f)), ov::CallFunc::create(done)));
+    readyBubble->runAction(ov::Sequence::create(
+        ov::Spawn::create(ov::MoveTo::create(0.2f, {kWaitX, kWaitY}), ov::ScaleTo::create(0.1f, 0.9f)), ov::CallFunc::create(done)));
+    SoundManager::playChangeBubble();
+    std::swap(readyBubble, waitingBubble);
+}
+
+void Cannon::changeDirection(const ov::Vec2& d) {
+    const float rotation = 90.0f - std::atan2(d.y, d.x) * 57.29578f;
+    barrel->setRotation(rotation);
+    if (readyBubble && readyBubble->arrowSprite) readyBubble->arrowSprite->setRotation(rotation);
+}
+
+void Cannon::shootReadyBall() {
+    if (!readyBubble || !playLayer || !playLayer->bar) return;
+    ov::RefPtr<Bubble> keep(readyBubble);
+    readyBubble->removeFromParent(false);
+    playLayer->bar->addChild(readyBubble);
+    playLayer->shootingBubble = readyBubble;
+    playLayer->gameState = GS_FLYING;
+    readyBubble = nullptr;
+}
+
+void Cannon::generateWaitBubble() {
+    if (waitingBubble || !playLayer || playLayer->bulletNumber <= 1) return;
+    const std::set<BUBBLE_TYPE> kinds = BubbleManager::getCandidateBubbleType();
+    if (kinds.empty()) return;
+    waitingBubble = Bubble::create(*kinds.begin());
+    waitingBubble->setPosition(kWaitX, kWaitY);
+    waitingBubble->setScale(0.9f);
+    addChild(waitingBubble);
+    if (!readyBubble) moveWaiteToReady();
+}
+
+void Cannon::moveWaiteToReady() {
+    const std::set<BUBBLE_TYPE> kinds = BubbleManager::getCandidateBubbleType();
+    if (waitingBubble) {
+        const BUBBLE_TYPE next = BubbleManager::getRandomBubbleType(kinds);
+        Bubble* moving = waitingBubble;
+        moving->runAction(ov::Sequence::create(
+            ov::Spawn::create(ov::MoveTo::create(0.1f, {kReadyX, kReadyY}), ov::ScaleTo::create(0.1f, 1.0f)),
+            ov::CallFunc::create([this, moving, next, kinds] {
+                readyBubble = moving;
+                waitingBubble = nullptr;
+                if (playLayer && playLayer->bulletNumber > 1) {
+                    waitingBubble = Bubble::create(next);
+                    waitingBubble->setPosition(kWaitX, kWaitY);
+                    waitingBubble->setScale(0.9f);
+                    addChild(waitingBubble);
+                }
+                // Never hold a colour that has left the field.
+                if (readyBubble->isColor && !kinds.empty() && !kinds.count(readyBubble->getBType()))
+                    readyBubble->changeTo(*kinds.begin());
+            })));
+        return;
+    }
+    if (!playLayer) return;
+    auto it = playLayer->hiddenPropBaskets.find(PROP_BUBBLE_OUT);
+    if (it != playLayer->hiddenPropBaskets.end()) {
+        ShoppingLayer* shop = ShoppingLayer::create();
+        shop->initSinglePropShopLayer(it->second);
+        shop->setPosition(0, 0);
+        if (getParent()) getParent()->addChild(shop);
+    } else {
+        playLayer->runAction(ov::Sequence::create(ov::DelayTime::create(0.3f), ov::CallFunc::create([] {
+            if (playLayer) playLayer->showGameOver(GS_FAILED);
+        })));
+    }
+}
+
+void Cannon::removeWaitBall() {
+    barrel->runAction(ov::RotateTo::create(0.5f, 0));
+    if (waitingBubble) {
+        waitingBubble->removeFromParent();
+        waitingBubble = nullptr;
+    }
+}

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "qa/ScreenCommands.h"
+
+#include "shell/CallBack.h"
+#include "persistence/DataManager.h"
+#include "economy/MyCoins.h"
+#include "screens/PopManager.h"
+
+#include "platform/ScriptRunner.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scene/Transition.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The screen's layer under the running scene: the first child that is a layer.
+ov::Node* screenLayer() {
+    ov::Scene* scene = ov::Director::instance().getRunningScene();
+    if (!scene) return nullptr;
+    for (ov::Node* child : scene->getChildren())
+        if (dynamic_cast<ov::Layer*>(child)) return child;
+    return nullptr;
+}
+
+}  // namespace
+
+void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
+    using Runner = ov::ScriptRunner;
+    runner.registerCommand(
+        "level",
+        [](const Runner::Args& args, std::string& error) -> Runner::Action {
+            int level = 0;
+            if (args.size() != 1 || !Runner::parseCount(args[0], level, 210) || level < 1) {
+                error = "expected level N (1 to 210)";
+                return {};
+            }
+            return [level] {
+                DataManager* data = DataManager::getInstance();
+                data->setBestLevel(std::max(data->getBestLevel(), level - 1));
+                data->setCurrentLevel(level - 1);
+                CallBack::getInstance()->toPlayScene([](ov::Scene* s) {
+                    ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s));
+                });
+                return Runner::Outcome{};
+            };
+        },
+        "level N           unlock levels 1 to N and start level N (0.5 s fade)");
+    runner.registerCommand(
+        "popup",
+        [](const Runner::Args& args, std::string& error) -> Runner::Action {
+            static const char* const names[] = {"lessCoins", "videoOffer", "dailyGift", "rewardCoins"};
+            if (args.size() != 1 || std::none_of(std::begin(names), std::end(names),
+                                                 [&](const char* n) { return args[0] == n; })) {
+                error = "expected popup lessCoins|videoOffer|dailyGift|rewardCoins";
+                return {};
+            }
+            const std::string name = args[0];
+            return [name] {
+                Runner::Outcome outcome;
+                ov::Node* layer = screenLayer();
+                if (!layer) {
+                    outcome.error = "popup: no screen is showing";
+                    return outcome;
+                }
+                if (name == "lessCoins") PopManager::showLessCoins(layer, MyCoins::myCoins);
+                if (name == "videoOffer") PopManager::showRewardVideoAddCoin(layer, MyCoins::myCoins);
+                if (name == "dailyGift") PopManager::showDailyRewardConform(layer, [] {});
+                if (name == "rewardCoins") PopManager::showRewardCoins(layer, {360, 640}, PopManager::kDailyCoins);
+                return outcome;
+            };
+        },
+        "popup NAME        open a coin pop-up over the screen: lessCoins, videoOffer, dailyGift, rewardCoins");
+}

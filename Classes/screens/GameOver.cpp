@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+#include "screens/GameOver.h"
+
+
+#include "shell/CallBack.h"
+#include "persistence/DataManager.h"
+#include "screens/DialogKeys.h"
+#include "screens/LevelSelectScene.h"
+#include "play/PlayLayer.h"
+#include "screens/PopManager.h"
+#include "presentation/Shake.h"
+#include "presentation/SoundManager.h"
+
+#include "actions/Action.h"
+#include "input/EventDispatcher.h"
+#include "input/Events.h"
+#include "render/BitmapLabel.h"
+#include "scene/Director.h"
+#include "scene/Transition.h"
+#include "ui/ColorLayer.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+std::string format(const char* fmt, int value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, fmt, value);
+    return buf;
+}
+
+struct StarPlace {
+    float x, y, rotation;
+};
+const StarPlace kStars[3] = {{0.23f, 1.28f, -22}, {0.50f, 1.34f, 0}, {0.77f, 1.28f, 22}};
+}  // namespace
+
+GameOver* GameOver::create() { return ov::createAuto<GameOver>(); }
+
+GameOver::~GameOver() { DataManager::getInstance()->saveData(); }
+
+bool GameOver::init() {
+    if (!ov::Layer::init()) return false;
+    recordOutcome();
+    buildLayout();
+    CallBack::getInstance()->clickGameOver();
+    return true;
+}
+
+void GameOver::recordOutcome() {
+    // The result counts as a pop-up over the level, and the level music stops.
+    SoundManager::stopBackgroundMusic();
+    PopManager::tipingCnt += 1;
+    // The level is over: the back key no longer opens the pause menu over the result.
+    if (playLayer) playLayer->isBackKeyEnabled = false;
+
+    // The best score is kept whether the level was won or lost.
+    DataManager* data = DataManager::getInstance();
+    level = data->getCurrentLevel();
+    score = playLayer ? playLayer->getScore() : 0;
+    bestBefore = data->getScoreByLevel(level);
+    if (score > bestBefore) data->setScoreByLevel(level, score);
+    won = playLayer && playLayer->gameState == GS_WON;
+    doubled = playLayer && playLayer->isDoubleCoins;
+    if (!won) return;  // a failed level changes nothing else
+
+    // A win moves the current level on (back to the first after the last) and raises the best level.
+    const int next = level + 1;
+    data->setCurrentLevel(next < DataManager::LEVEL_COUNT ? next : 0);
+    if (data->getBestLevel() < next) data->setBestLevel(next);
+    // Stars from the star bar: three from 75 %, two from 50 %, else one.
+    const float percent = playLayer->starBar ? playLayer->starBar->getPercent() : 0.0f;
+    starCount = percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
+    // A level keeps the most stars it was ever won with.
+    const int old = data->getStarByLevel(level);
+    if (old < starCount) data->setStarByLevel(level, starCount);
+    // A first clear (no star stored before) pays five times the rate of later clears. The floor of 1 comes
+    // before the doubling, so a bought "Double" always doubles (a small score pays 2, not 1).
+    int reward = old < 1 ? score / 500 : score / 2500;
+    if (reward < 1) reward = 1;
+    if (doubled) reward *= 2;
+    rewardCoins = reward;
+    data->addCoins(rewardCoins);
+}
+
+void GameOver::addScoreRow(int row, const char* heading, int value) {
+    const ov::Size p = panel->getContentSize();
+    const float y = (0.42f + 0.19f * static_cast<float>(row)) * p.height;
+    const float x = 0.55f * p.width;
+    ov::BitmapLabel* head = ov::BitmapLabel::create(heading, "ui_font.fnt");
+    head->setAnchorPoint({1.0f, 0.5f});
+    head->setPosition(x, y);
+    panel->addChild(head);
+
+    auto slideIn = [](ov::Node* node, float fromX, float toX, float atY) {
+        node->setPosition(fromX, atY);
+        node->runAction(ov::Sequence::create(ov::DelayTime::create(0.8f), ov::MoveTo::create(1.0f, {toX, atY})));
+    };
+    ov::BitmapLabel* valueLabel = ov::BitmapLabel::create(format("%d", value), "ui_font.fnt");
+    valueLabel->setName(format("value_%d", row));
+    valueLabel->setAnchorPoint({0.0f, 0.5f});
+    panel->addChild(valueLabel);
+    slideIn(valueLabel, x + 360, x, y);
+    if (row != 2) return;
+
+    const float vw = valueLabel->getContentSize().width;
+    ArtSprite* coin = ArtSprite::createWithSpriteFrameName("gold_ico.png");
+    coin->setName("reward_coin");
+    coin->setScale(0.6f);
+    const float iw = coin->getContentSize().width;
+    panel->addChild(coin);
+    slideIn(coin, x + 360 + vw + iw / 2, x + vw + iw / 2, y);
+    // A failed level pays nothing, and nothing doubled is still nothing: the note would read as a promise.
+    if (doubled && value > 0) {
+        ov::BitmapLabel* note = ov::BitmapLabel::create("(doubled)", "ui_font.fnt");
+        note->setName("doubled");
+        note->setScale(0.6f);
+        note->setAnchorPoint({0.0f, 0.5f});
+        panel->addChild(note);
+        slideIn(note, x + 360 + vw + iw, x + vw + iw, y);
+    }
+}
+
+void GameOver::buildLayout() {
+    const ov::Size visible = ov::Director::instance().getVisibleSize();
+    const float H = visible.height;
+    if (won)
+        SoundManager::playGameSuccess();
+    else
+        SoundManager::playFailed();
+
+    // The dimmer takes every touch, so nothing under the panel receives input.
+    ov::ColorLayer* dim = ov::ColorLayer::create({0, 0, 0, 100});
+    addChild(dim, 0);
+    auto* swallow = ov::TouchListener::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](ov::Touch*, ov::Event*) { return true; };
+    ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(swallow, dim);
+
+    panel = ArtSprite::createWithSpriteFrameName("win_bg.png");
+    panel->setName("result_panel");
+    panel->setPosition(360, 1.5f * H);
+    addChild(panel, 2);
+    const ov::Size p = panel->getContentSize();
+    const float w = p.width, h = p.height;
+
+    ArtSprite* ribbon = ArtSprite::createWithSpriteFrameName("red_title.png");
+    ribbon->setPosition(0.5f * w, h);
+    panel->addChild(ribbon);
+    ArtSprite* title = ArtSprite::createWithSpriteFrameName(won ? "Win.png" : "Fail.png");
+    title->setName("result_title");
+    title->setScale(1.3f);
+    title->setPosition(ribbon->getContentSize().width / 2, ribbon->getContentSize().height / 2);
+    ribbon->addChild(title);
+
+    if (won) {
+        light = ArtSprite::createWithSpriteFrameName("winLight.png");
+        light->setName("result_light");
+        light->setPosition(360, 0.5f * H + 160);
+        addChild(light, 1);
+        ArtSprite* spin = light;
+        auto* turn = ov::CallFunc::create([spin] {
+            spin->runAction(ov::RepeatForever::create(ov::RotateBy::create(0.1f, 10)));
+        });
+        light->runAction(
+            ov::Sequence::create(ov::Hide::create(), ov::DelayTime::create(0.8f), ov::Show::create(), turn));
+        for (int i = 0; i < starCount && i < 3; ++i) {
+            ArtSprite* star = ArtSprite::createWithSpriteFrameName("star.png");
+            star->setName(format("star_%d", i));
+            star->setPosition(kStars[i].x * w, kStars[i].y * h);
+            star->setRotation(kStars[i].rotation);
+            star->setVisible(false);
+            star->setOpacity(0);  // the reveal fades it in
+            panel->addChild(star);
+        }
+    }
+
+    addScoreRow(0, "Best Score: ", bestBefore);
+    addScoreRow(1, "Score: ", score);
+    addScoreRow(2, "Reward: ", rewardCoins);
+
+    // Every button clicks, empties the board and then leaves the screen its own way.
+    replayButton = ov::Button::create("replay.png");
+    replayButton->setName("result_replay");
+    replayButton->setScale(0.9f);
+    replayButton->setPosition(won ? 0.25f * w : 0.5f * w, 0.22f * h);
+    replayButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
+        if (e != ov::ButtonEvent::Ended || !leave()) return;
+        DataManager::getInstance()->setCurrentLevel(level);
+        CallBack::getInstance()->toPlayScene(
+            [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
+    });
+    panel->addChild(replayButton);
+    if (won) {
+        nextButton = ov::Button::create("next.png");
+        nextButton->setName("result_next");
+        nextButton->setScale(0.9f);
+        nextButton->setPosition(0.75f * w, 0.22f * h);
+        nextButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
+            if (e != ov::ButtonEvent::Ended || !leave()) return;
+            CallBack::getInstance()->toPlayScene(
+                [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
+        });
+        panel->addChild(nextButton);
+    }
+    closeButton = ov::Button::create("close.png");
+    closeButton->setName("result_close");
+    const ov::Size c = closeButton->getContentSize();
+    closeButton->setPosition(w - c.width / 2, h - c.height / 2);
+    auto toMap = [this] {
+        if (!leave()) return;
+        ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, LevelSelectScene::createScene()));
+    };
+    closeButton->addTouchEventListener([toMap](ov::Button*, ov::ButtonEvent e) {
+        if (e == ov::ButtonEvent::Ended) toMap();
+    });
+    panel->addChild(closeButton);
+    DialogKeys::closeOnBack(this, toMap);  // the back key leaves for the map, as the close button does
+
+    panel->runAction(ov::Sequence::create(ov::MoveTo::create(0.8f, {360, 0.5f * H}), ov::CallFunc::create([this] {
+        if (starCount > 0) scheduleOnce([this](float) { playWinStars(0); }, 0.1f, "playWinStars");
+    })));
+}
+
+bool GameOver::leave() {
+    if (leaving) return false;
+    leaving = true;
+    SoundManager::playClick();
+    if (playLayer && playLayer->bar) {
+        playLayer->bar->removeAllChildren(true);
+        // The board table points at the bubbles just removed: nothing may reach them until the scene changes.
+        for (auto& row : playLayer->board)
+            for (Bubble*& cell : row) cell = nullptr;
+        playLayer->shootingBubble = nullptr;
+        playLayer->pathDots.clear();
+    }
+    return true;
+}
+
+void GameOver::playWinStars(int index) {
+    if (index < 0 || index >= starCount || !panel) return;
+    ov::Node* star = panel->getChildByName(format("star_%d", index));
+    if (!star) return;
+    star->setVisible(true);
+    SoundManager::playStar(index);
+    const ov::Vec2 at = star->getPosition();
+    star->runAction(ov::Sequence::create(
+        ov::DelayTime::create(0.15f),
+        ov::Spawn::create(ov::Sequence::create(ov::ScaleBy::create(0.1f, 5), ov::ScaleBy::create(0.3f, 0.2f),
+                                               ov::CallFunc::create([this, at] { playShake(at); }),
+                                               ov::CallFunc::create([this, index] { playWinStars(index + 1); })),
+                          ov::JumpBy::create(0.4f, {0, 0}, 100, 1), ov::FadeIn::create(0.4f))));
+}
+
+void GameOver::playShake(const ov::Vec2& point) {
+    if (!panel) return;
+    if (Shake* shake = Shake::create(0.2f, 20)) panel->runAction(shake);
+    if (ov::ParticleSystem* burst = createBurst("winStar.plist")) {
+        burst->setPosition(point);
+        panel->addChild(burst, 10);
+    }
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The level result screen: records the outcome and coin reward, shows the won or failed panel, leads on.
+
+#include "presentation/BoardArt.h"
+
+#include "core/Types.h"
+#include "scene/Scene.h"
+#include "ui/Button.h"
+
+/// The modal layer that closes every level.
+class GameOver : public ov::Layer {
+public:
+    /// A result screen for the level in playLayer; nullptr if init fails.
+    static GameOver* create();
+    /// Records the outcome, then builds the won or failed layout; false only when the base layer fails.
+    bool init() override;
+
+    /// Reveals star `index` and chains to the next; nothing when `index` is not below starCount.
+    void playWinStars(int index);
+    /// Shakes the panel and bursts "winStar.plist" at `point` (panel space).
+    void playShake(const ov::Vec2& point);
+
+    /// True when the level was won.
+    bool isWon() const { return won; }
+    /// Coins granted for the level (0 on a failed level).
+    int getRewardCoins() const { return rewardCoins; }
+    /// Stars earned (0 on a failed level).
+    int getStarCount() const { return starCount; }
+    /// The result panel.
+    ArtSprite* getPanel() const { return panel; }
+    /// The replay button.
+    ov::Button* getReplayButton() const { return replayButton; }
+    /// The next button (nullptr on a failed level).
+    ov::Button* getNextButton() const { return nextButton; }
+    /// The close button.
+    ov::Button* getCloseButton() const { return closeButton; }
+
+protected:
+    ~GameOver() override;
+
+private:
+    void recordOutcome();
+    void buildLayout();
+    void addScoreRow(int row, const char* heading, int value);
+    // The first button released leaves the screen; later releases before the scene changes do nothing.
+    bool leave();
+
+    ArtSprite* panel = nullptr;
+    ArtSprite* light = nullptr;
+    ov::Button* replayButton = nullptr;
+    ov::Button* closeButton = nullptr;
+    int32_t rewardCoins = 0;
+    int32_t starCount = 0;
+
+    ov::Button* nextButton = nullptr;
+    bool won = false;
+    bool doubled = false;
+    int level = 0;      // the level index when the screen was built; replay goes back to it
+    int score = 0;
+    int bestBefore = 0;  // the best score stored before this attempt
+    bool leaving = false;
+};

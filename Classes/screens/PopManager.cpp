@@ -1,0 +1,545 @@
+// SPDX-License-Identifier: MIT
+#include "screens/PopManager.h"
+
+#include "presentation/BoardArt.h"
+#include "play/BubbleManager.h"
+#include "shell/CallBack.h"
+#include "play/Cannon.h"
+#include "persistence/DataManager.h"
+#include "screens/DialogKeys.h"
+#include "presentation/EffectManager.h"
+#include "screens/LevelSelectScene.h"
+#include "economy/MyCoins.h"
+#include "play/PlayLayer.h"
+#include "presentation/ReduceMotion.h"
+#include "presentation/SoundManager.h"
+
+#include "actions/Action.h"
+#include "input/EventDispatcher.h"
+#include "input/Events.h"
+#include "render/BitmapLabel.h"
+#include "render/Sprite.h"
+#include "scene/Director.h"
+#include "scene/Transition.h"
+#include "ui/Button.h"
+#include "ui/ColorLayer.h"
+#include "ui/NineSliceImage.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+int PopManager::tipingCnt = 0;
+std::string PopManager::desktopControls;
+
+// ---- Building blocks shared by every pop-up ------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kFont = "ui_font.fnt";
+
+ov::Size visible() { return ov::Director::instance().getVisibleSize(); }
+
+// An overlay that swallows every touch and key, so nothing beneath the pop-up reacts while it is open.
+ov::ColorLayer* makeOverlay(const char* name, uint8_t alpha) {
+    ov::ColorLayer* overlay = ov::ColorLayer::create(ov::Color4B{0, 0, 0, alpha});
+    overlay->setName(name);
+    auto* listener = ov::TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](ov::Touch*, ov::Event*) { return true; };
+    ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, overlay);
+    DialogKeys::closeOnBack(overlay, nullptr);
+    return overlay;
+}
+
+// The dialog panel of "popup_bg1.png" with the title ribbon centred on `ribbonAt`, carrying `caption`.
+ov::NineSliceImage* makePanel(const std::string& picture, const ov::Rect& insets, ov::Size size, ov::Vec2 ribbonAt,
+                              const std::string& caption, float captionScale, float captionHeight,
+                              float captionLift = 0) {
+    ov::NineSliceImage* panel = ov::NineSliceImage::create(picture, ov::ImageSource::Frame);
+    panel->setName("panel");
+    panel->setCapInsets(insets);
+    panel->setContentSize(size);
+    ov::Sprite* ribbon = ov::Sprite::createWithSpriteFrameName("red_title.png");
+    ribbon->setName("ribbon");
+    ribbon->setPosition(ribbonAt);
+    panel->addChild(ribbon);
+    ov::Sprite* title = ArtSprite::createWithSpriteFrameName(caption);
+    title->setName("caption");
+    const ov::Size rs = ribbon->getContentSize();
+    title->setScale(captionScale);
+    title->setPosition(rs.width / 2, rs.height * captionHeight + captionLift);
+    ribbon->addChild(title);
+    return panel;
+}
+
+ov::NineSliceImage* makeDialogPanel(ov::Size size, const std::string& caption, float captionScale, float captionHeight,
+                                    float captionLift = 0) {
+    return makePanel("popup_bg1.png", ov::Rect(150, 150, 48, 4), size, {size.width / 2, size.height}, caption,
+                     captionScale, captionHeight, captionLift);
+}
+
+// A coin pop-up's full-screen overlay on `screen` and its dialog panel, placed at `start`.
+ov::NineSliceImage* openCoinDialog(ov::Node* screen, const char* name, ov::Size size, const std::string& caption,
+                                   float captionScale, float captionHeight, float captionLift, ov::Vec2 start,
+                                   ov::ColorLayer*& overlay) {
+    overlay = makeOverlay(name, 0);
+    screen->addChild(overlay);
+    ov::NineSliceImage* panel = makeDialogPanel(size, caption, captionScale, captionHeight, captionLift);
+    panel->setPosition(start);
+    overlay->addChild(panel);
+    return panel;
+}
+
+// A button of one sprite frame that acts on release only.
+ov::Button* makeButton(const std::string& frame, const char* name, ov::Node* parent, ov::Vec2 at,
+                       std::function<void(ov::Button*)> onRelease) {
+    ov::Button* button = ov::Button::create(frame);
+    button->setName(name);
+    button->setPosition(at);
+    button->addTouchEventListener([onRelease = std::move(onRelease)](ov::Button* b, ov::ButtonEvent e) {
+        if (e == ov::ButtonEvent::Ended) onRelease(b);
+    });
+    parent->addChild(button);
+    return button;
+}
+
+// The close button sits in the panel's top-right corner; the back key does what it does.
+ov::Button* makeCloseButton(ov::Node* panel, std::function<void(ov::Button*)> onRelease) {
+    ov::Button* close = makeButton("close.png", "close", panel, {0, 0}, onRelease);
+    const ov::Size ps = panel->getContentSize();
+    const ov::Size cs = close->getContentSize();
+    close->setPosition(ps.width - cs.width / 2, ps.height - cs.height / 2);
+    DialogKeys::closeOnBack(panel, [onRelease, close] { onRelease(close); });
+    return close;
+}
+
+ov::BitmapLabel* makeLabel(const std::string& text, float scale, ov::Vec2 at, ov::Node* parent) {
+    ov::BitmapLabel* label = ov::BitmapLabel::create(text, kFont, ov::TextAlign::Center);
+    label->setScale(scale);
+    label->setPosition(at);
+    parent->addChild(label);
+    return label;
+}
+
+// The panel leaves through two moves, then the overlay (and the whole pop-up with it) goes.
+void slideAway(ov::Node* panel, ov::Node* overlay, float t1, ov::Vec2 p1, float t2, ov::Vec2 p2) {
+    panel->stopAllActions();
+    std::vector<ov::FiniteTimeAction*> steps;
+    if (t1 > 0) steps.push_back(ov::MoveTo::create(t1, p1));
+    steps.push_back(ov::MoveTo::create(t2, p2));
+    steps.push_back(ov::CallFunc::create([overlay] { overlay->removeFromParent(true); }));
+    panel->runAction(ov::Sequence::create(steps));
+}
+
+// One release closes a pop-up: the first wins, so a second tap during the exit slide cannot count it twice.
+using ClosedFlag = std::shared_ptr<bool>;
+bool firstClose(const ClosedFlag& closed) {
+    if (*closed) return false;
+    *closed = true;
+    return true;
+}
+
+// The coin pop-ups lie over the whole screen of `node`: its scene (the parent of a screen's layer, and the root
+// for a node deeper down, such as a prop button on a sliding panel). A node on no screen gets none.
+ov::Node* screenOf(ov::Node* node) {
+    if (!node || !node->getParent()) return nullptr;
+    ov::Node* root = node->getParent();
+    while (root->getParent()) root = root->getParent();
+    return root;
+}
+
+// Pop-ups over the play screen go onto its scene; with no level running there is nothing to put them on.
+ov::Node* playScene() { return playLayer ? playLayer->getParent() : nullptr; }
+
+}  // namespace
+
+// ---- Pause menu ----------------------------------------------------------------------------------------------
+
+void PopManager::pauseGame() {
+    ov::Node* scene = playScene();
+    if (!scene) return;
+    const ov::Size vs = visible();
+    const float W = vs.width, H = vs.height;
+    playLayer->isBackKeyEnabled = false;
+    tipingCnt += 1;
+
+    ov::ColorLayer* overlay = makeOverlay("pauseOverlay", 100);
+    scene->addChild(overlay);
+    // Four switches down the left side (sound, music, help, reduced motion), the three ways on at the right.
+    const ov::Size size{650, 680};
+    ov::NineSliceImage* panel = makeDialogPanel(size, "pause2.png", 1.0f, 0.6f);
+    panel->setPosition(360, H + 500);
+    overlay->addChild(panel);
+    const float pw = size.width, ph = size.height;
+    ClosedFlag closed = std::make_shared<bool>(false);
+
+    DataManager* data = DataManager::getInstance();
+    makeButton(data->getSound() ? "sound_on.png" : "sound_off.png", "sound", panel, {pw / 2 - 180, ph / 2 + 187.5f},
+               &PopManager::toggleSoundSwitch);
+    makeButton(data->getMusic() ? "music_on.png" : "music_off.png", "music", panel, {pw / 2 - 180, ph / 2 + 62.5f},
+               &PopManager::toggleMusicSwitch);
+    makeButton("btn_help.png", "help", panel, {pw / 2 - 180, ph / 2 - 62.5f}, [overlay](ov::Button*) {
+        SoundManager::playClick();
+        showHelp(overlay);
+    });
+    makeButton(ReduceMotion::isOn() ? "motion_off.png" : "motion_on.png", "motion", panel, {pw / 2 - 180, ph / 2 - 187.5f},
+               &PopManager::toggleMotionSwitch);
+    makeButton("menu.png", "menu", panel, {pw / 2 + 65, ph / 2 + 125}, [closed](ov::Button*) {
+        if (!firstClose(closed)) return;
+        SoundManager::playClick();
+        CallBack::getInstance()->toLevelSelectScene([](ov::Scene* s) {
+            ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, s));
+        });
+    });
+    makeButton("restart.png", "restart", panel, {pw / 2 + 65, ph / 2}, [closed](ov::Button*) {
+        if (!firstClose(closed)) return;
+        SoundManager::playClick();
+        if (playLayer) {
+            // The old level stays on screen through the fade: hold it still and forget the field it no longer
+            // has, so that its per-frame handler never reaches a removed bubble (the back key does not pause it).
+            playLayer->pause();
+            if (playLayer->bar) {
+                playLayer->bar->stopAllActions();
+                playLayer->bar->removeAllChildren(true);
+            }
+            for (auto& row : playLayer->board)
+                for (Bubble*& cell : row) cell = nullptr;
+            playLayer->shootingBubble = nullptr;
+            playLayer->pathDots.clear();
+        }
+        CallBack::getInstance()->toPlayScene(
+            [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
+    });
+    auto leave = [closed, panel, overlay, W, H](float exitX) {
+        if (!firstClose(closed)) return;
+        if (playLayer) playLayer->isBackKeyEnabled = true;
+        SoundManager::playClick();
+        slideAway(panel, overlay, 0.2f, {W / 2 - 20, H / 2}, 0.3f, {exitX, H / 2});
+        tipingCnt -= 1;
+        if (playLayer) playLayer->resume();
+    };
+    makeButton("resume.png", "resume", panel, {pw / 2 + 65, ph / 2 - 125}, [leave, W](ov::Button*) { leave(W + 100); });
+    makeCloseButton(panel, [leave, W](ov::Button*) { leave(W + 500); });
+
+    panel->runAction(ov::Sequence::create(ov::EaseInOut::create(ov::MoveTo::create(0.4f, {W / 2, H / 2 - 50}), 2.0f),
+                                          ov::MoveTo::create(0.3f, {W / 2, H / 2})));
+}
+
+// ---- Tips ----------------------------------------------------------------------------------------------------
+
+void PopManager::showTip(int level) {
+    switch (level) {
+    case 1: collectionTip(); break;
+    case 2: swapBubbleTip(); break;
+    case 15: yellowStoneTip(); break;
+    case 20: longPressTip(); break;
+    case 44: shieldTip(); break;
+    default: break;
+    }
+}
+
+namespace {
+
+// The collection and shield tips: a panel sliding in from the left, closed only by its close button.
+ov::NineSliceImage* openPanelTip(const char* name, ov::Size size, ov::Vec2 ribbonAt) {
+    ov::Node* scene = playScene();
+    if (!scene) return nullptr;
+    const float H = visible().height;
+    playLayer->isBackKeyEnabled = false;
+    PopManager::tipingCnt += 1;
+    ov::ColorLayer* overlay = makeOverlay(name, 0);
+    scene->addChild(overlay);
+    ov::NineSliceImage* panel =
+        makePanel("popup_bg1.png", ov::Rect(150, 150, 48, 4), size, ribbonAt, "Tip.png", 1.3f, 0.5f);
+    panel->setPosition(-360, H / 2);
+    overlay->addChild(panel);
+    panel->runAction(ov::MoveTo::create(0.5f, {360, H / 2}));
+    ClosedFlag closed = std::make_shared<bool>(false);
+    makeCloseButton(panel, [closed, panel, overlay, H](ov::Button*) {
+        if (!firstClose(closed)) return;
+        if (playLayer) playLayer->isBackKeyEnabled = true;
+        SoundManager::playClick();
+        slideAway(panel, overlay, 0, {}, 0.4f, {1080, H / 2});
+        PopManager::tipingCnt -= 1;
+    });
+    return panel;
+}
+
+// The pointer tips: an invisible overlay whose first touch anywhere dismisses it (and is consumed).
+ov::ColorLayer* openPointerTip(const char* name) {
+    ov::Node* scene = playScene();
+    if (!scene) return nullptr;
+    PopManager::tipingCnt += 1;
+    ov::ColorLayer* overlay = ov::ColorLayer::create(ov::Color4B{0, 0, 0, 0});
+    overlay->setName(name);
+    auto dismiss = [overlay, gone = std::make_shared<bool>(false)] {
+        if (*gone) return;
+        *gone = true;
+        PopManager::tipingCnt -= 1;
+        overlay->removeFromParent(true);
+    };
+    auto* listener = ov::TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [dismiss](ov::Touch*, ov::Event*) {
+        dismiss();
+        return true;
+    };
+    ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(listener, overlay);
+    DialogKeys::closeOnAnyKey(overlay, dismiss);
+    scene->addChild(overlay);
+    return overlay;
+}
+
+}  // namespace
+
+void PopManager::collectionTip() {
+    const ov::Size size{650, 550};
+    ov::NineSliceImage* panel = openPanelTip("collectionTip", size, {size.width / 2, size.height});
+    if (!panel) return;
+    const float pw = size.width;
+    makeLabel("Level goal", 1.0f, {pw / 2, 400}, panel);
+    for (float dx : {-80.0f, 0.0f, 80.0f}) {
+        ov::Sprite* candy = ov::Sprite::createWithSpriteFrameName("candy.png");
+        candy->setPosition(pw / 2 + dx, 280);
+        panel->addChild(candy);
+    }
+    makeLabel("Collect all the cherries \n      to complete the level.", 0.8f, {pw / 2, 160}, panel);
+}
+
+void PopManager::shieldTip() {
+    const ov::Size size{650, 450};
+    ov::NineSliceImage* panel = openPanelTip("shieldTip", size, {size.width / 2, 420});
+    if (!panel) return;
+    makeLabel("Use", 1.0f, {140, 230}, panel);
+    ov::Sprite* shield = ov::Sprite::createWithSpriteFrameName("shield.png");
+    shield->setPosition(210, 230);
+    panel->addChild(shield);
+    makeLabel("to disable", 1.0f, {350, 230}, panel);
+    ov::Sprite* poison = ov::Sprite::createWithSpriteFrameName("poison.png");
+    poison->setPosition(475, 230);
+    panel->addChild(poison);
+}
+
+void PopManager::swapBubbleTip() {
+    ov::ColorLayer* overlay = openPointerTip("swapTip");
+    if (!overlay) return;
+    ov::Sprite* finger = ArtSprite::createWithSpriteFrameName("tip_swap_bubble.png");
+    const ov::Vec2 cannonAt = playLayer->cannon ? playLayer->cannon->getPosition() : ov::Vec2{360, 0};
+    finger->setPosition(cannonAt + ov::Vec2{-55, 100});
+    overlay->addChild(finger);
+    finger->runAction(ov::RepeatForever::create(ov::Sequence::create(ov::MoveBy::create(0.8f, {0, 30.5f}),
+                                                                     ov::MoveBy::create(0.8f, {0, -30.5f}))));
+}
+
+void PopManager::longPressTip() {
+    ov::ColorLayer* overlay = openPointerTip("longPressTip");
+    if (!overlay) return;
+    const float H = visible().height;
+    ov::Sprite* finger = ArtSprite::createWithSpriteFrameName("tip_finger.png");
+    finger->setPosition(610, H / 2 - 100);
+    overlay->addChild(finger);
+    ov::Sprite* text = ArtSprite::createWithSpriteFrameName("tip_long_press.png");
+    text->setPosition(410, H / 2);
+    overlay->addChild(text);
+    // The pictures go after 2 s; the invisible overlay still waits for the first touch.
+    for (ov::Sprite* s : {finger, text}) s->runAction(ov::Sequence::create(ov::DelayTime::create(2.0f), ov::RemoveSelf::create()));
+}
+
+void PopManager::yellowStoneTip() {
+    ov::ColorLayer* overlay = openPointerTip("yellowStoneTip");
+    if (!overlay) return;
+    ov::Sprite* pointer = ArtSprite::createWithSpriteFrameName("tip_yellow_stone.png");
+    ov::Vec2 at = BubbleManager::getPostionByRowCol(RowCol(playLayer->lowestRow, 2));
+    if (playLayer->bar) at = overlay->convertToNodeSpace(playLayer->bar->convertToWorldSpace(at));
+    pointer->setPosition(at + ov::Vec2{183, -91.5f});
+    overlay->addChild(pointer);
+}
+
+// ---- Help sheet ----------------------------------------------------------------------------------------------
+
+void PopManager::showHelp(ov::Node* layer) {
+    if (!layer || !layer->getParent()) return;
+    const float H = visible().height;
+    ov::ColorLayer* overlay = makeOverlay("helpOverlay", 0);
+    layer->getParent()->addChild(overlay);
+    const ov::Size size{658, 900};
+    ov::NineSliceImage* panel =
+        makePanel("help.png", ov::Rect(300, 150, 58, 15), size, {size.width / 2, size.height}, "Help2.png", 1.3f, 0.5f);
+    panel->setPosition(-360, H / 2);
+    overlay->addChild(panel);
+    panel->runAction(ov::Sequence::create(ov::MoveTo::create(0.4f, {390, H / 2}), ov::MoveTo::create(0.3f, {360, H / 2})));
+
+    struct Row {
+        const char* name;
+        const char* picture;
+        const char* text;
+    };
+    static const Row rows[] = {
+        {"Bubble", "bb_2.png", "Match 3 or more of one color \nto eliminate them."},
+        {"Leaf", "bb_leaf.png", "Turns into a color bubble when \nthe bubbles around it burst."},
+        {"Gray stone", "bb_rubber.png", "Cannot be destroyed by color \nbubbles."},
+        {"Skull", "poison.png", "Makes 5 color bubbles \nwhen it is destroyed."},
+        {"Yellow Stone", "bb_stone_1.png", "Cracks when the bubbles \naround it burst."},
+    };
+    for (int i = 0; i < 5; ++i) {
+        ov::Sprite* bg = ov::Sprite::createWithSpriteFrameName("conten_bg1.png");
+        bg->setPosition(330, 740 - 150.0f * static_cast<float>(i));
+        panel->addChild(bg);
+        makeLabel(rows[i].name, 0.8f, {280, 135}, bg);
+        ov::Sprite* picture = ArtSprite::createWithSpriteFrameName(rows[i].picture);
+        picture->setPosition(60, 60);
+        bg->addChild(picture);
+        ov::BitmapLabel* text = makeLabel(rows[i].text, 0.6f, {130, 60}, bg);
+        text->setAnchorPoint({0.0f, 0.5f});
+    }
+    if (!PopManager::desktopControls.empty()) makeLabel(PopManager::desktopControls, 0.5f, {329, 52}, panel)->setName("controls");
+    ClosedFlag closed = std::make_shared<bool>(false);
+    makeCloseButton(panel, [closed, panel, overlay, H](ov::Button*) {
+        if (!firstClose(closed)) return;
+        SoundManager::playClick();
+        slideAway(panel, overlay, 0.3f, {310, H / 2}, 0.2f, {1080, H / 2});
+    });
+}
+
+// ---- Coin offers and the daily reward ------------------------------------------------------------------------
+
+void PopManager::showLessCoins(ov::Node* node, MyCoins* coins) {
+    (void)coins;
+    ov::Node* screen = screenOf(node);
+    if (!screen) return;
+    const ov::Size vs = visible();
+    const float cx = vs.width / 2, cy = vs.height / 2;
+    if (playLayer) playLayer->isBackKeyEnabled = false;
+    ov::ColorLayer* overlay = nullptr;
+    ov::NineSliceImage* panel =
+        openCoinDialog(screen, "lessCoins", {650, 350}, "Confirm.png", 1.3f, 0.5f, 8, {360, vs.height + 500}, overlay);
+    ov::BitmapLabel* text = makeLabel("Out of coins!", 1.0f, {325, 195}, panel);
+    text->setName("text");
+    text->setColor(ov::Color3B{255, 100, 60});
+    ClosedFlag closed = std::make_shared<bool>(false);
+    auto leave = [closed, panel, overlay, cx, cy](ov::Button*) {
+        if (!firstClose(closed)) return;
+        if (playLayer) playLayer->isBackKeyEnabled = true;
+        SoundManager::playClick();
+        slideAway(panel, overlay, 0.3f, {cx - 30, cy}, 0.2f, {3 * cx, cy});
+    };
+    makeCloseButton(panel, leave);
+    makeButton("tobuyok.png", "ok", panel, {325, 80}, leave);
+    panel->runAction(ov::Sequence::create(ov::EaseInOut::create(ov::MoveTo::create(0.4f, {cx, cy - 30}), 2.0f),
+                                          ov::MoveTo::create(0.3f, {cx, cy})));
+}
+
+void PopManager::showRewardVideoAddCoin(ov::Node* node, MyCoins* coins) {
+    (void)coins;  // the coins go to whichever widget is on screen when the host reports the video watched
+    ov::Node* screen = screenOf(node);
+    if (!screen) return;
+    const ov::Size vs = visible();
+    const float cx = vs.width / 2, cy = vs.height / 2;
+    ov::ColorLayer* overlay = nullptr;
+    ov::NineSliceImage* panel =
+        openCoinDialog(screen, "videoOffer", {650, 400}, "Confirm.png", 1.0f, 0.6f, 0, {-vs.width / 2, cy}, overlay);
+    char text[64];
+    std::snprintf(text, sizeof text, "You'll get %d coins through video ads!", kVideoCoins);
+    makeLabel(text, 0.8f, {325, 240}, panel)->setName("text");
+    ClosedFlag closed = std::make_shared<bool>(false);
+    makeButton("tobuyok.png", "watch", panel, {325, 140}, [closed, panel, overlay, cx, cy](ov::Button*) {
+        if (!firstClose(closed)) return;
+        SoundManager::playClick();
+        CallBack::getInstance()->clickRewardsVideo();
+        slideAway(panel, overlay, 0.3f, {cx - 20, cy}, 0.2f, {3 * cx, cy});
+    });
+    makeCloseButton(panel, [closed, panel, overlay, cy](ov::Button*) {
+        if (!firstClose(closed)) return;
+        SoundManager::playClick();
+        slideAway(panel, overlay, 0, {}, 0.4f, {1080, cy});
+    });
+    panel->runAction(ov::Sequence::create(ov::EaseInOut::create(ov::MoveTo::create(0.4f, {cx + 20, cy}), 2.0f),
+                                          ov::MoveTo::create(0.3f, {cx, cy})));
+}
+
+void PopManager::showDailyRewardConform(ov::Node* node, const std::function<void()>& onConfirm) {
+    ov::Node* screen = screenOf(node);
+    if (!screen) return;
+    const ov::Size vs = visible();
+    const float cx = vs.width / 2, cy = vs.height / 2;
+    ov::ColorLayer* overlay = nullptr;
+    ov::NineSliceImage* panel =
+        openCoinDialog(screen, "dailyReward", {650, 550}, "Reward.png", 1.0f, 0.6f, 0, {-vs.width / 2, cy}, overlay);
+    ov::Sprite* gold = ov::Sprite::createWithSpriteFrameName("gold_ico.png");
+    gold->setPosition(250, 350);
+    panel->addChild(gold);
+    char amount[16];
+    std::snprintf(amount, sizeof amount, "+%d", kDailyCoins);
+    ov::BitmapLabel* plus = makeLabel(amount, 1.0f, {350, 350}, panel);
+    plus->setName("amount");
+    plus->setColor(ov::Color3B{255, 100, 60});
+    makeLabel("FREE COINS FOR  \n    DAILY PLAY!", 0.8f, {330, 250}, panel);
+    // No close button: the gift is only ever claimed.
+    ClosedFlag closed = std::make_shared<bool>(false);
+    makeButton("tobuyok.png", "claim", panel, {325, 140}, [closed, panel, overlay, cx, cy, onConfirm](ov::Button*) {
+        if (!firstClose(closed)) return;
+        SoundManager::playClick();
+        if (onConfirm) onConfirm();
+        slideAway(panel, overlay, 0.3f, {cx - 20, cy}, 0.2f, {3 * cx, cy});
+    });
+    panel->runAction(ov::Sequence::create(ov::EaseInOut::create(ov::MoveTo::create(0.4f, {cx + 20, cy}), 2.0f),
+                                          ov::MoveTo::create(0.3f, {cx, cy})));
+}
+
+void PopManager::showRewardCoins(ov::Node* node, const ov::Vec2& from, int amount) {
+    if (!node) return;
+    const float H = visible().height;
+    MyCoins* widget = MyCoins::create();
+    widget->setName("rewardCoins");
+    // It leaves after a few seconds: a video started from it would have no widget left to pay into.
+    widget->setAddButtonVisible(false);
+    widget->setPosition(360, H + 100);
+    node->addChild(widget);
+    // It hangs just below the title screen's top row (the settings button, the unfolded sound, music and help
+    // buttons, 100 tall at H - 60), so that claiming the gift with the option row open covers none of them.
+    constexpr float kTopRowBottom = 110, kClearance = 6;
+    const float hangY = H - kTopRowBottom - kClearance - widget->getContentSize().height / 2;
+    widget->runAction(ov::Sequence::create(
+        ov::MoveTo::create(0.4f, {360, hangY}),
+        ov::CallFunc::create([node, from, widget, amount] {
+            // The widget stays alive for 5 s more, longer than any trail across the screen takes.
+            EffectManager::showStarPathEffect(node, from, widget->getPosition(),
+                                              [keep = ov::RefPtr<MyCoins>(widget), amount] { keep->addCoins(amount); });
+        }),
+        ov::DelayTime::create(5.0f), ov::MoveTo::create(0.3f, {360, H + 100}), ov::RemoveSelf::create()));
+}
+
+// Sound and music switches, shared by the pause menu and the title screen
+
+void PopManager::toggleSoundSwitch(ov::Button* b) {
+    DataManager* d = DataManager::getInstance();
+    if (d->getSound()) {
+        SoundManager::playClick();
+        d->setSound(false);
+        b->loadTextureNormal("sound_off.png");
+    } else {
+        d->setSound(true);
+        b->loadTextureNormal("sound_on.png");
+    }
+}
+
+void PopManager::toggleMotionSwitch(ov::Button* b) {
+    SoundManager::playClick();
+    ReduceMotion::setOn(!ReduceMotion::isOn());
+    b->loadTextureNormal(ReduceMotion::isOn() ? "motion_off.png" : "motion_on.png");
+}
+
+void PopManager::toggleMusicSwitch(ov::Button* b) {
+    SoundManager::playClick();
+    DataManager* d = DataManager::getInstance();
+    if (d->getMusic()) {
+        d->setMusic(false);
+        b->loadTextureNormal("music_off.png");
+        SoundManager::stopBackgroundMusic();
+    } else {
+        d->setMusic(true);
+        b->loadTextureNormal("music_on.png");
+        SoundManager::playBackGroundMusicNormal();
+    }
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The desktop program's host: no advertisements, banners, gift wall or rating page; a QA file changes its answers.
+
+#include "shell/HostBridge.h"
+
+#include <set>
+#include <vector>
+#include <string>
+
+class DesktopHost : public HostBridge {
+public:
+    /// What the host answers; the defaults are those of a plain desktop player.
+    struct Settings {
+        int loadingTime = 2000;     // ms, getLoadingTime
+        int giftCount = -1;         // getGiftCount: no gift counter
+        bool rewardsVideo = false;  // cppCallHasRewardsVideo
+        long long clockOffset = 0;  // seconds added to the game's clock (GameClock), to skip the gift's wait
+        bool banner = false;        // showsBanner: true lays the screens out as a phone with a banner does
+        std::set<std::string> missing;  // host methods that do not exist
+    };
+
+    DesktopHost() = default;
+    explicit DesktopHost(Settings settings) : settings_(std::move(settings)) {}
+
+    /// Reads a QA file (JSON object; keys "loadingTime", "giftCount", "rewardsVideo", "clockOffset",
+    /// "missing", "banner"). A successful read also sets the game clock's offset.. A file that
+    /// cannot be read or parsed logs one line and leaves the settings as they were; returns false then.
+    bool loadQaFile(const std::string& path);
+    /// Parses QA settings from JSON text; `source` names it in log lines.
+    bool loadQaText(const std::string& text, const std::string& source);
+    const Settings& settings() const { return settings_; }
+
+    /// Takes "--qa FILE" out of the command line (argv[0] stays) and remembers FILE for qaFile(); false with
+    /// `error` set when the flag has no value.
+    static bool takeQaFlag(std::vector<char*>& args, std::string& error);
+    /// The QA file named on the command line, or "".
+    static const std::string& qaFile();
+
+    HostAnswer callStatic(const std::string& method, const std::string& signature,
+                          const std::vector<HostArg>& args) override;
+    /// No banner on desktop unless the QA file asks for one.
+    bool showsBanner() const override { return settings_.banner; }
+
+private:
+    Settings settings_;
+};

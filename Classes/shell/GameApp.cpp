@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#include "shell/GameApp.h"
+
+#include "shell/CallBack.h"
+#include "shell/DesktopHost.h"
+#include "shell/HostBridge.h"
+#include "qa/PlayDump.h"
+#include "screens/PopManager.h"
+#include "replay/ReplayRecorder.h"
+#include "qa/ScreenCommands.h"
+#include "shell/Tool.h"
+
+#include "files/FileUtils.h"
+#include "platform/GameEntry.h"
+#include "render/TextureCipher.h"
+#include "scene/Director.h"
+
+#include <thread>
+
+GameApp::GameApp() {
+    // The QA script's `host NAME` calls an entry point from another thread, as the host activity does.
+    for (const char* name : {"cppExit", "skipLoading", "callcppSeeOverRewardsVideo"}) {
+        std::string entry = name;
+        hostCalls().add(entry, [entry] {
+#ifdef __EMSCRIPTEN__
+            hostCallEntry(entry);  // the browser build has no threads; the entry only queues a task either way
+#else
+            std::thread host([entry] { hostCallEntry(entry); });
+            host.join();
+#endif
+        });
+    }
+}
+
+GameApp::~GameApp() = default;
+
+void GameApp::initDrawingSurfaceAttributes() {
+    ov::DrawingSurfaceAttributes attributes;
+    attributes.red = attributes.green = attributes.blue = attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    setDrawingSurfaceAttributes(attributes);
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    Tool::init(true, "", 0, "", 1, false, "");
+    // Every level attempt is kept as a replay file, except while one is being played back.
+    ReplayRecorder::setWriting(!ReplayRecorder::isPlaying());
+
+    ov::Director& director = ov::Director::instance();
+    if (!hasView()) createWindowView("Orbveil", 360, 600, 1.0f);
+    director.setDesignResolution({720, 1280});
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60.0);
+    // The key is a build setting; it must match the packed textures under res/.
+    ov::setTextureKey(ORBVEIL_TEXTURE_KEY);
+    ov::FileUtils::instance().addSearchPath("res");
+    // The band under every screen is kept only where the host really shows a banner in it.
+    CallBack::_adHight = HostBridge::current().showsBanner() ? director.getVisibleSize().width * 0.13f : 0.0f;
+
+    CallBack::getInstance()->toLoading([](ov::Scene* scene) { ov::Director::instance().runScene(scene); });
+    return true;
+}
+
+void GameApp::registerScriptCommands(ov::ScriptRunner& script) { gameCommands(script); }
+
+void GameApp::gameCommands(ov::ScriptRunner& script) {
+    PlayDump::registerCommands(script);
+    ScreenCommands::registerCommands(script);
+}
+
+void GameApp::applicationDidEnterBackground() { ov::Director::instance().stopAnimation(); }
+
+void GameApp::applicationWillEnterForeground() { ov::Director::instance().startAnimation(); }
+
+void GameApp::requestExit() {
+    if (exiting_) return;
+    exiting_ = true;
+    showExitScreen();
+}
+
+bool GameApp::takeDesktopFlags(std::vector<char*>& args, std::string& error) {
+    return DesktopHost::takeQaFlag(args, error);
+}
+
+ov::Application* ov::createGameApplication() {
+    // The desktop program has no host activity: the desktop host plays its part, as the QA file says.
+    static DesktopHost desktop;
+    if (!DesktopHost::qaFile().empty()) desktop.loadQaFile(DesktopHost::qaFile());
+    HostBridge::install(&desktop);
+    PopManager::desktopControls = "Mouse: press to aim, release to fire. Keys: arrows, Space, Tab, Esc.\n"
+                                  "Gamepad: stick aims, A fires, X swaps, B goes back.";
+    return new GameApp();
+}

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+// Progress carried as one JSON file: export and import round trip, backups, and refusals that name the field.
+#include "persistence/ProgressTransfer.h"
+
+#include "GameTestSupport.h"
+
+#include "persistence/DataManager.h"
+
+#include "files/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+using orbveil_test::TempWritableDir;
+
+std::map<std::string, std::string> seasonFiles(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) {
+        const fs::path p = dir / DataManager::seasonFileName(i);
+        std::ifstream in(p, std::ios::binary);
+        if (in) out[p.filename().string()] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return out;
+}
+
+class ProgressFiles : public ::testing::Test {
+protected:
+    ProgressFiles() {
+        // A player's save as the game writes it: coins spent, props bought, levels on several pages won.
+        DataManager* d = DataManager::getInstance();
+        d->setMyCoins(4321);
+        d->setCurrentLevel(33);
+        d->setBestLevel(34);
+        for (int t = 0; t < DataManager::PROP_COUNT; ++t) d->setPropNumberByType(t, t * 3);
+        d->setSound(false);
+        d->setLastGetCoinsTime(4102444800LL);  // past January 2038
+        d->setTodyGetCoinsCount(2);
+        for (int l : {0, 1, 2, 14, 15, 33, 209}) {
+            d->setStarByLevel(l, 1 + l % 3);
+            d->setScoreByLevel(l, 1000 + l * 7);
+        }
+        d->saveData();
+        source = ov::FileUtils::instance().writablePath();
+        target = fs::path(source).parent_path().parent_path() / (fs::path(source).parent_path().filename().string() + "-b");
+        fs::create_directories(target);
+    }
+    ~ProgressFiles() override {
+        std::error_code ec;
+        fs::remove_all(target, ec);
+    }
+
+    std::string exported(const fs::path& dir) {
+        Progress p;
+        std::string error;
+        EXPECT_TRUE(ProgressTransfer::readDirectory(dir.string(), p, error)) << error;
+        return ProgressTransfer::toJson(p);
+    }
+
+    TempWritableDir dir;
+    std::string source;
+    fs::path target;
+};
+
+TEST_F(ProgressFiles, ExportThenImportGivesTheSameFiles) {
+    const std::string json = exported(source);
+    EXPECT_NE(json.find("\"coins\": 4321"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"lastGiftTime\": 4102444800"), std::string::npos);
+    EXPECT_NE(json.find("\"level\": 210"), std::string::npos);
+    std::string error, backup;
+    ASSERT_TRUE(ProgressTransfer::importInto(target.string(), json, error, backup)) << error;
+    EXPECT_TRUE(backup.empty());  // nothing was there to keep
+    // Byte for byte what the game saved; the pages it never had to write are written with their defaults.
+    const auto written = seasonFiles(target), saved = seasonFiles(source);
+    EXPECT_EQ(written.size(), static_cast<size_t>(DataManager::DOCUMENT_COUNT));
+    for (const auto& [name, bytes] : saved) EXPECT_EQ(written.at(name), bytes) << name;
+    EXPECT_EQ(exported(target), json);
+
+    // The game reads the imported progress as the player left it.
+    DataManager::resetForTests();
+    ov::FileUtils::instance().setWritablePath(target.string());
+    DataManager* d = DataManager::getInstance();
+    EXPECT_EQ(d->getMyCoins(), 4321);
+    EXPECT_EQ(d->getCurrentLevel(), 33);
+    EXPECT_EQ(d->getStarByLevel(209), 1 + 209 % 3);
+    EXPECT_EQ(d->getPropNumberByType(11), 33);
+    EXPECT_FALSE(d->getSound());
+    DataManager::resetForTests();
+    ov::FileUtils::instance().setWritablePath(source);
+}
+
+TEST_F(ProgressFiles, ReplacedFilesAreKeptAsABackup) {
+    const auto before = seasonFiles(source);
+    std::string json = exported(source);
+    json.replace(json.find("\"coins\": 4321"), 13, "\"coins\": 7");
+    std::string error, backup;
+    ASSERT_TRUE(ProgressTransfer::importInto(source, json, error, backup)) << error;
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(fs::path(backup).parent_path(), fs::path(source).parent_path());
+    EXPECT_EQ(seasonFiles(backup), before);
+    EXPECT_NE(seasonFiles(source), before);
+    // A second import in the same second gets a folder of its own.
+    std::string second;
+    ASSERT_TRUE(ProgressTransfer::importInto(source, json, error, second)) << error;
+    EXPECT_NE(second, backup);
+    EXPECT_EQ(seasonFiles(backup), before);
+}
+
+TEST_F(ProgressFiles, RefusalsNameTheFieldAndWriteNothing) {
+    const std::string good = exported(source);
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string j = good;
+        const size_t at = j.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) j.replace(at, from.size(), to);
+        return j;
+    };
+    struct Case {
+        std::string json;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"", "not JSON"},
+        {good.substr(0, good.size() / 2), "not JSON"},
+        {good + "{}", "not JSON"},
+        {"[1, 2]", "(top): must be a JSON object"},
+        {with("orbveil-progress", "something-else"), "format: must be"},
+        {with("\"version\": 1", "\"version\": 2"), "version: 2 is newer than this game reads (1)"},
+        {with("\"version\": 1", "\"version\": \"1\""), "version: must be a whole number"},
+        {with("\"coins\": 4321", "\"coins\": 100000"), "coins: must be -99999 to 99999, not 100000"},
+        {with("\"coins\": 4321", "\"coins\": 43.5"), "coins: must be a whole number"},
+        {with("\"currentLevel\": 34", "\"currentLevel\": 0"), "currentLevel: must be 1 to 210"},
+        {with("\"bestLevel\": 35", "\"bestLevel\": 212"), "bestLevel: must be 1 to 211"},
+        {with("[0, 3, 6,", "[-1, 3, 6,"), "props[0]: must be 0 to 99999"},
+        {with("[0, 3, 6,", "[0, 6,"), "props: must be a list of 12"},
+        {with("\"sound\": false", "\"sound\": 0"), "sound: must be true or false"},
+        {with("\"lastGiftTime\": 4102444800", "\"lastGiftTime\": -5"), "lastGiftTime: must be 0 to"},
+        {with("\"giftCount\": 2", "\"giftCount\": 2, \"extra\": 1"), "extra: not a field of version 1"},
+        {with("\"giftCount\": 2", "\"giftCount\": 2, \"coins\": 1"), "coins: appears twice"},
+        {with("\"stars\": 2", "\"stars\": 4"), "levels[1].stars: must be 0 to 3"},
+        {with("\"level\": 2,", "\"level\": 1,"), "levels[1].level: level 1 is listed twice"},
+        {with("\"level\": 210", "\"level\": 211"), "levels[6].level: must be 1 to 210"},
+        {with("\"score\": 1000", "\"score\": -3"), "levels[0].score: must be 0 to"},
+        {with("\"score\": 1000", "\"score\": 1000, \"time\": 3"), "levels[0].time: not a field of a level"},
+        {with("\"giftCount\": 2,", ""), "giftCount: missing"},
+    };
+    const auto before = seasonFiles(source);
+    for (const Case& c : cases) {
+        std::string error, backup;
+        EXPECT_FALSE(ProgressTransfer::importInto(source, c.json, error, backup)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "expected \"" << c.message << "\", got \"" << error << "\"";
+        EXPECT_TRUE(backup.empty());
+    }
+    EXPECT_EQ(seasonFiles(source), before);
+    int folders = 0;
+    for (const auto& e : fs::directory_iterator(source)) folders += e.is_directory();
+    EXPECT_EQ(folders, 0);  // no backup was made for a refused file
+}
+
+TEST_F(ProgressFiles, AnUnreadableSaveIsNotExported) {
+    std::ofstream(fs::path(source) / "season3.b", std::ios::trunc) << "not the game's encoding";
+    Progress p;
+    std::string error;
+    EXPECT_FALSE(ProgressTransfer::readDirectory(source, p, error));
+    EXPECT_NE(error.find("season3.b: unreadable"), std::string::npos) << error;
+}
+
+TEST_F(ProgressFiles, AMissingDirectoryIsRefused) {
+    std::string error, backup;
+    const std::string json = exported(source);
+    EXPECT_FALSE(ProgressTransfer::importInto((target / "nowhere").string(), json, error, backup));
+    EXPECT_NE(error.find("not a directory"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+#include "play/PlayLayer.h"
+
+#include "PlayTestSupport.h"
+
+#include "play/Cannon.h"
+#include "shell/HostBridge.h"
+#include "shell/RecordingHost.h"
+#include "economy/ShoppingLayer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orbveil_test::PlayScreen;
+using orbveil_test::writeLevel;
+
+// Level indices (0-based) of the hand-made files under tests/data/levels.
+constexpr int kShortLevel = 0, kTallLevel = 1, kEmptyLevel = 2, kNoShotsLevel = 3;
+
+TEST_F(PlayScreen, BackgroundChangesEveryFifteenLevelsAndWrapsAfterSixty) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "bg/bg_0.jpg"}, {14, "bg/bg_0.jpg"}, {15, "bg/bg_1.jpg"}, {59, "bg/bg_3.jpg"}, {60, "bg/bg_0.jpg"},
+    };
+    for (const auto& [level, picture] : cases) {
+        ov::Director::instance().reset();
+        PlayLayer* pl = start(level);
+        ASSERT_NE(pl, nullptr);
+        EXPECT_EQ(pl->background->getPicture(), picture) << level;
+        EXPECT_TRUE(pl->background->isFilePicture());
+        EXPECT_EQ(pl->levelLabel->getString(), std::to_string(level + 1));
+    }
+}
+
+TEST_F(PlayScreen, FirstFiveNewLevelsOfferAFreeAimLineAndDouble) {
+    struct Case {
+        int level;
+        bool finished;
+        bool free;
+    };
+    const Case cases[] = {{0, false, true}, {4, false, true}, {5, false, false}, {4, true, false}};
+    for (const Case& c : cases) {
+        ov::Director::instance().reset();
+        if (c.finished) DataManager::getInstance()->setScoreByLevel(c.level, 120);
+        PlayLayer* pl = start(c.level);
+        if (c.level == 0 && !c.finished) {
+            // Level 1's collection tip holds the offer back until it is closed.
+            harness.stepSeconds(0.6f);
+            ov::Node* close = harness.findByName("collectionTip")->getChildByName("panel")->getChildByName("close");
+            const ov::Vec2 at = close->getParent()->convertToWorldSpace(close->getPosition());
+            harness.tap(at.x, at.y);
+        }
+        ASSERT_EQ(pl->hiddenPropBaskets.size(), 4u);
+        EXPECT_EQ(pl->hiddenPropBaskets[PROP_AIMLINE_START]->getNumber(), c.free ? 1 : 0) << c.level;
+        EXPECT_EQ(pl->hiddenPropBaskets[PROP_DOUBLE]->getNumber(), c.free ? 1 : 0) << c.level;
+        EXPECT_EQ(pl->hiddenPropBaskets[PROP_BUBBLE_START]->getNumber(), 0);
+        EXPECT_EQ(pl->hiddenPropBaskets[PROP_BUBBLE_OUT]->getNumber(), 0);
+        for (auto& [type, basket] : pl->hiddenPropBaskets) EXPECT_FALSE(basket->isVisible());
+        // The gifts are marked as such, so that the offer shows them "FREE", not "BOUGHT".
+        EXPECT_EQ(pl->hiddenPropBaskets[PROP_AIMLINE_START]->isGiven(), c.free) << c.level;
+        EXPECT_EQ(pl->hiddenPropBaskets[PROP_DOUBLE]->isGiven(), c.free) << c.level;
+        // The offer opens after the opening scroll, closes unbought, and the free props take effect.
+        harness.stepSeconds(2.0f);
+        EXPECT_TRUE(pl->isPropOfferShown);
+        EXPECT_EQ(pl->isAimLineOn, c.free) << c.level;
+        EXPECT_EQ(pl->isDoubleCoins, c.free) << c.level;
+        if (c.level == 0) {
+            EXPECT_EQ(pl->hiddenPropBaskets[PROP_AIMLINE_START]->getNumber(), 0);  // used up
+        }
+    }
+}
+
+TEST_F(PlayScreen, AimDotsReachTheLowestRow) {
+    const std::pair<int, size_t> cases[] = {{0, 50}, {19, 60}, {20, 60}, {1, 51}};
+    for (const auto& [lowest, dots] : cases) {
+        ov::Director::instance().reset();
+        std::vector<std::string> rows(static_cast<size_t>(lowest) + 1, "0,0,0,0,0,0,0,0,0,0,0");
+        rows.front() = "1,1,1,0,0,0,0,0,0,0,0";
+        rows.back() = "2,0,0,0,0,0,0,0,0,0,0";
+        writeLevel(9, 30, rows);
+        PlayLayer* pl = start(9);
+        EXPECT_EQ(pl->lowestRow, lowest);
+        ASSERT_EQ(pl->pathDots.size(), dots) << lowest;
+        for (size_t i = 0; i < dots; ++i) {
+            ArtSprite* dot = pl->pathDots[i].get();
+            EXPECT_EQ(dot->getParent(), pl->bar);
+            EXPECT_FALSE(dot->isVisible());
+            EXPECT_EQ(dot->getScale(), i % 2 == 0 ? 0.6f : 0.3f);
+            EXPECT_EQ(dot->getPicture(), "dot/bl_0.png");
+        }
+    }
+}
+
+TEST_F(PlayScreen, FieldCountsComeFromTheLevelFile) {
+    PlayLayer* pl = start(kShortLevel);
+    EXPECT_EQ(pl->bulletNumber, 20);
+    EXPECT_EQ(pl->initialBulletNumber, 20);
+    EXPECT_EQ(pl->lowestRow, 2);
+    EXPECT_EQ(pl->candyCount, 2);
+    EXPECT_EQ(pl->candyTotal, 2);
+    EXPECT_EQ(pl->stoneBubbles.size(), 1u);
+    EXPECT_EQ(pl->bubbleCount, 26);
+    EXPECT_EQ(pl->fullScore, (26 + 20) * 35);
+    EXPECT_EQ(pl->candyLabel->getString(), "0");
+    EXPECT_EQ(pl->candyTotalLabel->getString(), "/2");
+    EXPECT_EQ(pl->scoreLabel->getString(), "0");
+    EXPECT_EQ(pl->scoreText, "MA==");
+    ASSERT_NE(pl->bulletLabel, nullptr);
+    EXPECT_EQ(pl->bulletLabel->getString(), "20");
+    // Every bubble sits in its cell on the bar and knows it.
+    int bubbles = 0;
+    for (int r = 0; r < MAX_ROWS; ++r)
+        for (int c = 0; c < MAX_COLS; ++c)
+            if (Bubble* b = pl->board[r][c]) {
+                ++bubbles;
+                EXPECT_EQ(b->getParent(), pl->bar);
+                EXPECT_EQ(b->getRowCol(), RowCol(r, c));
+                EXPECT_EQ(b->getPosition(), BubbleManager::getPostionByRowCol(RowCol(r, c)));
+            }
+    EXPECT_EQ(bubbles, 27);
+    EXPECT_EQ(pl->board[1][5]->getBType(), B_STONE_1);
+    EXPECT_NE(pl->board[1][0]->candyPiece, nullptr);
+}
+
+TEST_F(PlayScreen, ShotCountBeyondItsRangeIsBroughtIntoItSoTheFullScoreCannotWrap) {
+    struct Case {
+        int shots, expected;
+    };
+    const Case cases[] = {{2147483647, LevelData::MAX_SHOTS}, {-5, 0}, {40, 40}};
+    for (const Case& c : cases) {
+        ov::Director::instance().reset();
+        writeLevel(5, c.shots, {"1,2"});
+        PlayLayer* pl = start(5);
+        ASSERT_NE(pl, nullptr) << c.shots;
+        EXPECT_EQ(pl->bulletNumber, c.expected) << c.shots;
+        EXPECT_EQ(pl->fullScore, (2 + c.expected) * 35) << c.shots;
+    }
+}
+
+TEST_F(PlayScreen, EmptyFieldScoresOnlyTheShots) {
+    PlayLayer* pl = start(kEmptyLevel);
+    EXPECT_EQ(pl->lowestRow, 0);
+    EXPECT_EQ(pl->bubbleCount, 0);
+    EXPECT_EQ(pl->fullScore, 12 * 35);
+    EXPECT_EQ(pl->candyTotalLabel->getString(), "/0");
+    EXPECT_EQ(pl->pathDots.size(), 50u);
+    // No colour on the field: nothing to load.
+    harness.stepSeconds(0.5f);
+    EXPECT_EQ(pl->cannon->getReadyBall(), nullptr);
+}
+
+TEST_F(PlayScreen, LevelWithoutShotCountCannotShoot) {
+    PlayLayer* pl = start(kNoShotsLevel);
+    EXPECT_EQ(pl->bulletNumber, 0);
+    EXPECT_EQ(pl->bulletLabel, nullptr);
+    harness.stepSeconds(0.5f);
+    EXPECT_FALSE(pl->cannon->hasReady());
+    EXPECT_EQ(pl->cannon->getWaitingBall(), nullptr);
+}
+
+TEST_F(PlayScreen, MissingLevelFileGivesAnEmptyField) {
+    orbveil_test::LogCapture log;
+    // Every level has a packaged file: look only where the test levels are, so level 151 has none.
+    ov::FileUtils::instance().setSearchPaths({std::string(ORBVEIL_SOURCE_DIR) + "/tests/data/levels/"});
+    PlayLayer* pl = start(150);
+    EXPECT_EQ(pl->bulletNumber, 0);
+    EXPECT_EQ(pl->lowestRow, 0);
+    EXPECT_EQ(pl->bubbleCount, 0);
+    harness.stepSeconds(1.0f);
+    EXPECT_EQ(pl->gameState, GS_READY);
+}
+
+TEST_F(PlayScreen, CannonLoadsAColourOfTheField) {
+    PlayLayer* pl = start(kShortLevel);
+    harness.stepSeconds(0.2f);
+    ASSERT_TRUE(pl->cannon->hasReady());
+    ASSERT_NE(pl->cannon->getWaitingBall(), nullptr);
+    const std::set<BUBBLE_TYPE> field = BubbleManager::getCandidateBubbleType();
+    EXPECT_TRUE(field.count(pl->cannon->getReadyBallType()));
+    EXPECT_TRUE(field.count(pl->cannon->getWaitingBall()->getBType()));
+    EXPECT_EQ(pl->cannon->getReadyBall()->getPosition(), ov::Vec2(Cannon::kReadyX, Cannon::kReadyY));
+    EXPECT_FLOAT_EQ(pl->cannon->getWaitingBall()->getScale(), 0.9f);
+}
+
+TEST_F(PlayScreen, PreLevelOfferWaitsUntilNoPopUpIsOpen) {
+    PlayLayer* pl = start(kShortLevel);
+    PopManager::tipingCnt = 1;  // a tip is showing
+    harness.stepSeconds(2.0f);
+    EXPECT_EQ(pl->gameState, GS_READY);
+    EXPECT_FALSE(pl->isPropOfferShown);
+    EXPECT_NE(pl->getActionByTag(111), nullptr);
+
+    PopManager::tipingCnt = 0;  // the tip closes
+    harness.stepSeconds(0.1f);  // the next poll finds it closed and stops itself
+    EXPECT_EQ(pl->getActionByTag(111), nullptr);
+    harness.stepSeconds(0.3f);
+    EXPECT_FALSE(pl->isPropOfferShown);
+    harness.stepSeconds(0.15f);
+    EXPECT_TRUE(pl->isPropOfferShown);
+}
+
+TEST_F(PlayScreen, LevelPointerAndSaveOutliveNothing) {
+    PlayLayer* pl = start(kShortLevel);
+    EXPECT_EQ(playLayer, pl);
+    DataManager::getInstance()->setMyCoins(321);
+    EXPECT_FALSE(dir.exists("season14.b"));
+    ov::Director::instance().reset();  // the play screen is torn down
+    EXPECT_EQ(playLayer, nullptr);
+    EXPECT_TRUE(dir.exists("season14.b"));
+}
+
+TEST_F(PlayScreen, ShownScoreCountsUpInHundredsTensAndOnes) {
+    PlayLayer* pl = start(kEmptyLevel);
+    pl->addScore(235);
+    EXPECT_EQ(pl->getScore(), 235);
+    EXPECT_EQ(StringUtil::decodeData(pl->scoreText), "235");
+    const std::pair<int, const char*> steps[] = {{1, "100"}, {1, "200"}, {1, "210"}, {2, "230"}, {5, "235"}, {3, "235"}};
+    for (const auto& [frames, shown] : steps) {
+        harness.stepFrames(frames);
+        EXPECT_EQ(pl->scoreLabel->getString(), shown);
+    }
+    EXPECT_FLOAT_EQ(pl->starBar->getPercent(), 100.0f * 235 / 420);
+}
+
+TEST_F(PlayScreen, BackKeyOpensThePauseDialogWhileEnabled) {
+    orbveil_test::LogCapture log;
+    PlayLayer* pl = start(kEmptyLevel);
+    EXPECT_TRUE(pl->isBackKeyEnabled);
+    harness.keyPress(ov::KeyCode::Back);
+    EXPECT_NE(harness.findByName("pauseOverlay"), nullptr);
+    EXPECT_EQ(PopManager::tipingCnt, 1);
+    EXPECT_FALSE(pl->isBackKeyEnabled);
+}
+
+TEST_F(PlayScreen, PauseButtonPausesTheLevelUntilTheDialogOrASlideOff) {
+    RecordingHost host;  // the pause button asks the host for an advertisement
+    HostBridge::install(&host);
+    DataManager::getInstance()->setScoreByLevel(kShortLevel, 100);  // no tip over the pause button
+    PlayLayer* pl = start(kShortLevel);
+    harness.stepSeconds(1.0f);
+    ASSERT_GT(pl->pauseButton->getContentSize().width, 0) << "pause.png from the shared sheets";
+    const ov::Vec2 button = pl->pauseButton->getParent()->convertToWorldSpace(pl->pauseButton->getPosition());
+    const int before = orbveil_test::cueCount("click");
+    harness.touchDown(button.x, button.y);
+    const float y = pl->bar->getPositionY();
+    pl->isBarMoving = true;  // a scroll would move the bar on the next frame if the level ran
+    pl->barDistance = 12;
+    pl->barDirection = 1;
+    harness.stepFrames(1);
+    EXPECT_FLOAT_EQ(pl->bar->getPositionY(), y);  // paused
+    harness.touchMove(button.x + 300, button.y - 300);
+    harness.touchUp(button.x + 300, button.y - 300);  // slid off: no dialog, the level runs again
+    EXPECT_EQ(orbveil_test::cueCount("click"), before);
+    harness.stepFrames(1);
+    EXPECT_FLOAT_EQ(pl->bar->getPositionY(), y + 6);
+    harness.tap(button.x, button.y);  // a real press: click cue and the pause dialog
+    EXPECT_EQ(orbveil_test::cueCount("click"), before + 1);
+    EXPECT_EQ(host.count("showAdvertise"), 5);  // every event of both touches: 3 + 2
+    HostBridge::install(nullptr);
+}
+
+}  // namespace

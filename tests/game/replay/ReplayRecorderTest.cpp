@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: MIT
+// Recording level attempts and playing them back: twenty games over different levels end on the same dump, the
+// files kept on disk, and replays that must not be played (a changed level file).
+#include "replay/ReplayRecorder.h"
+
+#include "PlayTestSupport.h"
+
+#include "qa/PlayDump.h"
+#include "economy/PropBasket.h"
+#include "presentation/ReduceMotion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using orbveil_test::PlayScreen;
+
+// A small generator of the driver's own choices; the game's draws stay with lrand48.
+struct Choices {
+    uint64_t s;
+    uint32_t next() {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(s >> 33);
+    }
+    float unit() { return static_cast<float>(next() % 100000) / 100000.0f; }
+};
+
+class Replays : public PlayScreen {
+protected:
+    Replays() {
+        ReplayRecorder::reset();
+        // The dump is taken the moment the result is decided (a screen that is going cannot be dumped).
+        ReplayRecorder::setEndListener([this](const Replay& r) {
+            if (r.outcome.result != "left") endDumps.push_back(PlayDump::stateJson());
+        });
+    }
+    ~Replays() override {
+        ReplayRecorder::setEndListener(nullptr);
+        ReplayRecorder::reset();
+    }
+
+    // Steps until the cannon can be aimed, the attempt has ended, or a long wait is over.
+    bool waitForTurn() {
+        for (int f = 0; f < 1200; ++f) {
+            if (!ReplayRecorder::isRecording()) return false;
+            PlayLayer* pl = playLayer;
+            if (pl && pl->gameState == GS_READY && pl->pendingProps.empty() && pl->cannon->getReadyBall() &&
+                PopManager::tipingCnt == 0 && !pl->isLossPending)
+                return true;
+            harness.stepFrames(1);
+        }
+        return false;
+    }
+
+    /// The angle, of 48 probed, whose path lands next to the most bubbles of the ready bubble's kind.
+    static float bestAngle(PlayLayer* pl, Choices& pick) {
+        const ov::Vec2 origin = pl->cannon->convertToWorldSpace({0, 0});
+        const BUBBLE_TYPE kind = pl->cannon->getReadyBall()->getBType();
+        float best = 1.57f;
+        int bestScore = -1;
+        for (int i = 0; i < 48; ++i) {
+            const float a = 0.35f + 2.44f * static_cast<float>(i) / 47.0f;
+            pl->calculatePath({origin.x + std::cos(a) * 500, origin.y + std::sin(a) * 500});
+            if (pl->pathPoints.empty()) continue;
+            const RowCol land = BubbleManager::getRowColByPostion(pl->pathPoints.back().position);
+            if (!land.isInField()) continue;
+            int score = static_cast<int>(pick.next() % 2);
+            for (const RowCol& c : BubbleManager::getAround(land))
+                if (c.isInField() && pl->board[c.row][c.col] && pl->board[c.row][c.col]->getBType() == kind) score += 4;
+            if (score > bestScore) {
+                bestScore = score;
+                best = a;
+            }
+        }
+        return best;
+    }
+
+    /// Plays level `level` (0-based) with driver choices from `seed`: aims dragged across the field, swaps and
+    /// prop uses, all through touches. Returns the recorded attempt.
+    Replay playGame(int level, uint64_t seed) {
+        DataManager::resetForTests();
+        DataManager* data = DataManager::getInstance();
+        data->setScoreByLevel(level, 1);  // played before: no tip
+        data->setMyCoins(500);
+        for (int t = PROP_BUBBLE; t <= PROP_AIMLINE; ++t) data->setPropNumberByType(t, 2);
+        srand48(static_cast<long>(seed * 7919 + 17));
+        Choices pick{seed};
+        PlayLayer* pl = start(level);
+        for (int turn = 0; turn < 400 && waitForTurn(); ++turn) {
+            pl = playLayer;
+            const ov::Vec2 origin = pl->cannon->convertToWorldSpace({0, 0});
+            const uint32_t what = pick.next() % 20;
+            if (what == 0) {  // swap the two bubbles in the cannon
+                Bubble* waiting = pl->cannon->getWaitingBall();
+                if (waiting) {
+                    Bubble* ready = pl->cannon->getReadyBall();
+                    const ov::Vec2 w = pl->cannon->convertToWorldSpace(waiting->getPosition());
+                    harness.tap(w.x, w.y);
+                    harness.stepFrames(2);
+                    swaps += pl->cannon->getReadyBall() == waiting && pl->cannon->getWaitingBall() == ready;
+                    continue;
+                }
+            } else if (what == 1) {  // a prop from the baskets
+                const auto type = static_cast<PROP_TYPE>(pick.next() % 4);
+                const ov::Vec2 at = pl->convertToWorldSpace(pl->propBaskets[type]->getPosition());
+                harness.tap(at.x, at.y);
+                harness.stepFrames(3);
+                continue;
+            }
+            // An aim dragged over a few frames, then released: mostly the probed angle whose landing cell touches
+            // the most bubbles of the ready kind (the game's own path, as the level bot probes it), else any.
+            float angle = 0.35f + pick.unit() * 2.44f;
+            if (pick.next() % 4 != 0) angle = bestAngle(pl, pick);
+            const float reach = 300 + pick.unit() * 500;
+            const ov::Vec2 first{origin.x + std::cos(angle + 0.1f) * reach, origin.y + std::sin(angle + 0.1f) * reach};
+            const ov::Vec2 aim{origin.x + std::cos(angle) * reach, origin.y + std::sin(angle) * reach};
+            harness.touchDown(first.x, first.y);
+            harness.stepFrames(1 + static_cast<int>(pick.next() % 3));
+            harness.touchMove(aim.x, aim.y);
+            harness.stepFrames(static_cast<int>(pick.next() % 2));
+            harness.touchUp(aim.x, aim.y);
+            harness.stepFrames(1);
+        }
+        for (int f = 0; f < 600 && ReplayRecorder::isRecording(); ++f) harness.stepFrames(1);
+        return ReplayRecorder::lastAttempt();
+    }
+
+    /// Plays `replay` back on a fresh director and progress store; the verdict when it ended.
+    ReplayRecorder::Verdict playBack(const Replay& replay) {
+        ov::Director::instance().reset();
+        DataManager::resetForTests();
+        ReplayRecorder::reset();
+        srand48(99);  // whatever state the generator is in, the replay brings its own
+        bool done = false;
+        ReplayRecorder::play(replay, [&done](const ReplayRecorder::Verdict&) { done = true; });
+        for (uint32_t f = 0; !done && f < replay.outcome.frame + 100; ++f) harness.stepFrames(1);
+        return ReplayRecorder::verdict();
+    }
+
+    /// An attempt at level `level` (0-based, played before) left after `frames` frames by the screen going.
+    Replay leftAttempt(int level, int frames) {
+        DataManager::getInstance()->setScoreByLevel(level, 1);
+        start(level);
+        harness.stepFrames(frames);
+        ov::Director::instance().reset();
+        return ReplayRecorder::lastAttempt();
+    }
+
+    std::vector<std::string> endDumps;
+    int swaps = 0;  // swaps the driver made
+};
+
+TEST_F(Replays, TwentyBotGamesReplayToTheSameFinalDump) {
+    // Levels from the packaged set, with stones, specials, skulls and long scrolls among them.
+    const int levels[] = {5, 9, 13, 22, 28, 36, 41, 49, 57, 64, 72, 88, 95, 108, 121, 137, 149, 166, 183, 204};
+    int won = 0, lost = 0, props = 0, steps = 0;
+    swaps = 0;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE("level " + std::to_string(levels[i]));
+        endDumps.clear();
+        const Replay recorded = playGame(levels[i] - 1, static_cast<uint64_t>(i) + 1);
+        ASSERT_FALSE(ReplayRecorder::isRecording()) << "the game did not end";
+        ASSERT_EQ(endDumps.size(), 1u) << recorded.toText();
+        const std::string originalDump = endDumps[0];
+        won += recorded.outcome.result == "won";
+        lost += recorded.outcome.result == "lost";
+        for (const ReplayEvent& e : recorded.events) {
+            steps += e.kind == ReplayEvent::STEP;
+            props += e.kind == ReplayEvent::TOUCH && e.phase == 0 && e.y < 150;
+        }
+        // Through its text, as a file would carry it.
+        Replay read;
+        std::string error;
+        ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
+        endDumps.clear();
+        const ReplayRecorder::Verdict v = playBack(read);
+        ASSERT_TRUE(v.finished) << "the playback never ended";
+        EXPECT_TRUE(v.same) << v.message;
+        ASSERT_EQ(endDumps.size(), 1u);
+        EXPECT_EQ(endDumps[0], originalDump);
+        if (i == 1) {
+            // The check has teeth: the same replay with every aim mirrored across the cannon ends elsewhere.
+            Replay moved = read;
+            for (ReplayEvent& e : moved.events)
+                if (e.kind == ReplayEvent::TOUCH && e.y > 300) e.x = 720 - e.x;
+            endDumps.clear();
+            const ReplayRecorder::Verdict other = playBack(moved);
+            EXPECT_FALSE(other.same) << other.message;
+            EXPECT_TRUE(endDumps.empty() || endDumps[0] != originalDump);
+        }
+    }
+    // The games reach both ends, with props touched and bubbles swapped on the way.
+    EXPECT_GT(swaps, 0);
+    EXPECT_GT(won, 0);
+    EXPECT_GT(lost, 0);
+    EXPECT_GT(props, 0);
+    EXPECT_EQ(steps, 0);  // the harness steps whole frames
+}
+
+TEST_F(Replays, ReducedMotionPlaysAReplayTheSame) {
+    // Recorded with full motion, played with reduced motion, on fields that hold lightning, fire and a bomb.
+    for (int level : {22, 28, 36}) {
+        SCOPED_TRACE(level);
+        endDumps.clear();
+        const Replay recorded = playGame(level - 1, 7);
+        ASSERT_EQ(endDumps.size(), 1u);
+        const std::string originalDump = endDumps[0];
+        endDumps.clear();
+        ReduceMotion::setOn(true);
+        const ReplayRecorder::Verdict v = playBack(recorded);
+        ReduceMotion::setOn(false);
+        EXPECT_TRUE(v.same) << v.message;
+        ASSERT_EQ(endDumps.size(), 1u);
+        EXPECT_EQ(endDumps[0], originalDump);
+    }
+}
+
+TEST_F(Replays, RecordingLeavesTheDrawsAsTheyWere) {
+    // Reading the generator's state for the recording must not move it.
+    srand48(4242);
+    const long expected = (lrand48(), lrand48());
+    srand48(4242);
+    lrand48();
+    const uint64_t s = ReplayRecorder::randomState();
+    EXPECT_EQ(lrand48(), expected);
+    ReplayRecorder::setRandomState(s);
+    EXPECT_EQ(lrand48(), expected);
+}
+
+TEST_F(Replays, FramesOfMoreThanOneStepAreKeptAndReplayed) {
+    DataManager::getInstance()->setScoreByLevel(6, 1);
+    start(6);
+    harness.stepFrames(5);
+    ov::Director::instance().mainLoop(3 * ov::Harness::kFrame);  // a window catching up after a stall
+    harness.stepFrames(100);
+    ov::Director::instance().reset();  // the screen goes while the level runs: the attempt is left
+    const Replay recorded = ReplayRecorder::lastAttempt();
+    ASSERT_EQ(recorded.outcome.result, "left");
+    int steps = 0;
+    for (const ReplayEvent& e : recorded.events)
+        if (e.kind == ReplayEvent::STEP) {
+            ++steps;
+            EXPECT_EQ(e.frame, 6u);  // frames 0 to 5 ran first
+            EXPECT_EQ(e.x, 3 * ov::Harness::kFrame);
+        }
+    EXPECT_EQ(steps, 1);
+    const ReplayRecorder::Verdict v = playBack(recorded);
+    EXPECT_TRUE(v.same) << v.message;
+}
+
+TEST_F(Replays, AChangedLevelFileStopsThePlayback) {
+    Replay recorded = leftAttempt(4, 30);
+    recorded.levelHash ^= 1;
+    const ReplayRecorder::Verdict v = playBack(recorded);
+    ASSERT_TRUE(v.finished);
+    EXPECT_FALSE(v.same);
+    EXPECT_NE(v.message.find("has changed since the replay was recorded"), std::string::npos) << v.message;
+    EXPECT_EQ(playLayer, nullptr);  // nothing was started
+}
+
+TEST_F(Replays, ADifferentEndingIsReported) {
+    Replay recorded = leftAttempt(4, 40);
+    recorded.outcome.score += 10;
+    const ReplayRecorder::Verdict v = playBack(recorded);
+    ASSERT_TRUE(v.finished);
+    EXPECT_FALSE(v.same);
+    EXPECT_NE(v.message.find("ended differently"), std::string::npos) << v.message;
+}
+
+TEST_F(Replays, TheLastTwentyAttemptsAreKeptOnDisk) {
+    ReplayRecorder::setWriting(true);
+    for (int i = 0; i < 23; ++i) leftAttempt(4, 2);
+    ReplayRecorder::setWriting(false);
+    const std::vector<std::string> kept = ReplayRecorder::keptFiles();
+    ASSERT_EQ(kept.size(), static_cast<size_t>(ReplayRecorder::KEPT));
+    EXPECT_EQ(std::filesystem::path(kept.front()).filename(), "attempt-000004-level-005.txt");
+    EXPECT_EQ(std::filesystem::path(kept.back()).filename(), "attempt-000023-level-005.txt");
+    // Each is whole (written through a temporary file): it reads back.
+    for (const std::string& path : kept) {
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Replay r;
+        std::string error;
+        EXPECT_TRUE(Replay::parse(text, r, error)) << path << ": " << error;
+    }
+    // No temporary file is left beside them.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(ReplayRecorder::directory())) files += e.is_regular_file();
+    EXPECT_EQ(files, ReplayRecorder::KEPT);
+}
+
+TEST_F(Replays, TheLevelEditorIsNotRecorded) {
+    ReplayRecorder::setWriting(true);
+    DataManager::getInstance()->setScoreByLevel(4, 1);
+    PlayLayer* pl = start(4);
+    pl->isEditMode = true;
+    ov::Director::instance().reset();
+    ReplayRecorder::setWriting(false);
+    EXPECT_TRUE(ReplayRecorder::keptFiles().empty());
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: MIT
+// The level result screen: the outcome recorded, the won and failed layouts, the star reveal, the ways out, and one
+// level played headless from its first shot to the next level with the progress checked on disk (GameOver).
+#include "screens/GameOver.h"
+
+#include "EconomyTestSupport.h"
+
+#include "play/Cannon.h"
+#include "screens/LevelSelectScene.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using orbveil_test::cueCount;
+using orbveil_test::PlayScreen;
+using orbveil_test::tapNode;
+
+constexpr int kEmptyLevel = 2;  // the test level without bubbles
+
+class ResultScreen : public PlayScreen {
+protected:
+    /// The result screen of `level` ended in `state` with `score`, the star bar at `percent`.
+    GameOver* result(int level, GameState state, int score, float percent = 80, bool doubled = false) {
+        PlayLayer* pl = start(level);
+        pl->gameState = state;
+        pl->setScore(score);
+        pl->starBar->setPercent(percent);
+        pl->isDoubleCoins = doubled;
+        SoundManager::playedCues().clear();
+        GameOver* over = GameOver::create();
+        pl->getParent()->addChild(over);
+        harness.stepFrames(1);
+        return over;
+    }
+    static std::string valueText(GameOver* over, int row) {
+        auto* l = dynamic_cast<ov::BitmapLabel*>(over->getPanel()->getChildByName("value_" + std::to_string(row)));
+        return l ? l->getString() : "<none>";
+    }
+};
+
+// First clear (no star stored) pays score / 500, later clears score / 2500; never below 1, then doubled with
+// "Double".
+TEST_F(ResultScreen, RewardRule) {
+    struct Case {
+        int oldStars;
+        int score;
+        bool doubled;
+        int reward;
+    };
+    const Case cases[] = {
+        {0, 12345, false, 24}, {0, 12345, true, 48}, {1, 2000, false, 1}, {1, 2000, true, 2},
+        {3, 12345, false, 4},  {2, 12345, true, 8},  {0, 0, false, 1},    {0, 499, true, 2},
+        {0, 500, true, 2},     {1, 2500, false, 1},  {1, 5000, false, 2},
+    };
+    for (const Case& c : cases) {
+        ov::Director::instance().reset();
+        DataManager* data = DataManager::getInstance();
+        data->setStarByLevel(kEmptyLevel, c.oldStars);
+        data->setMyCoins(100);
+        GameOver* over = result(kEmptyLevel, GS_WON, c.score, 80, c.doubled);
+        EXPECT_EQ(over->getRewardCoins(), c.reward) << c.oldStars << " " << c.score << " " << c.doubled;
+        EXPECT_EQ(data->getMyCoins(), 100 + c.reward);
+        EXPECT_EQ(valueText(over, 2), std::to_string(c.reward));
+        EXPECT_EQ(over->getPanel()->getChildByName("doubled") != nullptr, c.doubled);
+    }
+}
+
+// A failed level pays 0 coins: its reward row says 0 with no "(doubled)", even with "Double" bought.
+TEST_F(ResultScreen, FailedLevelShowsNoDoubledNote) {
+    for (bool doubled : {false, true}) {
+        ov::Director::instance().reset();
+        GameOver* over = result(kEmptyLevel, GS_FAILED, 12345, 80, doubled);
+        EXPECT_EQ(over->getRewardCoins(), 0) << doubled;
+        EXPECT_EQ(valueText(over, 2), "0") << doubled;
+        EXPECT_EQ(over->getPanel()->getChildByName("doubled"), nullptr) << doubled;
+    }
+}
+
+// Stars from the star bar (75 and 50 percent), and stored stars never go down.
+TEST_F(ResultScreen, StarsFromTheBarNeverLowerTheStoredOnes) {
+    struct Case {
+        float percent;
+        int oldStars;
+        int stars;
+        int stored;
+    };
+    const Case cases[] = {{75, 0, 3, 3}, {74.9f, 0, 2, 2}, {50, 0, 2, 2}, {49.9f, 0, 1, 1},
+                          {0, 0, 1, 1},  {100, 1, 3, 3},   {30, 3, 1, 3}};
+    for (const Case& c : cases) {
+        ov::Director::instance().reset();
+        DataManager::getInstance()->setStarByLevel(kEmptyLevel, c.oldStars);
+        GameOver* over = result(kEmptyLevel, GS_WON, 1000, c.percent);
+        EXPECT_EQ(over->getStarCount(), c.stars) << c.percent;
+        EXPECT_EQ(DataManager::getInstance()->getStarByLevel(kEmptyLevel), c.stored) << c.percent;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(over->getPanel()->getChildByName("star_" + std::to_string(i)) != nullptr, i < c.stars);
+    }
+}
+
+TEST_F(ResultScreen, WinAdvancesTheLevelAndTheLastOneWraps) {
+    struct Case {
+        int level;
+        int bestBefore;
+        int current;
+        int best;
+    };
+    const Case cases[] = {{kEmptyLevel, 0, kEmptyLevel + 1, kEmptyLevel + 1},
+                          {kEmptyLevel, 40, kEmptyLevel + 1, 40},
+                          {209, 209, 0, 210}};
+    for (const Case& c : cases) {
+        ov::Director::instance().reset();
+        DataManager::getInstance()->setBestLevel(c.bestBefore);
+        result(c.level, GS_WON, 3000);
+        EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), c.current) << c.level;
+        EXPECT_EQ(DataManager::getInstance()->getBestLevel(), c.best) << c.level;
+    }
+}
+
+// A failed level stores a new best score and nothing else; its panel has no stars, light or next button.
+TEST_F(ResultScreen, FailedLevelKeepsStarsLevelAndCoins) {
+    DataManager* data = DataManager::getInstance();
+    data->setStarByLevel(kEmptyLevel, 2);
+    data->setScoreByLevel(kEmptyLevel, 300);
+    data->setMyCoins(70);
+    GameOver* over = result(kEmptyLevel, GS_FAILED, 900, 90);
+    EXPECT_FALSE(over->isWon());
+    EXPECT_EQ(data->getScoreByLevel(kEmptyLevel), 900);
+    EXPECT_EQ(data->getStarByLevel(kEmptyLevel), 2);
+    EXPECT_EQ(data->getCurrentLevel(), kEmptyLevel);
+    EXPECT_EQ(data->getMyCoins(), 70);
+    EXPECT_EQ(over->getStarCount(), 0);
+    EXPECT_EQ(over->getRewardCoins(), 0);
+    EXPECT_EQ(valueText(over, 0), "300");  // the best score before this attempt
+    EXPECT_EQ(valueText(over, 1), "900");
+    EXPECT_EQ(valueText(over, 2), "0");
+    EXPECT_NE(over->getPanel()->getChildByName("reward_coin"), nullptr);
+    EXPECT_EQ(over->getPanel()->getChildByName("star_0"), nullptr);
+    EXPECT_EQ(harness.findByName("result_light"), nullptr);
+    EXPECT_EQ(over->getNextButton(), nullptr);
+    EXPECT_EQ(over->getReplayButton()->getPositionX(), 0.5f * over->getPanel()->getContentSize().width);
+    EXPECT_EQ(cueCount("failed"), 1);
+    // A lower score on a later failure stores nothing.
+    ov::Director::instance().reset();
+    result(kEmptyLevel, GS_FAILED, 100);
+    EXPECT_EQ(data->getScoreByLevel(kEmptyLevel), 900);
+}
+
+// The panel arrives at 0.8 s; star i lands (cue, shake, sparkles) 0.55 s after the one before, from 1.45 s.
+TEST_F(ResultScreen, StarsRevealOneAfterAnother) {
+    GameOver* over = result(kEmptyLevel, GS_WON, 5000, 100);
+    ASSERT_EQ(over->getStarCount(), 3);
+    EXPECT_EQ(cueCount("game_success"), 1);
+    const float H = playLayer->visibleSize.height;
+    EXPECT_GT(over->getPanel()->getPositionY(), 1.4f * H);  // starts above the screen
+    harness.stepSeconds(0.85f);
+    EXPECT_EQ(over->getPanel()->getPosition(), (ov::Vec2{360, 0.5f * H}));
+    EXPECT_EQ(cueCount("star_1"), 0);
+    harness.stepSeconds(0.1f);  // 0.95 s
+    EXPECT_EQ(cueCount("star_1"), 1);
+    EXPECT_TRUE(over->getPanel()->getChildByName("star_0")->isVisible());
+    EXPECT_FALSE(over->getPanel()->getChildByName("star_1")->isVisible());
+    harness.stepSeconds(0.45f);  // 1.4 s
+    EXPECT_EQ(cueCount("star_2"), 0);
+    harness.stepSeconds(0.1f);  // 1.5 s
+    EXPECT_EQ(cueCount("star_2"), 1);
+    harness.stepSeconds(0.5f);  // 2.0 s
+    EXPECT_EQ(cueCount("star_3"), 1);
+    harness.stepSeconds(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        ov::Node* star = over->getPanel()->getChildByName("star_" + std::to_string(i));
+        EXPECT_EQ(star->getOpacity(), 255);
+        EXPECT_FLOAT_EQ(star->getScaleX(), 1.0f);
+    }
+    EXPECT_EQ(over->getPanel()->getPosition(), (ov::Vec2{360, 0.5f * H}));  // every shake ends where it began
+}
+
+// Each button empties the board and leaves its own way; replay goes back to the level that was played.
+TEST_F(ResultScreen, ButtonsLeaveTheScreen) {
+    enum Way { Replay, Next, Close };
+    for (Way way : {Replay, Next, Close}) {
+        ov::Director::instance().reset();
+        GameOver* over = result(kEmptyLevel, GS_WON, 1000);
+        ov::Button* button = way == Replay ? over->getReplayButton()
+                             : way == Next ? over->getNextButton()
+                                           : over->getCloseButton();
+        harness.stepSeconds(1.0f);
+        SoundManager::playedCues().clear();
+        PlayLayer* played = playLayer;
+        ov::RefPtr<ov::Node> bar(played->bar);  // a new play screen replaces playLayer at once
+        ASSERT_FALSE(bar->getChildren().empty());
+        tapNode(harness, button);
+        tapNode(harness, button);  // a second release before the scene changes does nothing more
+        EXPECT_EQ(cueCount("click"), 1);
+        EXPECT_TRUE(bar->getChildren().empty());
+        harness.stepSeconds(0.7f);
+        if (way == Close) {
+            EXPECT_NE(harness.findFirst<LevelSelectScene>(), nullptr);
+            EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), kEmptyLevel + 1);
+        } else {
+            ASSERT_NE(playLayer, nullptr);
+            EXPECT_EQ(harness.findFirst<GameOver>(), nullptr);
+            EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), way == Replay ? kEmptyLevel : kEmptyLevel + 1);
+        }
+    }
+}
+
+// The back key over the result goes to the map, as the close button does, and never opens the pause menu.
+TEST_F(ResultScreen, BackKeyLeavesTheResultForTheMap) {
+    orbveil_test::LogCapture log;
+    result(kEmptyLevel, GS_WON, 1000);
+    const int before = PopManager::tipingCnt;
+    harness.stepSeconds(1.0f);
+    SoundManager::playedCues().clear();
+    harness.keyPress(ov::KeyCode::Back);
+    harness.keyPress(ov::KeyCode::Back);  // a second press before the scene changes does nothing more
+    harness.keyPress(ov::KeyCode::Left);  // nor does any other key reach the play screen beneath
+    EXPECT_EQ(cueCount("click"), 1);
+    harness.stepFrames(2);
+    EXPECT_EQ(PopManager::tipingCnt, before);
+    for (const std::string& line : log.lines) EXPECT_EQ(line.find("pause"), std::string::npos) << line;
+    harness.stepSeconds(0.7f);
+    EXPECT_NE(harness.findFirst<LevelSelectScene>(), nullptr);
+}
+
+// Test level 1 played from its first shot (props from the stock) through the result screen and "next"; the progress
+// is on disk afterwards.
+class PlayThrough : public orbveil_test::ShopScreen {};
+
+TEST_F(PlayThrough, FirstShotToNextLevelWithProgressOnDisk) {
+    DataManager* data = DataManager::getInstance();
+    data->setPropNumberByType(PROP_COLORFUL, 1);
+    data->setPropNumberByType(PROP_BOMB, 1);
+    data->setMyCoins(10);
+    // Test level 1 played as level 5: new and among the first five, so the offer hands out a free AimLine and
+    // Double, and no tip holds the offer back.
+    constexpr int kLevel = 4;
+    dir.write("levelsout/5.b", [] {
+        std::ifstream in(std::string(ORBVEIL_SOURCE_DIR) + "/tests/data/levels/levelsout/1.b", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }());
+    PlayLayer* pl = start(kLevel);
+    ASSERT_NE(waitForShop(), nullptr);
+    closeShop();
+    harness.stepSeconds(0.5f);
+    ASSERT_TRUE(pl->isDoubleCoins);
+    ASSERT_TRUE(pl->isAimLineOn);
+    auto cellOnScreen = [pl](int row, int col) {
+        return pl->bar->convertToWorldSpace(BubbleManager::getPostionByRowCol(RowCol(row, col)));
+    };
+    auto shootAt = [&](ov::Vec2 at) {
+        harness.touchDown(at.x, at.y);
+        harness.touchUp(at.x, at.y);
+        for (int i = 0; i < 300 && pl->gameState == GS_FLYING; ++i) harness.stepFrames(1);
+        harness.stepSeconds(0.5f);
+    };
+    auto useProp = [&](PROP_TYPE type) {
+        const ov::Vec2 at = pl->convertToWorldSpace(pl->propBaskets[type]->getPosition());
+        harness.tap(at.x, at.y);
+        harness.stepSeconds(0.6f);
+    };
+    // The candy in row 1, column 0 hangs in a group of colour 1: a colourful shot beside it bursts them all.
+    useProp(PROP_COLORFUL);
+    ASSERT_EQ(pl->cannon->getReadyBall()->getBType(), B_COLORFUL);
+    shootAt(cellOnScreen(2, 0));
+    EXPECT_EQ(pl->candyCount, 1);
+    // The other candy sits alone in row 2, column 4: a bomb next to it.
+    useProp(PROP_BOMB);
+    ASSERT_EQ(pl->cannon->getReadyBall()->getBType(), B_BOMB);
+    shootAt(cellOnScreen(2, 4));
+    EXPECT_EQ(pl->candyCount, 0);
+    EXPECT_EQ(pl->gameState, GS_WON);
+    GameOver* over = nullptr;
+    for (int i = 0; i < 60 * 30 && !(over = harness.findFirst<GameOver>()); ++i) harness.stepFrames(1);
+    ASSERT_NE(over, nullptr);
+    EXPECT_TRUE(over->isWon());
+    const int score = pl->getScore();
+    EXPECT_GT(score, 0);
+    const int reward = std::max(1, score / 500 * 2);
+    EXPECT_EQ(over->getRewardCoins(), reward);
+    const int stars = over->getStarCount();
+    EXPECT_GE(stars, 1);
+    harness.stepSeconds(3.0f);
+    ASSERT_NE(over->getNextButton(), nullptr);
+    tapNode(harness, over->getNextButton());
+    harness.stepSeconds(1.0f);
+    ASSERT_NE(playLayer, nullptr);
+    EXPECT_EQ(harness.findFirst<GameOver>(), nullptr);
+    EXPECT_EQ(data->getCurrentLevel(), kLevel + 1);
+
+    // What the next start of the game reads from disk.
+    ASSERT_TRUE(dir.exists("season0.b"));
+    ASSERT_TRUE(dir.exists("season14.b"));
+    ov::Director::instance().reset();
+    DataManager::resetForTests();
+    DataManager* disk = DataManager::getInstance();
+    EXPECT_EQ(disk->getCurrentLevel(), kLevel + 1);
+    EXPECT_EQ(disk->getBestLevel(), kLevel + 1);
+    EXPECT_EQ(disk->getScoreByLevel(kLevel), score);
+    EXPECT_EQ(disk->getStarByLevel(kLevel), stars);
+    EXPECT_EQ(disk->getMyCoins(), 10 + reward);
+    EXPECT_EQ(disk->getPropNumberByType(PROP_COLORFUL), 0);
+    EXPECT_EQ(disk->getPropNumberByType(PROP_BOMB), 0);
+}
+
+// The light behind a won result's panel stays hidden for its first 0.8 s, then shows and turns 10 degrees a tenth.
+TEST_F(ResultScreen, WonLightShowsAfterEightTenthsOfASecond) {
+    result(kEmptyLevel, GS_WON, 5000, 100);
+    ov::Node* light = harness.findByName("result_light");
+    ASSERT_NE(light, nullptr);
+    EXPECT_FALSE(light->isVisible());
+    harness.stepSeconds(0.75f);
+    EXPECT_FALSE(light->isVisible());
+    const float still = light->getRotation();
+    harness.stepSeconds(0.1f);  // 0.85 s
+    EXPECT_TRUE(light->isVisible());
+    harness.stepSeconds(0.5f);
+    EXPECT_NEAR(light->getRotation() - still, 50.0f, 10.0f);
+}
+
+}  // namespace

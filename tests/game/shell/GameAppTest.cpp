@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+#include "shell/DesktopHost.h"
+#include "shell/GameApp.h"
+#include "shell/Loading.h"
+#include "ShellTestSupport.h"
+
+#include "files/FileUtils.h"
+#include "platform/GameEntry.h"
+#include "render/TextureCipher.h"
+
+#include <memory>
+
+using orbveil_test::ShellTest;
+
+namespace {
+
+struct FakeView : ov::ViewHost {
+    bool exists = false;
+    std::vector<std::string> made;
+    bool hasView() const override { return exists; }
+    bool createWindowView(const std::string& title, int width, int height, float zoom) override {
+        made.push_back(title + " " + std::to_string(width) + "x" + std::to_string(height) + " " +
+                       std::to_string(zoom));
+        exists = true;
+        return true;
+    }
+};
+
+class GameAppTest : public ShellTest {
+protected:
+    GameAppTest() {
+        host.setAnswer("getLoadingTime", 2000);
+        app.setViewHost(&view);
+    }
+    ~GameAppTest() override { app.setViewHost(nullptr); }
+    GameApp app;
+    FakeView view;
+};
+
+}  // namespace
+
+TEST_F(GameAppTest, StartUpConfiguresTheEngineAndRunsTheLoadingScreen) {
+    host.setAnswer("getLoadingTime", 300);
+    ov::Director::instance().setFrameSize({1080, 2340});
+    ov::Director::instance().setAnimationInterval(1.0 / 30);
+    ov::Director::instance().setDisplayStats(true);
+    ov::setTextureKey(1, 2, 3, 4);
+
+    EXPECT_TRUE(app.applicationDidFinishLaunching());
+    ov::Director& d = ov::Director::instance();
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls[0].method, "getLoadingTime");
+    EXPECT_EQ(Tool::loadingMsTime, 300);
+    EXPECT_EQ(Tool::adGapSec, 1);
+    EXPECT_EQ(view.made, std::vector<std::string>{"Orbveil 360x600 1.000000"});
+    EXPECT_EQ(d.getDesignResolution(), ov::Size(720, 1280));
+    EXPECT_EQ(d.getVisibleSize(), ov::Size(720, 1560));
+    EXPECT_DOUBLE_EQ(d.getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(d.isDisplayStats());
+    EXPECT_NE(ov::textureKey(), (ov::TextureKey{1, 2, 3, 4}));
+    ASSERT_FALSE(ov::FileUtils::instance().searchPaths().empty());
+    EXPECT_NE(ov::FileUtils::instance().searchPaths().back().find("res"), std::string::npos);
+    EXPECT_FLOAT_EQ(CallBack::_adHight, 93.6f);
+
+    h.stepFrames(1);
+    EXPECT_NE(runningLayer<Loading>(), nullptr);
+    h.stepSeconds(0.3f);
+    EXPECT_EQ(Tool::loadingOver, 1);
+}
+
+TEST_F(GameAppTest, StartUpKeepsAViewThatExists) {
+    view.exists = true;
+    app.applicationDidFinishLaunching();
+    EXPECT_TRUE(view.made.empty());
+}
+
+TEST_F(GameAppTest, BannerBandIsKeptOnlyWhereTheHostShowsABanner) {
+    struct Case {
+        bool banner;
+        float frameWidth, frameHeight;
+        float band;
+    };
+    // The band is 0.13 of the visible width (720 with the fixed-width fit) under a host's banner, else nothing.
+    const Case cases[] = {{true, 1080, 2340, 93.6f}, {true, 720, 1280, 93.6f}, {false, 1080, 2340, 0.0f},
+                          {false, 720, 1280, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "banner " << c.banner << " frame " << c.frameWidth << "x" << c.frameHeight);
+        host.setBanner(c.banner);
+        ov::Director::instance().setFrameSize({c.frameWidth, c.frameHeight});
+        CallBack::_adHight = -1;
+        app.applicationDidFinishLaunching();
+        EXPECT_FLOAT_EQ(CallBack::_adHight, c.band);
+    }
+}
+
+TEST_F(GameAppTest, TheDesktopHostShowsTheWholeScreen) {
+    DesktopHost desktop;
+    HostBridge::install(&desktop);
+    app.applicationDidFinishLaunching();
+    EXPECT_EQ(CallBack::_adHight, 0.0f);
+    HostBridge::install(&host);
+}
+
+TEST_F(GameAppTest, AdHeightIsComputedOnceAtStart) {
+    app.applicationDidFinishLaunching();
+    float band = CallBack::_adHight;
+    ov::Director::instance().setFrameSize({480, 640});
+    h.stepFrames(2);
+    EXPECT_EQ(CallBack::_adHight, band);
+}
+
+TEST_F(GameAppTest, StartUpWithoutTheLoadingTimeLogsAndEndsTheGame) {
+    host.setMissing("getLoadingTime");
+    app.applicationDidFinishLaunching();
+    EXPECT_EQ(logged("the getLoadingTime method is not exits!"), 1);
+    EXPECT_EQ(Tool::loadingMsTime, 2000);
+    EXPECT_TRUE(ov::Director::instance().isEnded());
+}
+
+TEST_F(GameAppTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
+    app.applicationDidFinishLaunching();
+    h.stepFrames(1);
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(ov::Director::instance().isAnimating());
+    uint64_t frames = ov::Director::instance().getFrameCount();
+    h.stepSeconds(5);
+    EXPECT_EQ(ov::Director::instance().getFrameCount(), frames);
+    EXPECT_EQ(Tool::loadingOver, 0);  // the loading timer did not run on meanwhile
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(ov::Director::instance().isAnimating());
+}
+
+TEST_F(GameAppTest, AsksForAFullDrawingSurface) {
+    app.initDrawingSurfaceAttributes();
+    const ov::DrawingSurfaceAttributes& a = app.getDrawingSurfaceAttributes();
+    EXPECT_EQ(a.red, 8);
+    EXPECT_EQ(a.green, 8);
+    EXPECT_EQ(a.blue, 8);
+    EXPECT_EQ(a.alpha, 8);
+    EXPECT_EQ(a.depth, 24);
+    EXPECT_EQ(a.stencil, 8);
+}
+
+TEST_F(GameAppTest, ClosingTheWindowShowsTheExitScreenThenAsksToExit) {
+    app.applicationDidFinishLaunching();
+    h.stepFrames(1);
+    size_t children = h.scene()->getChildrenCount();
+    app.requestExit();
+    app.requestExit();  // a second click adds nothing
+    EXPECT_EQ(h.scene()->getChildrenCount(), children + 4);
+    EXPECT_EQ(ov::Director::instance().getEventDispatcher().listenerCount(), 0u);
+    EXPECT_FALSE(ov::Director::instance().isEnded());
+    h.stepSeconds(0.75f);
+    EXPECT_EQ(host.count("exitApp"), 0);
+    h.stepSeconds(0.1f);
+    EXPECT_EQ(host.count("exitApp"), 1);
+    EXPECT_EQ(Tool::loadingOver, 0);
+}
+
+TEST_F(GameAppTest, ClosingBeforeAnySceneRunsExitsAtOnce) {
+    app.requestExit();
+    EXPECT_EQ(host.count("exitApp"), 1);
+}
+
+TEST_F(GameAppTest, ScriptHostCommandsReachTheEntryPoints) {
+    EXPECT_EQ(app.hostCalls().names(),
+              (std::vector<std::string>{"callcppSeeOverRewardsVideo", "cppExit", "skipLoading"}));
+    app.applicationDidFinishLaunching();
+    h.stepFrames(1);
+    EXPECT_TRUE(app.hostCalls().call("skipLoading"));
+    EXPECT_EQ(Tool::loadingOver, 0);  // queued for the next frame
+    h.stepFrames(1);
+    EXPECT_EQ(Tool::loadingOver, 1);
+    ASSERT_NE(runningFade(), nullptr);
+    EXPECT_FLOAT_EQ(runningFade()->getDuration(), 0.2f);
+}
+
+TEST_F(ShellTest, DesktopProgramGetsTheGameWithTheDesktopHost) {
+    std::unique_ptr<ov::Application> game(ov::createGameApplication());
+    EXPECT_NE(dynamic_cast<GameApp*>(game.get()), nullptr);
+    EXPECT_EQ(Tool::getGiftCount(), -1);  // no gift wall on desktop
+    EXPECT_EQ(host.count("getGiftCount"), 0);
+}
