@@ -59,7 +59,7 @@ void layOutClusterAndBlock(Screen& s) {
     PlayLayer* pl = s.layer.get();
     pl->highestRow = 0;
     Bubble* shot = Bubble::create(B_3);
-    shot->setPosition(BubbleManager::getPostionByRowCol(RowCol(21, 0)));
+    shot->setPosition(BubbleManager::getPositionByRowCol(RowCol(21, 0)));
     pl->bar->addChild(shot);
     pl->shootingBubble = shot;
     pl->collisionRowCol = RowCol(20, 0);
@@ -77,7 +77,7 @@ void BM_ShotBurstsALargeClusterAndDropsALargeBlock(benchmark::State& state) {
         s.clear();
         layOutClusterAndBlock(s);
         state.ResumeTiming();
-        pl->handleCollison();
+        pl->handleCollision();
         state.PauseTiming();
         left = 0;
         for (int r = 0; r < MAX_ROWS; ++r)

@@ -20,7 +20,7 @@ ShoppingLayer* ShoppingLayer::create() { return ov::createAuto<ShoppingLayer>();
 bool ShoppingLayer::init() {
     if (!ov::Layer::init()) return false;
     // The shop counts as a pop-up over whatever screen opened it.
-    PopManager::tipingCnt += 1;
+    PopManager::tippingCnt += 1;
     visible = ov::Director::instance().getVisibleSize();
     const float w = visible.width, h = visible.height;
     (void)w;
@@ -114,7 +114,7 @@ void ShoppingLayer::finishClose() {
             if (playLayer) playLayer->callBackAfterShopping();
         })));
     }
-    PopManager::tipingCnt -= 1;
+    PopManager::tippingCnt -= 1;
 }
 
 void ShoppingLayer::close() {

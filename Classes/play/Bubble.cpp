@@ -68,7 +68,7 @@ void Bubble::changeTo(BUBBLE_TYPE kind) {
     isColor = isColorType(kind);
 }
 
-bool Bubble::isCollisonWith(Bubble* other) const {
+bool Bubble::isCollisionWith(Bubble* other) const {
     return other && getPosition().distance(other->getPosition()) <= kSize;
 }
 
@@ -76,7 +76,7 @@ void Bubble::addShield() { shieldSprite = decoration(this, "shield.png"); }
 
 void Bubble::addArrow() { arrowSprite = decoration(this, "aimat_ico.png"); }
 
-void Bubble::showCollisonEffect() {
+void Bubble::showCollisionEffect() {
     if (!playLayer) return;
     playLayer->bumpCount += 1;
     const ov::Vec2 d = playLayer->flightDirection * kBumpReach;

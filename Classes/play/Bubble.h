@@ -33,14 +33,14 @@ public:
     /// Turns into `kind`: picture and colour flag follow, decorations stay.
     void changeTo(BUBBLE_TYPE kind);
     /// True when the two centres are at most one diameter apart.
-    bool isCollisonWith(Bubble* other) const;
+    bool isCollisionWith(Bubble* other) const;
     /// Puts the Shield prop's shield on the bubble.
     void addShield();
     /// Puts the AimLine prop's arrow on the bubble.
     void addArrow();
 
     /// Bump when a shot lands beside it: out along the flight direction and back, counted in bumpCount.
-    void showCollisonEffect();
+    void showCollisionEffect();
     /// Burst particles in the kind's colour; the bubble leaves its parent at once.
     void showExplodeEffect();
     /// Burst after `delay` seconds, scoring 10; releases the candy and lets a skull grow new bubbles.

@@ -28,7 +28,7 @@ int truncateToInt(double v) {
 }
 }  // namespace
 
-ov::Vec2 BubbleManager::getPostionByRowCol(const RowCol& cell) {
+ov::Vec2 BubbleManager::getPositionByRowCol(const RowCol& cell) {
     const double r = BUBBLE_RADIUS;
     const int p = cell.row % 2;  // -1 for negative odd rows
     const double x = 2.0 * cell.col * r + r + p * r;
@@ -36,7 +36,7 @@ ov::Vec2 BubbleManager::getPostionByRowCol(const RowCol& cell) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-RowCol BubbleManager::getRowColByPostion(const ov::Vec2& position) {
+RowCol BubbleManager::getRowColByPosition(const ov::Vec2& position) {
     const double r = BUBBLE_RADIUS;
     const int row = truncateToInt((-static_cast<double>(position.y) - r) / ROW_PITCH + 0.5);
     const int p = row % 2;
@@ -337,7 +337,7 @@ void BubbleManager::generateBubble(const RowCol& from, BUBBLE_TYPE kind) {
     PlayLayer* pl = playLayer;
     if (!pl || !pl->bar) return;
     RowCol best;
-    const ov::Vec2 start = getPostionByRowCol(from);
+    const ov::Vec2 start = getPositionByRowCol(from);
     for (int i = 0; i < 5; ++i) {
         const RowCol cell = getRandomLinkedRowCol();
         if (cell.invalid) return;  // no free cell: nothing more grows and lowestRow stays
@@ -347,7 +347,7 @@ void BubbleManager::generateBubble(const RowCol& from, BUBBLE_TYPE kind) {
         pl->bar->addChild(b);
         b->setPosition(start);
         b->setRowCol(cell);
-        b->flyTo(getPostionByRowCol(cell));
+        b->flyTo(getPositionByRowCol(cell));
         if (best.invalid || cell.row > best.row) best = cell;
     }
     if (!best.invalid) pl->adjustAddBubble(best);
@@ -415,7 +415,7 @@ bool BubbleManager::bombBubble(const RowCol& cell) {
     if (!pl || !pl->bar) return false;
     pl->isSkullActive = false;
     SoundManager::playBomb();
-    flash(pl, "bomb_effect_1.png", getPostionByRowCol(cell), {0.5f, 0.5f}, 0.3f, 0.3f, 1.3f, 0.2f, 0.3f);
+    flash(pl, "bomb_effect_1.png", getPositionByRowCol(cell), {0.5f, 0.5f}, 0.3f, 0.3f, 1.3f, 0.2f, 0.3f);
     bool removed = false;
     for (const RowCol& c : getAllAround(cell, BOMB_REACH)) removed |= removeBubble(c, 0.1f, false);
     return removed;
@@ -426,7 +426,7 @@ bool BubbleManager::explodeSameColBubble(const RowCol& cell) {
     if (!pl || !pl->bar) return false;
     pl->isSkullActive = false;
     SoundManager::playFire();
-    const ov::Vec2 at = pl->shootingBubble ? pl->shootingBubble->getPosition() : getPostionByRowCol(cell);
+    const ov::Vec2 at = pl->shootingBubble ? pl->shootingBubble->getPosition() : getPositionByRowCol(cell);
     flash(pl, "fire_effect_4.png", at, {0.5f, 0.0f}, 1.0f, 1.0f, 4.0f, 0.2f, 0.2f);
     const int R = cell.row, C = cell.col;
     if (R < pl->highestRow) return false;
@@ -451,7 +451,7 @@ bool BubbleManager::explodeSameRowBubble(const RowCol& cell) {
     if (!pl || !pl->bar) return false;
     pl->isSkullActive = false;
     SoundManager::playLighting();
-    flash(pl, "lighting_0.png", {360.0f, getPostionByRowCol(cell).y}, {0.5f, 0.5f}, 1.0f, 0.5f, 1.0f, 0.2f, 0.2f);
+    flash(pl, "lighting_0.png", {360.0f, getPositionByRowCol(cell).y}, {0.5f, 0.5f}, 1.0f, 0.5f, 1.0f, 0.2f, 0.2f);
     bool removed = false;
     for (int col = 0; col < MAX_COLS; ++col) removed |= removeBubble(RowCol(cell.row, col), 0.1f, false);
     return removed;
@@ -478,7 +478,7 @@ void BubbleManager::shootOneBullet(int n) {
     if (!pl || !pl->bar) return;
     Bubble* b = Bubble::createRandom();
     const float H = pl->visibleSize.height;
-    const ov::Vec2 start = pl->bar->convertToNodeSpace({360.0f, H * 0.5f - 427.0f + CallBack::_adHight});
+    const ov::Vec2 start = pl->bar->convertToNodeSpace({360.0f, H * 0.5f - 427.0f + CallBack::_adHeight});
     b->setPosition(start);
     pl->bar->addChild(b);
     const float s = GameRandom::unit() > 0.5f ? -30.5f : 30.5f;

@@ -23,9 +23,9 @@ public:
     static constexpr int BOMB_REACH = 2;
 
     /// Centre of a cell in the field's space (origin at the field's top-left corner, y up).
-    static ov::Vec2 getPostionByRowCol(const RowCol& cell);
+    static ov::Vec2 getPositionByRowCol(const RowCol& cell);
     /// The cell whose centre is nearest to a position, by truncation toward zero; not clipped to the field.
-    static RowCol getRowColByPostion(const ov::Vec2& position);
+    static RowCol getRowColByPosition(const ov::Vec2& position);
 
     // The searches below work on the field of the running level (playLayer); without one they find nothing.
 

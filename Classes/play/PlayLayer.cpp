@@ -75,7 +75,7 @@ bool PlayLayer::init() {
     const bool isNew = data->getScoreByLevel(level) == 0;
     visibleSize = ov::Director::instance().getVisibleSize();
     const float W = visibleSize.width, H = visibleSize.height;
-    const float A = CallBack::_adHight;
+    const float A = CallBack::_adHeight;
 
     // One background for every 15 levels, four in turn.
     background = ArtSprite::createWithFile(format("bg/bg_%d.jpg", (level / 15) % 4));
@@ -153,7 +153,7 @@ bool PlayLayer::init() {
     titleBar->addChild(candyTotalLabel);
 
     // The shown score counts up to the real one every frame.
-    schedule([this](float dt) { increamentScore(dt); }, "increamentScore", 0);
+    schedule([this](float dt) { incrementScore(dt); }, "incrementScore", 0);
 
     // Every touch event on the pause button pauses the level; a release on it opens the dialog.
     pauseButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent event) {
@@ -190,8 +190,8 @@ bool PlayLayer::init() {
 
     // The opening scroll brings the field down to its place before the first shot.
     gameState = GS_OPENING;
-    calculateSuitablePostionYForBar();
-    PopManager::tipingCnt = 0;
+    calculateSuitablePositionYForBar();
+    PopManager::tippingCnt = 0;
 
     // A moment after the screen: a new level's tip, then, once the field is ready, the pre-level offer.
     runAction(ov::Sequence::create(ov::DelayTime::create(0.05f),
@@ -224,7 +224,7 @@ void PlayLayer::initBoard() {
             if (!cell.isBubble()) continue;
             Bubble* b = Bubble::create(cell.kind, cell.candy, cell.skull);
             b->setRowCol(RowCol(r, k));
-            b->setPosition(BubbleManager::getPostionByRowCol(RowCol(r, k)));
+            b->setPosition(BubbleManager::getPositionByRowCol(RowCol(r, k)));
             bar->addChild(b);
             board[r][k] = b;
             lowestRow = std::max(lowestRow, r);
@@ -243,7 +243,7 @@ void PlayLayer::initBoard() {
 // ---- Start sequence ------------------------------------------------------------------------------------------
 
 void PlayLayer::startSequence(bool isNew, int level) {
-    if (PopManager::tipingCnt == 0 && isNew) PopManager::showTip(level + 1);
+    if (PopManager::tippingCnt == 0 && isNew) PopManager::showTip(level + 1);
     auto* poll = ov::RepeatForever::create(
         ov::Sequence::create(ov::DelayTime::create(0.1f), ov::CallFunc::create([this] { pollStep(); })));
     poll->setTag(kStartPollTag);
@@ -251,7 +251,7 @@ void PlayLayer::startSequence(bool isNew, int level) {
 }
 
 void PlayLayer::pollStep() {
-    if (PopManager::tipingCnt != 0 || gameState != GS_READY) return;
+    if (PopManager::tippingCnt != 0 || gameState != GS_READY) return;
     stopActionByTag(kStartPollTag);
     runAction(ov::Sequence::create(ov::DelayTime::create(0.4f), ov::CallFunc::create([this] { showPreLevelOffer(); })));
 }
@@ -387,7 +387,7 @@ void PlayLayer::applyPendingProps(float dt) {
 // ---- Scrolling -----------------------------------------------------------------------------------------------
 
 float PlayLayer::rowScreenY(int row) const {
-    return bar->convertToWorldSpace(BubbleManager::getPostionByRowCol(RowCol(row, 0))).y;
+    return bar->convertToWorldSpace(BubbleManager::getPositionByRowCol(RowCol(row, 0))).y;
 }
 
 int PlayLayer::getHighestRowByLowest(int row) {
@@ -399,22 +399,22 @@ int PlayLayer::getHighestRowByLowest(int row) {
 namespace {
 // The bar height at which the lowest row's centre sits at the target height, never below the resting height.
 float suitableBarY(const PlayLayer& pl, float lowestRowY) {
-    const float H = pl.visibleSize.height, A = CallBack::_adHight;
+    const float H = pl.visibleSize.height, A = CallBack::_adHeight;
     const float t = (H * 0.5f - 122) - lowestRowY + A + pl.bar->getPositionY();
     return std::max(t, pl.barTopY);
 }
 }  // namespace
 
-float PlayLayer::calculateSuitablePostionYForBar() {
+float PlayLayer::calculateSuitablePositionYForBar() {
     const float target = suitableBarY(*this, rowScreenY(lowestRow));
-    barDistance = target - bar->getPositionY() + CallBack::_adHight;
+    barDistance = target - bar->getPositionY() + CallBack::_adHeight;
     barDirection = 1;
     isBarMoving = true;
     return barDistance;
 }
 
-void PlayLayer::moveBarToRightPostion() {
-    const float H = visibleSize.height, A = CallBack::_adHight;
+void PlayLayer::moveBarToRightPosition() {
+    const float H = visibleSize.height, A = CallBack::_adHeight;
     const float y = rowScreenY(lowestRow);
     const float target = suitableBarY(*this, y);
     const bool needed = y < H * 0.5f - 183 + A || y > H * 0.5f + 274.5f + A || target == barTopY;
@@ -459,16 +459,16 @@ constexpr float kTransparentReach = 45.75f;
 }  // namespace
 
 ov::Vec2 PlayLayer::cannonOrigin() const {
-    return bar->convertToNodeSpace({360.0f, visibleSize.height * 0.5f - 427.0f + CallBack::_adHight});
+    return bar->convertToNodeSpace({360.0f, visibleSize.height * 0.5f - 427.0f + CallBack::_adHeight});
 }
 
 bool PlayLayer::isValidTouch(const ov::Vec2& touch, const ov::Vec2& origin) const { return touch.y >= origin.y + 91.5f; }
 
-bool PlayLayer::isCollsion(const ov::Vec2& from, const ov::Vec2& to, const ov::Vec2& direction) {
+bool PlayLayer::isCollision(const ov::Vec2& from, const ov::Vec2& to, const ov::Vec2& direction) {
     (void)from;
     (void)direction;
     if (to.y > kCeilingY) return true;
-    const int r = BubbleManager::getRowColByPostion(to).row;
+    const int r = BubbleManager::getRowColByPosition(to).row;
     for (int row = std::min({r + 1, lowestRow, MAX_ROWS - 1}); row >= std::max(r - 1, 0); --row)
         for (int col = 0; col < MAX_COLS; ++col) {
             const Bubble* b = board[row][col];
@@ -508,7 +508,7 @@ void PlayLayer::calculatePath(const ov::Vec2& location) {
     aimDirection = d;
     ov::Vec2 p0 = o, p1 = o + d * kPathStep;
     // A valid touch points upward and walls only flip x, so the path always reaches a bubble or the ceiling.
-    while (!isCollsion(p0, p1, d)) {
+    while (!isCollision(p0, p1, d)) {
         p0 = p1;
         p1 = p1 + d * kPathStep;
         const bool wall = adjustCollisionWithBorder(d, p0, p1);
@@ -518,7 +518,7 @@ void PlayLayer::calculatePath(const ov::Vec2& location) {
     flightDirection = d;
     // The flight ends in a free cell, or in the cell of a bubble it breaks or sets off.
     while (!pathPoints.empty()) {
-        const RowCol c = BubbleManager::getRowColByPostion(pathPoints.back().position);
+        const RowCol c = BubbleManager::getRowColByPosition(pathPoints.back().position);
         const Bubble* b = c.isInField() ? board[c.row][c.col] : nullptr;
         if (!b) break;
         const int k = b->getBType();
@@ -654,7 +654,7 @@ void PlayLayer::flightStep() {
     if (!shootingBubble || i < 0 || i >= n) return;
     const ov::Vec2 p = pathPoints[static_cast<size_t>(i)].position;
     shootingBubble->setPosition(p);
-    const RowCol cell = BubbleManager::getRowColByPostion(p);
+    const RowCol cell = BubbleManager::getRowColByPosition(p);
     if (i < n - 1) {
         for (const RowCol& nb : BubbleManager::getAround(cell)) {
             Bubble* b = board[nb.row][nb.col];
@@ -666,10 +666,10 @@ void PlayLayer::flightStep() {
         return;
     }
     breakTransparent(cell, 0.02f);
-    handleCollison();
+    handleCollision();
 }
 
-void PlayLayer::handleCollison() {
+void PlayLayer::handleCollision() {
     Bubble* shot = shootingBubble;
     if (!shot) return;
     ov::RefPtr<Bubble> keepShot(shot);
@@ -691,10 +691,10 @@ void PlayLayer::handleCollison() {
         shot->arrowSprite = nullptr;
     }
     // The cell the shot snaps into.
-    RowCol cell = BubbleManager::getRowColByPostion(shot->getPosition());
+    RowCol cell = BubbleManager::getRowColByPosition(shot->getPosition());
     cell.row = std::clamp(cell.row, 0, MAX_ROWS - 1);
     cell.col = std::clamp(cell.col, 0, MAX_COLS - 1);
-    const ov::Vec2 snapped = BubbleManager::getPostionByRowCol(cell);
+    const ov::Vec2 snapped = BubbleManager::getPositionByRowCol(cell);
     // The path may end inside a lightning, bomb or fire cell next to the bubble it was aimed at: that
     // special is what the shot meets, rather than a bubble to be overwritten in the table.
     if (Bubble* occupant = board[cell.row][cell.col]) {
@@ -798,9 +798,9 @@ void PlayLayer::handleCollison() {
 
     if (!won) {
         // Not won: the shot's bump, the scroll, the loss at row 90, and the next bubble.
-        if (board[cell.row][cell.col] == shot) adjustCollison();
+        if (board[cell.row][cell.col] == shot) adjustCollision();
         if (lowestRow <= 89) {
-            moveBarToRightPostion();
+            moveBarToRightPosition();
         } else {
             isLossPending = true;
             runAction(ov::Sequence::create(ov::DelayTime::create(0.8f),
@@ -825,7 +825,7 @@ void PlayLayer::handleCollison() {
     }
 }
 
-void PlayLayer::adjustCollison() {
+void PlayLayer::adjustCollision() {
     SoundManager::playBubbleHit();
     if (!shootingBubble) return;
     const RowCol cell = shootingBubble->getRowCol();
@@ -833,7 +833,7 @@ void PlayLayer::adjustCollison() {
     std::vector<RowCol> cells = BubbleManager::getAround(cell);
     cells.insert(cells.begin(), cell);
     for (const RowCol& c : cells)
-        if (Bubble* b = board[c.row][c.col]; b && !isStoneType(b->getBType())) b->showCollisonEffect();
+        if (Bubble* b = board[c.row][c.col]; b && !isStoneType(b->getBType())) b->showCollisionEffect();
     adjustAddBubble(cell);
 }
 
@@ -939,7 +939,7 @@ float PlayLayer::calculateStarValue(int score) const {
     return static_cast<float>(score) / static_cast<float>(fullScore);
 }
 
-void PlayLayer::increamentScore(float dt) {
+void PlayLayer::incrementScore(float dt) {
     (void)dt;
     const int target = getScore();
     if (shownScore >= target) return;
@@ -1111,7 +1111,7 @@ void PlayLayer::generateB_0() {
     // Placeholders start again from the top row while the panel is not built.
     if (!isEditorBuilt) placeholderEnd = 0;
     // The row under the panel's top edge, never past the grid's last row.
-    const int r = std::min(BubbleManager::getRowColByPostion(bar->convertToNodeSpace({360.0f, kEditPanelHeight})).row,
+    const int r = std::min(BubbleManager::getRowColByPosition(bar->convertToNodeSpace({360.0f, kEditPanelHeight})).row,
                            MAX_ROWS - 1);
     // With the bar pulled below its top, the edge lies above row 0 and there is nothing to show.
     if (r < 0 || placeholderEnd > r) return;
@@ -1119,7 +1119,7 @@ void PlayLayer::generateB_0() {
         for (int col = 0; col < MAX_COLS; ++col) {
             Bubble* b = Bubble::create(B_0, false, false);
             b->setRowCol(RowCol(row, col));
-            b->setPosition(BubbleManager::getPostionByRowCol(RowCol(row, col)));
+            b->setPosition(BubbleManager::getPositionByRowCol(RowCol(row, col)));
             bar->addChild(b, -1);
         }
     placeholderEnd = r + 1;
@@ -1180,7 +1180,7 @@ void PlayLayer::editTouchEnded(const ov::Vec2& location) {
 }
 
 void PlayLayer::editCell(const ov::Vec2& location) {
-    const RowCol cell = BubbleManager::getRowColByPostion(bar->convertToNodeSpace(location));
+    const RowCol cell = BubbleManager::getRowColByPosition(bar->convertToNodeSpace(location));
     // Above row 0 (the bar pulled down) the cell is outside the table as surely as below row 99.
     if (cell.invalid || !cell.isInField()) return;
     Bubble* s = shootingBubble;
@@ -1217,7 +1217,7 @@ void PlayLayer::editCell(const ov::Vec2& location) {
     if (!s || s->getBType() == B_0) return;
     Bubble* b = Bubble::create(s->getBType());
     b->setRowCol(cell);
-    b->setPosition(BubbleManager::getPostionByRowCol(cell));
+    b->setPosition(BubbleManager::getPositionByRowCol(cell));
     bar->addChild(b);
     slot = b;
     adjustAddBubble(cell);

@@ -50,9 +50,9 @@ public:
     void update(float dt) override;
 
     /// Starts the opening scroll that brings the lowest row into view; returns the distance.
-    float calculateSuitablePostionYForBar();
+    float calculateSuitablePositionYForBar();
     /// After a shot: scrolls when the lowest row left its band, or back up when the field has become short.
-    void moveBarToRightPostion();
+    void moveBarToRightPosition();
     /// The first row, walking up from `row`, whose centre is at or above the hidden line (0 if none).
     int getHighestRowByLowest(int row);
     /// Screen height of the centre of row r.
@@ -71,15 +71,15 @@ public:
     /// The touch lies at least 91.5 units above the cannon centre (both in the field's space).
     bool isValidTouch(const ov::Vec2& touch, const ov::Vec2& origin) const;
     /// Whether a bubble at `to` meets the ceiling or a bubble; a bubble hit goes to collisionRowCol.
-    bool isCollsion(const ov::Vec2& from, const ov::Vec2& to, const ov::Vec2& direction);
+    bool isCollision(const ov::Vec2& from, const ov::Vec2& to, const ov::Vec2& direction);
     /// Wall handling of one step: puts `to` on the wall line and flips the direction's x; false when no wall.
     bool adjustCollisionWithBorder(ov::Vec2& direction, ov::Vec2& from, ov::Vec2& to);
     /// The cannon centre in the field's space.
     ov::Vec2 cannonOrigin() const;
     /// Resolves the shot at the last path point: landing, bursts, drops, win, loss, scroll and reload.
-    void handleCollison();
+    void handleCollision();
     /// The bump of the landed bubble and its neighbours; lowestRow follows the landing.
-    void adjustCollison();
+    void adjustCollision();
     /// After a win, every frame: starts the bonus shots once nothing falls any more.
     void tryShootAllBall(float dt);
     /// A key released: fire (Up, Space, Return), swap (Tab, S), or the pause dialog (Back, Menu) while the back key
@@ -105,7 +105,7 @@ public:
     /// Score over fullScore.
     float calculateStarValue(int score) const;
     /// Every frame: counts the shown score up toward the real one and moves the star bar.
-    void increamentScore(float dt);
+    void incrementScore(float dt);
     /// Shows n in the score label, creating it on first use.
     void updateScoreValue(int n);
     /// Shows the shots left on the cannon's stand; with 8 or fewer the cannon reloads empty places.

@@ -187,7 +187,7 @@ bool startPlayback(uint64_t frame) {
         const float w = d.getFrameSize().width;
         d.setFrameSize({w, w * r.start.viewHeight / d.getDesignResolution().width});
     }
-    CallBack::_adHight = r.start.adHeight;
+    CallBack::_adHeight = r.start.adHeight;
     ReplayRecorder::setRandomState(r.randomState);
     s.started = true;
     s.base = frame;
@@ -314,7 +314,7 @@ void ReplayRecorder::attemptBegins(PlayLayer* layer) {
     r.start.levelStars = std::clamp(data->getStarByLevel(level), 0, 3);
     r.start.bestLevel = std::clamp(data->getBestLevel(), 0, 209);
     r.start.viewHeight = ov::Director::instance().getVisibleSize().height;
-    r.start.adHeight = CallBack::_adHight;
+    r.start.adHeight = CallBack::_adHeight;
     s.layer = layer;
     s.active = true;
     s.anchored = false;

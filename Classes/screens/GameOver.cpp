@@ -50,7 +50,7 @@ bool GameOver::init() {
 void GameOver::recordOutcome() {
     // The result counts as a pop-up over the level, and the level music stops.
     SoundManager::stopBackgroundMusic();
-    PopManager::tipingCnt += 1;
+    PopManager::tippingCnt += 1;
     // The level is over: the back key no longer opens the pause menu over the result.
     if (playLayer) playLayer->isBackKeyEnabled = false;
 

@@ -328,6 +328,6 @@ void LevelSelectScene::onKeyReleased(ov::KeyCode code, ov::Event* event) {
     }
     // Only the game's back key leaves the map (Escape, Backspace, the Android back button, a gamepad's B).
     if (code != ov::KeyCode::Back) return;
-    CallBack::getInstance()->clickRetrun();
+    CallBack::getInstance()->clickReturn();
     toTitle();
 }

@@ -29,7 +29,7 @@
 #include <memory>
 #include <string>
 
-int PopManager::tipingCnt = 0;
+int PopManager::tippingCnt = 0;
 std::string PopManager::desktopControls;
 
 // ---- Building blocks shared by every pop-up ------------------------------------------------------------------
@@ -162,7 +162,7 @@ void PopManager::pauseGame() {
     const ov::Size vs = visible();
     const float W = vs.width, H = vs.height;
     playLayer->isBackKeyEnabled = false;
-    tipingCnt += 1;
+    tippingCnt += 1;
 
     ov::ColorLayer* overlay = makeOverlay("pauseOverlay", 100);
     scene->addChild(overlay);
@@ -216,7 +216,7 @@ void PopManager::pauseGame() {
         if (playLayer) playLayer->isBackKeyEnabled = true;
         SoundManager::playClick();
         slideAway(panel, overlay, 0.2f, {W / 2 - 20, H / 2}, 0.3f, {exitX, H / 2});
-        tipingCnt -= 1;
+        tippingCnt -= 1;
         if (playLayer) playLayer->resume();
     };
     makeButton("resume.png", "resume", panel, {pw / 2 + 65, ph / 2 - 125}, [leave, W](ov::Button*) { leave(W + 100); });
@@ -247,7 +247,7 @@ ov::NineSliceImage* openPanelTip(const char* name, ov::Size size, ov::Vec2 ribbo
     if (!scene) return nullptr;
     const float H = visible().height;
     playLayer->isBackKeyEnabled = false;
-    PopManager::tipingCnt += 1;
+    PopManager::tippingCnt += 1;
     ov::ColorLayer* overlay = makeOverlay(name, 0);
     scene->addChild(overlay);
     ov::NineSliceImage* panel =
@@ -261,7 +261,7 @@ ov::NineSliceImage* openPanelTip(const char* name, ov::Size size, ov::Vec2 ribbo
         if (playLayer) playLayer->isBackKeyEnabled = true;
         SoundManager::playClick();
         slideAway(panel, overlay, 0, {}, 0.4f, {1080, H / 2});
-        PopManager::tipingCnt -= 1;
+        PopManager::tippingCnt -= 1;
     });
     return panel;
 }
@@ -270,13 +270,13 @@ ov::NineSliceImage* openPanelTip(const char* name, ov::Size size, ov::Vec2 ribbo
 ov::ColorLayer* openPointerTip(const char* name) {
     ov::Node* scene = playScene();
     if (!scene) return nullptr;
-    PopManager::tipingCnt += 1;
+    PopManager::tippingCnt += 1;
     ov::ColorLayer* overlay = ov::ColorLayer::create(ov::Color4B{0, 0, 0, 0});
     overlay->setName(name);
     auto dismiss = [overlay, gone = std::make_shared<bool>(false)] {
         if (*gone) return;
         *gone = true;
-        PopManager::tipingCnt -= 1;
+        PopManager::tippingCnt -= 1;
         overlay->removeFromParent(true);
     };
     auto* listener = ov::TouchListener::create();
@@ -350,7 +350,7 @@ void PopManager::yellowStoneTip() {
     ov::ColorLayer* overlay = openPointerTip("yellowStoneTip");
     if (!overlay) return;
     ov::Sprite* pointer = ArtSprite::createWithSpriteFrameName("tip_yellow_stone.png");
-    ov::Vec2 at = BubbleManager::getPostionByRowCol(RowCol(playLayer->lowestRow, 2));
+    ov::Vec2 at = BubbleManager::getPositionByRowCol(RowCol(playLayer->lowestRow, 2));
     if (playLayer->bar) at = overlay->convertToNodeSpace(playLayer->bar->convertToWorldSpace(at));
     pointer->setPosition(at + ov::Vec2{183, -91.5f});
     overlay->addChild(pointer);

@@ -19,7 +19,7 @@ public:
     PopManager() = delete;
 
     /// Pop-ups open over the play screen; tips and the pre-level offer wait while it is above 0.
-    static int tipingCnt;
+    static int tippingCnt;
     /// The line on mouse, keyboard and gamepad controls the help sheet shows on the desktop (empty: none, as on
     /// a phone). The desktop program's entry sets it.
     static std::string desktopControls;

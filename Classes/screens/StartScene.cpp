@@ -118,7 +118,7 @@ void StartScene::secondStage() {
         });
     });
     playButton->setScale(0.1f);
-    playButton->setPosition(W / 2, CallBack::_adHight + 360);
+    playButton->setPosition(W / 2, CallBack::_adHeight + 360);
     addChild(playButton);
     ov::Button* play = playButton;
     playButton->runAction(ov::Sequence::create(ov::ScaleTo::create(1.5f, 1.0f), ov::CallFunc::create([play] {

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <string>
 
-float CallBack::_adHight = 0;
+float CallBack::_adHeight = 0;
 
 CallBack* CallBack::getInstance() {
     static CallBack* instance = new CallBack();
@@ -103,7 +103,7 @@ void CallBack::showExitFace(ov::Node* node) {
 
 void CallBack::exitGame() { Tool::rateGame(); }
 void CallBack::clickGameBegin() { Tool::showAd(); }
-void CallBack::clickRetrun() { Tool::showAd(); }
+void CallBack::clickReturn() { Tool::showAd(); }
 void CallBack::clickPause() { Tool::showAd(); }
 void CallBack::clickGameOver() { Tool::showAd(); }
 void CallBack::clickGift() { Tool::giftClick(); }

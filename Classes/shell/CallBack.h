@@ -16,7 +16,7 @@ public:
     using Present = std::function<void(ov::Scene*)>;
 
     /// Height of the band kept free at the bottom of every screen for the host's banner (design units).
-    static float _adHight;
+    static float _adHeight;
 
     /// The router, created on first use and never destroyed.
     static CallBack* getInstance();
@@ -40,7 +40,7 @@ public:
     /// Asks the host for an interstitial advertisement (play pressed on the title screen).
     void clickGameBegin();
     /// Asks the host for an interstitial advertisement (back from the level map).
-    void clickRetrun();
+    void clickReturn();
     /// Asks the host for an interstitial advertisement (pause button).
     void clickPause();
     /// Asks the host for an interstitial advertisement (level result).

@@ -56,7 +56,7 @@ bool GameApp::applicationDidFinishLaunching() {
     ov::setTextureKey(ORBVEIL_TEXTURE_KEY);
     ov::FileUtils::instance().addSearchPath("res");
     // The band under every screen is kept only where the host really shows a banner in it.
-    CallBack::_adHight = HostBridge::current().showsBanner() ? director.getVisibleSize().width * 0.13f : 0.0f;
+    CallBack::_adHeight = HostBridge::current().showsBanner() ? director.getVisibleSize().width * 0.13f : 0.0f;
 
     CallBack::getInstance()->toLoading([](ov::Scene* scene) { ov::Director::instance().runScene(scene); });
     return true;

@@ -119,7 +119,7 @@ void Tool::skipLoadingScence(const std::function<void()>& step) {
     if (step) step();
     ov::Director::instance().getScheduler().schedule(
         [](float) { callHost("showLoadingAdvertise", "()V", "The showLoadingAdvertise method is not exits!"); },
-        scheduleTarget(), "delyshowAd", 0, 0, 0.05f, false);
+        scheduleTarget(), "delayShowAd", 0, 0, 0.05f, false);
 }
 
 void Tool::showExitLayer(const std::string& icon, const std::string& spinner, const std::string& text,

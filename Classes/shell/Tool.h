@@ -75,6 +75,6 @@ public:
     /// The toast slots that may still be on screen, front first.
     static std::deque<int> toastSlots();
 
-    /// Scheduler target of the shell's named timers ("delyshowAd", "loadingadcheck", "exitLayer").
+    /// Scheduler target of the shell's named timers ("delayShowAd", "loadingadcheck", "exitLayer").
     static const void* scheduleTarget();
 };

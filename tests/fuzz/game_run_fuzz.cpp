@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files.addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
     DataManager::resetForTests();
     GameClock::freezeAt(4102444800);
-    PopManager::tipingCnt = 0;
+    PopManager::tippingCnt = 0;
     srand48(17);
 
     CallBack* router = CallBack::getInstance();

@@ -49,7 +49,7 @@ protected:
         DataManager::getInstance()->loadResource();
         HostBridge::install(&host);
         SoundManager::playedCues().clear();
-        PopManager::tipingCnt = 0;
+        PopManager::tippingCnt = 0;
         MyCoins::delayAddCoins = 0;
         ov::Director::instance().runScene(ov::Scene::create());
         harness.stepFrames(1);

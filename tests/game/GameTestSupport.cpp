@@ -29,7 +29,7 @@ void resetGameState() {
     Number::destroyInstance();
     ov::Harness::resetProcessState();
     playLayer = nullptr;
-    PopManager::tipingCnt = 0;
+    PopManager::tippingCnt = 0;
     PopManager::desktopControls.clear();
     MyCoins::myCoins = nullptr;
     MyCoins::delayAddCoins = 0;
@@ -40,7 +40,7 @@ void resetGameState() {
     SoundManager::playedCues().clear();
     SoundManager::forgetRecentStarts();
     ShoppingLayer::declineAtOnce = false;
-    CallBack::_adHight = 0;
+    CallBack::_adHeight = 0;
     GameClock::setOffset(0);
     GameClock::freezeAt(std::nullopt);
     HostBridge::install(nullptr);

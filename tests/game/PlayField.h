@@ -63,7 +63,7 @@ public:
     Bubble* put(int row, int col, BUBBLE_TYPE kind, bool candy = false, bool skull = false) {
         Bubble* b = Bubble::create(kind, candy, skull);
         b->setRowCol(RowCol(row, col));
-        b->setPosition(BubbleManager::getPostionByRowCol(RowCol(row, col)));
+        b->setPosition(BubbleManager::getPositionByRowCol(RowCol(row, col)));
         layer->bar->addChild(b);
         layer->board[row][col] = b;
         layer->lowestRow = std::max(layer->lowestRow, row);

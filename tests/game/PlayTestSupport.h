@@ -65,8 +65,8 @@ protected:
         ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
         DataManager::getInstance()->loadResource();  // the shared sprite sheets, as the start-up loads them
         SoundManager::playedCues().clear();
-        PopManager::tipingCnt = 0;
-        CallBack::_adHight = 0;
+        PopManager::tippingCnt = 0;
+        CallBack::_adHeight = 0;
         ShoppingLayer::declineAtOnce = true;  // levels are played without shopping unless a test shops
         HostBridge::install(&host);           // the shop and the result screen ask the host (videos, adverts)
         srand48(2024);
@@ -74,7 +74,7 @@ protected:
     ~PlayScreen() override {
         ov::Director::instance().reset();
         HostBridge::install(nullptr);
-        CallBack::_adHight = 0;
+        CallBack::_adHeight = 0;
         ShoppingLayer::declineAtOnce = false;
     }
 

@@ -45,8 +45,8 @@ protected:
         GameClock::freezeAt(kNow);
         GameClock::setOffset(0);
         SoundManager::playedCues().clear();
-        PopManager::tipingCnt = 0;
-        CallBack::_adHight = 0;
+        PopManager::tippingCnt = 0;
+        CallBack::_adHeight = 0;
         ShoppingLayer::declineAtOnce = true;  // the pre-level offer closes unbought unless a test shops
         srand48(2024);
     }
@@ -56,7 +56,7 @@ protected:
         HostBridge::install(nullptr);
         GameClock::freezeAt(std::nullopt);
         GameClock::setOffset(0);
-        CallBack::_adHight = 0;
+        CallBack::_adHeight = 0;
         ShoppingLayer::declineAtOnce = false;
         ov::TextLabel::purgeFonts();
     }

@@ -30,7 +30,7 @@ protected:
         Bubble* b = Bubble::create(kind, candy, skull);
         const RowCol rc(row, col);
         b->setRowCol(rc);
-        b->setPosition(BubbleManager::getPostionByRowCol(rc));
+        b->setPosition(BubbleManager::getPositionByRowCol(rc));
         pl->bar->addChild(b);
         pl->board[row][col] = b;
         pl->lowestRow = std::max(pl->lowestRow, row);
@@ -75,12 +75,12 @@ protected:
         return false;
     }
     /// The screen cannon centre.
-    ov::Vec2 cannonScreen() const { return {360.0f, pl->visibleSize.height * 0.5f - 427.0f + CallBack::_adHight}; }
+    ov::Vec2 cannonScreen() const { return {360.0f, pl->visibleSize.height * 0.5f - 427.0f + CallBack::_adHeight}; }
     /// A screen point 300 units from the cannon along `direction` (field space, which only differs by height).
     ov::Vec2 along(ov::Vec2 direction) const { return cannonScreen() + direction.normalized() * 300.0f; }
     /// The screen point of a cell's centre.
     ov::Vec2 cellOnScreen(const RowCol& cell) const {
-        return pl->bar->convertToWorldSpace(BubbleManager::getPostionByRowCol(cell));
+        return pl->bar->convertToWorldSpace(BubbleManager::getPositionByRowCol(cell));
     }
     /// Touch down at a screen point and release it there; frames run until the flight has been resolved.
     void shoot(ov::Vec2 at) {

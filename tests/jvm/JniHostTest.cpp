@@ -211,7 +211,7 @@ TEST_F(JvmTest, EveryHostMethodIsCalledByItsNameAndSignature) {
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0], c.record + at);
     }
-    h.stepFrames(4);  // "delyshowAd", 0.05 s after the end of loading
+    h.stepFrames(4);  // "delayShowAd", 0.05 s after the end of loading
     EXPECT_EQ(takeCalls(), std::vector<std::u16string>{u"showLoadingAdvertise()V" + at});
     EXPECT_FALSE(ov::Director::instance().isEnded());
     EXPECT_TRUE(logLines.empty());

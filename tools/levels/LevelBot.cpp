@@ -39,7 +39,7 @@ constexpr int kAims = 161;
 
 bool readyToAim(PlayLayer* pl) {
     return pl->gameState == GS_READY && !pl->isBarMoving && pl->bumpCount == 0 && pl->cannon &&
-           pl->cannon->hasReady() && pl->isPropOfferShown && PopManager::tipingCnt == 0;
+           pl->cannon->hasReady() && pl->isPropOfferShown && PopManager::tippingCnt == 0;
 }
 
 bool ended(PlayLayer* pl) { return pl->gameState == GS_WON || pl->gameState == GS_FAILED; }
@@ -57,7 +57,7 @@ BoardView viewOf(PlayLayer* pl) {
 
 // A screen point that aims the cannon along `angle` (radians from the right, counter-clockwise), on screen.
 ov::Vec2 aimPoint(PlayLayer* pl, double angle) {
-    const ov::Vec2 o{360.0f, pl->visibleSize.height * 0.5f - 427.0f + CallBack::_adHight};
+    const ov::Vec2 o{360.0f, pl->visibleSize.height * 0.5f - 427.0f + CallBack::_adHeight};
     const double dx = std::cos(angle), dy = std::sin(angle);
     double t = 700;
     if (dx > 1e-9) t = std::min(t, (715.0 - o.x) / dx);
@@ -77,7 +77,7 @@ std::vector<ShotOption> optionsOf(PlayLayer* pl, std::vector<ov::Vec2>& aims) {
         ShotOption o;
         for (const MyPathPoint& pt : pl->pathPoints) o.bounces += pt.type == PT_BORDER;
         if (o.bounces > 1) continue;
-        const RowCol land = BubbleManager::getRowColByPostion(pl->pathPoints.back().position);
+        const RowCol land = BubbleManager::getRowColByPosition(pl->pathPoints.back().position);
         if (!land.isInField()) continue;
         o.landRow = land.row;
         o.landCol = land.col;
@@ -122,8 +122,8 @@ GameOutcome playGame(int level, uint64_t seed, int game, const std::string& resD
     DataManager* dm = DataManager::getInstance();
     dm->setScoreByLevel(level - 1, 1);  // a level played before: no tip opens
     dm->setCurrentLevel(level - 1);
-    CallBack::_adHight = 0;
-    PopManager::tipingCnt = 0;
+    CallBack::_adHeight = 0;
+    PopManager::tippingCnt = 0;
     srand48(static_cast<long>(seed * 1000003ull + static_cast<uint64_t>(game)));
     ov::Director::instance().runScene(PlayLayer::createScene());
     h.stepFrames(1);

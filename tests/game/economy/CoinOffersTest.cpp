@@ -51,7 +51,7 @@ TEST_F(CoinOffers, LessCoinsNoticeClosesByEitherButtonOrTheBackKey) {
         EXPECT_EQ(label("lessCoins", "text"), "Out of coins!");
         EXPECT_FALSE(pl->isBackKeyEnabled);
         h.stepSeconds(0.8f);
-        EXPECT_EQ(PopManager::tipingCnt, 0);  // the coin pop-ups do not count
+        EXPECT_EQ(PopManager::tippingCnt, 0);  // the coin pop-ups do not count
         if (std::string(way) == "back key") h.keyPress(ov::KeyCode::Back);
         else ASSERT_TRUE(tapPopupButton("lessCoins", way));
         EXPECT_EQ(h.findByName("pauseOverlay"), nullptr) << "the pause menu never opens over the notice";

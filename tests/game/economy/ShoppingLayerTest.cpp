@@ -39,15 +39,15 @@ TEST_F(ShopScreen, PreLevelOfferHasThreeRowsInOrder) {
 // The pop-up count is one higher while a shop is open, and back after it closed, even after two releases.
 TEST_F(ShopScreen, OpenShopCountsOnceAndClosesOnce) {
     PlayLayer* pl = startAndWaitForOffer();
-    EXPECT_EQ(PopManager::tipingCnt, 1);
+    EXPECT_EQ(PopManager::tippingCnt, 1);
     pl->hiddenPropBaskets[PROP_BUBBLE_START]->setNumber(2);
     ShoppingLayer* shop = openShop();
     tapNode(harness, shop->getCloseButton());
     harness.stepFrames(2);
     tapNode(harness, shop->getCloseButton());  // the panel is still on its way out
-    EXPECT_EQ(PopManager::tipingCnt, 1);
+    EXPECT_EQ(PopManager::tippingCnt, 1);
     harness.stepSeconds(0.55f);
-    EXPECT_EQ(PopManager::tipingCnt, 0);
+    EXPECT_EQ(PopManager::tippingCnt, 0);
     EXPECT_EQ(harness.findFirst<ShoppingLayer>(), nullptr);
     harness.stepSeconds(2.0f);
     // Handed back once: one unit of the two used, eight shots added.
@@ -108,11 +108,11 @@ TEST_F(ShopScreen, BackKeyClosesTheShopAndNeverOpensThePause) {
     auto pauseOpened = [&](const LogCapture& log, int countBefore) {
         for (const std::string& line : log.lines)
             if (line.find("pause") != std::string::npos) return true;
-        return PopManager::tipingCnt > countBefore;
+        return PopManager::tippingCnt > countBefore;
     };
     {
         LogCapture log;
-        const int before = PopManager::tipingCnt;
+        const int before = PopManager::tippingCnt;
         harness.keyPress(ov::KeyCode::Back);
         harness.stepFrames(1);
         EXPECT_FALSE(pauseOpened(log, before));
@@ -126,7 +126,7 @@ TEST_F(ShopScreen, BackKeyClosesTheShopAndNeverOpensThePause) {
     ASSERT_TRUE(pl->isBackKeyEnabled);
     {
         LogCapture log;
-        const int before = PopManager::tipingCnt;
+        const int before = PopManager::tippingCnt;
         harness.keyPress(ov::KeyCode::Back);
         harness.stepFrames(1);
         EXPECT_TRUE(pauseOpened(log, before));

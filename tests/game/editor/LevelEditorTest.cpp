@@ -39,7 +39,7 @@ protected:
     }
     /// Where cell (row, col) shows on screen now.
     ov::Vec2 cellOnScreen(int row, int col) const {
-        return playLayer->bar->convertToWorldSpace(BubbleManager::getPostionByRowCol(RowCol(row, col)));
+        return playLayer->bar->convertToWorldSpace(BubbleManager::getPositionByRowCol(RowCol(row, col)));
     }
     void tap(const ov::Vec2& p) {
         harness.tap(p.x, p.y);
@@ -69,7 +69,7 @@ TEST_F(LevelEditor_, OpensOverTheLoadedLevelWithoutTipOrOffer) {
     ASSERT_NE(pl, nullptr);
     EXPECT_TRUE(pl->isEditMode);
     EXPECT_TRUE(pl->isEditorBuilt);
-    EXPECT_EQ(PopManager::tipingCnt, 0);
+    EXPECT_EQ(PopManager::tippingCnt, 0);
     EXPECT_FALSE(pl->isPropOfferShown);
     EXPECT_TRUE(pl->editPrintButton->isVisible());
     EXPECT_EQ(pl->editShotsLabel->getString(), "20");
@@ -268,7 +268,7 @@ TEST_F(LevelEditor_, DragBeyondARadiusPlacesNothing) {
         const ov::Vec2 end = cellOnScreen(5, 5);
         drag(end.x, end.y - c.dy, end.y, c.framesBetween);
         EXPECT_FLOAT_EQ(pl->bar->getPositionY(), barY + c.dy) << c.dy;
-        const RowCol at = BubbleManager::getRowColByPostion(pl->bar->convertToNodeSpace(end));
+        const RowCol at = BubbleManager::getRowColByPosition(pl->bar->convertToNodeSpace(end));
         EXPECT_EQ(pl->board[at.row][at.col] != nullptr, c.places) << c.dy << " " << c.framesBetween;
         ov::Director::instance().reset();
     }
@@ -276,7 +276,7 @@ TEST_F(LevelEditor_, DragBeyondARadiusPlacesNothing) {
 
 TEST_F(LevelEditor_, DraggingTheBarUpAddsPlaceholdersToThePanelEdge) {
     PlayLayer* pl = edit();
-    auto edgeRow = [&] { return BubbleManager::getRowColByPostion(pl->bar->convertToNodeSpace({360.0f, 274.5f})).row; };
+    auto edgeRow = [&] { return BubbleManager::getRowColByPosition(pl->bar->convertToNodeSpace({360.0f, 274.5f})).row; };
     ASSERT_EQ(pl->placeholderEnd, edgeRow() + 1);
     const int before = pl->placeholderEnd;
     EXPECT_EQ(placeholders(), before * 11);
@@ -288,7 +288,7 @@ TEST_F(LevelEditor_, DraggingTheBarUpAddsPlaceholdersToThePanelEdge) {
     for (ov::Node* child : pl->bar->getChildren())
         if (auto* b = dynamic_cast<Bubble*>(child); b && b->getBType() == B_0) {
             EXPECT_EQ(b->getLocalZOrder(), -1);
-            EXPECT_EQ(b->getPosition(), BubbleManager::getPostionByRowCol(b->getRowCol()));
+            EXPECT_EQ(b->getPosition(), BubbleManager::getPositionByRowCol(b->getRowCol()));
             cells.insert({b->getRowCol().row, b->getRowCol().col});
         }
     EXPECT_EQ(static_cast<int>(cells.size()), pl->placeholderEnd * 11);  // one per cell, none twice

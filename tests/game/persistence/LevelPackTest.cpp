@@ -195,7 +195,7 @@ TEST(LevelPack, TipLevelsHaveWhatTheirTipPointsAt) {
     // At rest the bar hangs at H - 90; the opening scroll brings the lowest row's centre to H / 2 - 122.
     const LevelData& tall = pack()[19].data;
     const double H = 1280;
-    const double lowestAtRest = (H - 90) + BubbleManager::getPostionByRowCol(RowCol(tall.lowestRow, 0)).y;
+    const double lowestAtRest = (H - 90) + BubbleManager::getPositionByRowCol(RowCol(tall.lowestRow, 0)).y;
     const double scroll = (H * 0.5 - 122) - lowestAtRest;
     EXPECT_GT(scroll / 6.0, 120.0) << "frames of opening scroll at normal speed";
 

@@ -12,7 +12,7 @@ namespace {
 TEST(BubbleManager, EveryCellRoundTrips) {
     for (int row = 0; row < MAX_ROWS; ++row)
         for (int col = 0; col < MAX_COLS; ++col) {
-            const RowCol back = BubbleManager::getRowColByPostion(BubbleManager::getPostionByRowCol(RowCol(row, col)));
+            const RowCol back = BubbleManager::getRowColByPosition(BubbleManager::getPositionByRowCol(RowCol(row, col)));
             EXPECT_EQ(back.row, row);
             EXPECT_EQ(back.col, col);
             EXPECT_FALSE(back.invalid);
@@ -34,7 +34,7 @@ TEST(BubbleManager, CellCentresUseTheStoredRowFactor) {
         {-1, 0, 0, -(-2 * 30.5 * 0.8660252948527859 + 30.5)},
     };
     for (const Case& c : cases) {
-        const ov::Vec2 p = BubbleManager::getPostionByRowCol(RowCol(c.row, c.col));
+        const ov::Vec2 p = BubbleManager::getPositionByRowCol(RowCol(c.row, c.col));
         EXPECT_EQ(p.x, static_cast<float>(c.x)) << c.row << "," << c.col;
         EXPECT_EQ(p.y, static_cast<float>(c.y)) << c.row << "," << c.col;
     }
@@ -61,7 +61,7 @@ TEST(BubbleManager, PositionsTruncateTowardZero) {
         {61, -83.3, 1, 0},
     };
     for (const Case& c : cases) {
-        const RowCol rc = BubbleManager::getRowColByPostion(ov::Vec2(static_cast<float>(c.x), static_cast<float>(c.y)));
+        const RowCol rc = BubbleManager::getRowColByPosition(ov::Vec2(static_cast<float>(c.x), static_cast<float>(c.y)));
         EXPECT_EQ(rc.row, c.row) << c.x << "," << c.y;
         EXPECT_EQ(rc.col, c.col) << c.x << "," << c.y;
         EXPECT_FALSE(rc.invalid);
@@ -71,13 +71,13 @@ TEST(BubbleManager, PositionsTruncateTowardZero) {
 TEST(BubbleManager, FarAwayAndNotANumberPositionsStayDefined) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(BubbleManager::getRowColByPostion(ov::Vec2(3e38f, -3e38f)).row, INT_MAX);
-    EXPECT_EQ(BubbleManager::getRowColByPostion(ov::Vec2(3e38f, -30.5f)).col, INT_MAX);
-    EXPECT_EQ(BubbleManager::getRowColByPostion(ov::Vec2(-inf, inf)).row, INT_MIN);
-    const RowCol n = BubbleManager::getRowColByPostion(ov::Vec2(nan, nan));
+    EXPECT_EQ(BubbleManager::getRowColByPosition(ov::Vec2(3e38f, -3e38f)).row, INT_MAX);
+    EXPECT_EQ(BubbleManager::getRowColByPosition(ov::Vec2(3e38f, -30.5f)).col, INT_MAX);
+    EXPECT_EQ(BubbleManager::getRowColByPosition(ov::Vec2(-inf, inf)).row, INT_MIN);
+    const RowCol n = BubbleManager::getRowColByPosition(ov::Vec2(nan, nan));
     EXPECT_EQ(n.row, 0);
     EXPECT_EQ(n.col, 0);
-    const ov::Vec2 p = BubbleManager::getPostionByRowCol(RowCol(INT_MAX, INT_MAX));
+    const ov::Vec2 p = BubbleManager::getPositionByRowCol(RowCol(INT_MAX, INT_MAX));
     EXPECT_TRUE(std::isfinite(p.x));
     EXPECT_TRUE(std::isfinite(p.y));
 }

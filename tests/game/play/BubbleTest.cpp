@@ -66,16 +66,16 @@ TEST(Bubble, CollidesUpToOneDiameter) {
     ov::RefPtr<Bubble> a = Bubble::create(B_1), b = Bubble::create(B_2);
     a->setPosition(100, 100);
     b->setPosition(161, 100);
-    EXPECT_TRUE(a->isCollisonWith(b.get()));
+    EXPECT_TRUE(a->isCollisionWith(b.get()));
     b->setPosition(161.01f, 100);
-    EXPECT_FALSE(a->isCollisonWith(b.get()));
+    EXPECT_FALSE(a->isCollisionWith(b.get()));
 }
 
 TEST_F(BubbleOnField, BumpGoesOutAlongTheFlightAndBack) {
     Bubble* b = put(3, 3, B_2);
     const ov::Vec2 home = b->getPosition();
     layer->flightDirection = {0, 1};
-    b->showCollisonEffect();
+    b->showCollisionEffect();
     EXPECT_EQ(layer->bumpCount, 1);
     harness.stepFrames(6);  // 0.1 s: at the far end
     EXPECT_NEAR(b->getPositionY(), home.y + 15.25f, 0.01f);
@@ -175,7 +175,7 @@ TEST_F(BubbleOnField, SingleFallLandsWithTheCue) {
 TEST_F(BubbleOnField, FlyInArrivesAtItsCellAtFullSize) {
     Bubble* b = put(0, 0, B_3);
     b->setScale(0.2f);
-    const ov::Vec2 target = BubbleManager::getPostionByRowCol(RowCol(4, 7));
+    const ov::Vec2 target = BubbleManager::getPositionByRowCol(RowCol(4, 7));
     b->flyTo(target);
     harness.stepSeconds(1.05f);
     EXPECT_NEAR(b->getPositionX(), target.x, 0.01f);

@@ -30,7 +30,7 @@ protected:
                 Bubble* b = Bubble::create(kind, ch == 'C', false);
                 const RowCol rc(static_cast<int>(r), static_cast<int>(c));
                 b->setRowCol(rc);
-                b->setPosition(BubbleManager::getPostionByRowCol(rc));
+                b->setPosition(BubbleManager::getPositionByRowCol(rc));
                 pl->bar->addChild(b);
                 pl->board[r][c] = b;
                 pl->lowestRow = std::max(pl->lowestRow, static_cast<int>(r));
@@ -223,7 +223,7 @@ TEST_F(ShotOnPlayScreen, LandingInRow90LosesAfterTheReload) {
     std::vector<std::string> rows(90, ".....1");
     rows[0] = "C....1";
     PlayLayer* pl = ready(rows, B_2);
-    pl->moveBarToRightPostion();
+    pl->moveBarToRightPosition();
     harness.stepSeconds(15.0f);
     ASSERT_FALSE(pl->isBarMoving);
     shoot(pl, 360, 900);

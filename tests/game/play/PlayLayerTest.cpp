@@ -115,7 +115,7 @@ TEST_F(PlayScreen, FieldCountsComeFromTheLevelFile) {
                 ++bubbles;
                 EXPECT_EQ(b->getParent(), pl->bar);
                 EXPECT_EQ(b->getRowCol(), RowCol(r, c));
-                EXPECT_EQ(b->getPosition(), BubbleManager::getPostionByRowCol(RowCol(r, c)));
+                EXPECT_EQ(b->getPosition(), BubbleManager::getPositionByRowCol(RowCol(r, c)));
             }
     EXPECT_EQ(bubbles, 27);
     EXPECT_EQ(pl->board[1][5]->getBType(), B_STONE_1);
@@ -184,13 +184,13 @@ TEST_F(PlayScreen, CannonLoadsAColourOfTheField) {
 
 TEST_F(PlayScreen, PreLevelOfferWaitsUntilNoPopUpIsOpen) {
     PlayLayer* pl = start(kShortLevel);
-    PopManager::tipingCnt = 1;  // a tip is showing
+    PopManager::tippingCnt = 1;  // a tip is showing
     harness.stepSeconds(2.0f);
     EXPECT_EQ(pl->gameState, GS_READY);
     EXPECT_FALSE(pl->isPropOfferShown);
     EXPECT_NE(pl->getActionByTag(111), nullptr);
 
-    PopManager::tipingCnt = 0;  // the tip closes
+    PopManager::tippingCnt = 0;  // the tip closes
     harness.stepSeconds(0.1f);  // the next poll finds it closed and stops itself
     EXPECT_EQ(pl->getActionByTag(111), nullptr);
     harness.stepSeconds(0.3f);
@@ -228,7 +228,7 @@ TEST_F(PlayScreen, BackKeyOpensThePauseDialogWhileEnabled) {
     EXPECT_TRUE(pl->isBackKeyEnabled);
     harness.keyPress(ov::KeyCode::Back);
     EXPECT_NE(harness.findByName("pauseOverlay"), nullptr);
-    EXPECT_EQ(PopManager::tipingCnt, 1);
+    EXPECT_EQ(PopManager::tippingCnt, 1);
     EXPECT_FALSE(pl->isBackKeyEnabled);
 }
 

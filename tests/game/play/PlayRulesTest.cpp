@@ -54,10 +54,10 @@ TEST_F(PlayRules, LeftWallBounceIsFlownThroughX31AndAHalf) {
         passedTheWall |= flying->getPosition() == wallPoint.position;
     }
     EXPECT_TRUE(passedTheWall);
-    const RowCol landed = BubbleManager::getRowColByPostion(last.position);
+    const RowCol landed = BubbleManager::getRowColByPosition(last.position);
     EXPECT_EQ(pl->board[landed.row][landed.col], flying.get());
     harness.stepSeconds(0.5f);  // after its bump it rests at the centre of its cell
-    EXPECT_EQ(flying->getPosition(), BubbleManager::getPostionByRowCol(landed));
+    EXPECT_EQ(flying->getPosition(), BubbleManager::getPositionByRowCol(landed));
 }
 
 TEST_F(PlayRules, FirstTestedStepThatHitsGivesOneEndPointAndLandsAtOnce) {
@@ -66,10 +66,10 @@ TEST_F(PlayRules, FirstTestedStepThatHitsGivesOneEndPointAndLandsAtOnce) {
     const ov::Vec2 d = ov::Vec2(0.6f, 0.8f);
     const ov::Vec2 first = pl->cannonOrigin() + d * 24.0f;
     // A bubble within hitting distance of the first tested step, in a cell next to the free cell of that step.
-    const RowCol stepCell = BubbleManager::getRowColByPostion(first);
+    const RowCol stepCell = BubbleManager::getRowColByPosition(first);
     RowCol target;
     for (const RowCol& c : BubbleManager::getAround(stepCell))
-        if (BubbleManager::getPostionByRowCol(c).distance(first) < 50.0f) {
+        if (BubbleManager::getPositionByRowCol(c).distance(first) < 50.0f) {
             target = c;
             break;
         }
@@ -119,7 +119,7 @@ TEST_F(PlayRules, EndInsideABombCellIsKeptWhileInsideAColourCellItIsTrimmed) {
     bool found = false;
     for (float x = 240; x <= 480 && !found; x += 0.25f) {
         pl->calculatePath({x, 900});
-        if (!pl->pathPoints.empty() && BubbleManager::getRowColByPostion(pl->pathPoints.back().position) == special) {
+        if (!pl->pathPoints.empty() && BubbleManager::getRowColByPosition(pl->pathPoints.back().position) == special) {
             aim = {x, 900};
             found = true;
         }
@@ -135,7 +135,7 @@ TEST_F(PlayRules, EndInsideABombCellIsKeptWhileInsideAColourCellItIsTrimmed) {
     pl->calculatePath(aim);
     ASSERT_FALSE(pl->pathPoints.empty());
     EXPECT_LT(pl->pathPoints.size(), bombPath.size());
-    const RowCol end = BubbleManager::getRowColByPostion(pl->pathPoints.back().position);
+    const RowCol end = BubbleManager::getRowColByPosition(pl->pathPoints.back().position);
     EXPECT_EQ(pl->board[end.row][end.col], nullptr);
     for (size_t i = 0; i < pl->pathPoints.size(); ++i) EXPECT_EQ(pl->pathPoints[i].position, bombPath[i].position);
 
@@ -169,7 +169,7 @@ TEST_F(PlayRules, EndInABombCellBesideTheTargetSetsTheBombOffInsteadOfCoveringIt
     for (float x = 0; x <= 720 && !found; x += 0.25f) {
         pl->calculatePath({x, 900});
         found = !pl->pathPoints.empty() && !pl->collisionRowCol.invalid && !(pl->collisionRowCol == special) &&
-                BubbleManager::getRowColByPostion(pl->pathPoints.back().position) == special;
+                BubbleManager::getRowColByPosition(pl->pathPoints.back().position) == special;
         if (found) aim = {x, 900};
     }
     ASSERT_TRUE(found);
@@ -355,8 +355,8 @@ TEST_F(PlayRules, AreaEffectsFlashTheirPictureOnTheFieldAndRemoveIt) {
         float startX, startY, grown, life;
         const char* cue;
     };
-    const ov::Vec2 bombAt = BubbleManager::getPostionByRowCol(RowCol(4, 3));
-    const float rowY = BubbleManager::getPostionByRowCol(RowCol(4, 0)).y;
+    const ov::Vec2 bombAt = BubbleManager::getPositionByRowCol(RowCol(4, 3));
+    const float rowY = BubbleManager::getPositionByRowCol(RowCol(4, 0)).y;
     const Case cases[] = {
         {"bomb_effect_1.png", [] { return BubbleManager::bombBubble(RowCol(4, 3)); }, bombAt, {0.5f, 0.5f}, 0.3f, 0.3f,
          1.3f, 0.5f, "bomb"},
@@ -398,7 +398,7 @@ TEST_F(PlayRules, LastCandyBurstingWinsEvenWhenTheShotFillsRow90) {
     put(88, 5, B_2);
     put(89, 5, B_2, true);
     load(B_2);
-    pl->moveBarToRightPostion();
+    pl->moveBarToRightPosition();
     harness.stepSeconds(15.0f);
     ASSERT_TRUE(waitUntilAimable());
     pl->cannon->getReadyBall()->changeTo(B_2);
@@ -421,7 +421,7 @@ TEST_F(PlayRules, NoShotStartsWhileARow90LossIsPending) {
     for (int r = 1; r < 90; ++r) put(r, 5, B_1);
     put(0, 5, B_1);
     load(B_2);
-    pl->moveBarToRightPostion();
+    pl->moveBarToRightPosition();
     harness.stepSeconds(15.0f);
     ASSERT_TRUE(waitUntilAimable());
     pl->cannon->getReadyBall()->changeTo(B_2);
@@ -562,7 +562,7 @@ TEST_F(PlayRules, CeilingAndWallsStopAtTheirExactLines) {
     const std::pair<float, bool> ceiling[] = {{-25.0f, false}, {-24.99f, true}, {-100.0f, false}};
     for (const auto& [y, collides] : ceiling) {
         pl->collisionRowCol = RowCol();
-        EXPECT_EQ(pl->isCollsion({360, y - 24}, {360, y}, up), collides) << "y " << y;
+        EXPECT_EQ(pl->isCollision({360, y - 24}, {360, y}, up), collides) << "y " << y;
         EXPECT_TRUE(pl->collisionRowCol.invalid);  // the ceiling names no bubble
     }
     struct Wall {
@@ -590,7 +590,7 @@ TEST_F(PlayRules, TransparentBubbleBreaksWhenThePathPassesWithin45AndThreeQuarte
         Bubble* glass = put(cell.row, cell.col, B_TRANSPARENT);
         ov::RefPtr<Bubble> keep(glass);
         pl->cannon->shootReadyBall();
-        const ov::Vec2 centre = BubbleManager::getPostionByRowCol(cell);
+        const ov::Vec2 centre = BubbleManager::getPositionByRowCol(cell);
         pl->pathPoints = {MyPathPoint(centre + ov::Vec2(distance, 0), PT_LINE),
                           MyPathPoint(centre + ov::Vec2(distance, 24), PT_LINE),
                           MyPathPoint(centre + ov::Vec2(distance, 48), PT_END)};
@@ -738,7 +738,7 @@ TEST_F(PlayRules, LandingBumpLeavesStonesWhereTheyAre) {
     ov::RefPtr<Bubble> shot(pl->cannon->getReadyBall());
     shoot({360, 900});
     ASSERT_EQ(shot->getParent(), pl->bar);  // it landed
-    const ov::Vec2 cell = BubbleManager::getPostionByRowCol(shot->getRowCol());
+    const ov::Vec2 cell = BubbleManager::getPositionByRowCol(shot->getRowCol());
     int stoneNeighbours = 0;
     for (const RowCol& n : BubbleManager::getAround(shot->getRowCol()))
         stoneNeighbours += pl->board[n.row][n.col] && isStoneType(pl->board[n.row][n.col]->getBType());

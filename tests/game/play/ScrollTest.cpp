@@ -25,7 +25,7 @@ int runOpening(ov::Harness& h, PlayLayer* pl) {
 }
 
 TEST_F(ScrollOnPlayScreen, ShortLevelLiftsByTheBannerThenScrollsBackAfterAShot) {
-    CallBack::_adHight = kBanner;
+    CallBack::_adHeight = kBanner;
     PlayLayer* pl = start(kShortLevel);
     const float rest = pl->barTopY;
     EXPECT_EQ(rest, 1280 - 90);
@@ -36,7 +36,7 @@ TEST_F(ScrollOnPlayScreen, ShortLevelLiftsByTheBannerThenScrollsBackAfterAShot) 
     EXPECT_FALSE(pl->isBarMoving);
     EXPECT_EQ(pl->highestRow, 0);
 
-    pl->moveBarToRightPostion();  // the field fits at rest: back down
+    pl->moveBarToRightPosition();  // the field fits at rest: back down
     EXPECT_TRUE(pl->isBarMoving);
     EXPECT_EQ(pl->barDirection, -1);
     EXPECT_FLOAT_EQ(pl->barDistance, kBanner);
@@ -46,7 +46,7 @@ TEST_F(ScrollOnPlayScreen, ShortLevelLiftsByTheBannerThenScrollsBackAfterAShot) 
 }
 
 TEST_F(ScrollOnPlayScreen, TallLevelBringsTheLowestRowToTheTarget) {
-    CallBack::_adHight = kBanner;
+    CallBack::_adHeight = kBanner;
     PlayLayer* pl = start(kTallLevel);
     EXPECT_EQ(pl->lowestRow, 29);
     EXPECT_EQ(pl->highestRow, 0);
@@ -62,7 +62,7 @@ TEST_F(ScrollOnPlayScreen, TallLevelBringsTheLowestRowToTheTarget) {
     EXPECT_LT(pl->rowScreenY(pl->highestRow + 1), line);
 
     // Nothing to do while the lowest row stays in its band.
-    pl->moveBarToRightPostion();
+    pl->moveBarToRightPosition();
     EXPECT_FALSE(pl->isBarMoving);
 
     // The lowest fifteen rows are cleared: the lowest row is now too high and the bar comes down.
@@ -75,7 +75,7 @@ TEST_F(ScrollOnPlayScreen, TallLevelBringsTheLowestRowToTheTarget) {
     pl->adjustRemoveBubble();
     EXPECT_EQ(pl->lowestRow, 14);
     EXPECT_GT(pl->rowScreenY(14), H * 0.5f + 274.5f + kBanner);
-    pl->moveBarToRightPostion();
+    pl->moveBarToRightPosition();
     EXPECT_EQ(pl->barDirection, -1);
     runOpening(harness, pl);  // gameState is still 3; run until the bar stops
     harness.stepSeconds(3.0f);
@@ -143,7 +143,7 @@ TEST_F(ScrollOnField, HighestRowAtRestIsZero) {
 // After a shot the bar scrolls only when the lowest row's centre leaves the band from H/2 - 183 + A to
 // H/2 + 274.5 + A: up when it reaches too far down, down when it sits too high.
 TEST_F(ScrollOnField, ShotScrollsOnlyWhenTheLowestRowLeavesItsBand) {
-    CallBack::_adHight = kBanner;
+    CallBack::_adHeight = kBanner;
     const float H = layer->visibleSize.height, A = kBanner;
     layer->lowestRow = 40;  // a tall field: its target height lies far above the resting height
     struct Case {
@@ -158,14 +158,14 @@ TEST_F(ScrollOnField, ShotScrollsOnlyWhenTheLowestRowLeavesItsBand) {
         ASSERT_NEAR(layer->rowScreenY(layer->lowestRow), c.y, 0.01f);
         layer->isBarMoving = false;
         layer->barDistance = 0;
-        layer->moveBarToRightPostion();
+        layer->moveBarToRightPosition();
         EXPECT_EQ(layer->isBarMoving, c.scrolls) << c.y - H * 0.5f - A;
         if (c.scrolls) {
             EXPECT_EQ(layer->barDirection, c.direction) << c.y - H * 0.5f - A;
         }
     }
     layer->isBarMoving = false;
-    CallBack::_adHight = 0;
+    CallBack::_adHeight = 0;
 }
 
 }  // namespace

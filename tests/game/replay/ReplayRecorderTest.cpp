@@ -49,7 +49,7 @@ protected:
             if (!ReplayRecorder::isRecording()) return false;
             PlayLayer* pl = playLayer;
             if (pl && pl->gameState == GS_READY && pl->pendingProps.empty() && pl->cannon->getReadyBall() &&
-                PopManager::tipingCnt == 0 && !pl->isLossPending)
+                PopManager::tippingCnt == 0 && !pl->isLossPending)
                 return true;
             harness.stepFrames(1);
         }
@@ -66,7 +66,7 @@ protected:
             const float a = 0.35f + 2.44f * static_cast<float>(i) / 47.0f;
             pl->calculatePath({origin.x + std::cos(a) * 500, origin.y + std::sin(a) * 500});
             if (pl->pathPoints.empty()) continue;
-            const RowCol land = BubbleManager::getRowColByPostion(pl->pathPoints.back().position);
+            const RowCol land = BubbleManager::getRowColByPosition(pl->pathPoints.back().position);
             if (!land.isInField()) continue;
             int score = static_cast<int>(pick.next() % 2);
             for (const RowCol& c : BubbleManager::getAround(land))

@@ -212,7 +212,7 @@ TEST_F(ResultScreen, ButtonsLeaveTheScreen) {
 TEST_F(ResultScreen, BackKeyLeavesTheResultForTheMap) {
     orbveil_test::LogCapture log;
     result(kEmptyLevel, GS_WON, 1000);
-    const int before = PopManager::tipingCnt;
+    const int before = PopManager::tippingCnt;
     harness.stepSeconds(1.0f);
     SoundManager::playedCues().clear();
     harness.keyPress(ov::KeyCode::Back);
@@ -220,7 +220,7 @@ TEST_F(ResultScreen, BackKeyLeavesTheResultForTheMap) {
     harness.keyPress(ov::KeyCode::Left);  // nor does any other key reach the play screen beneath
     EXPECT_EQ(cueCount("click"), 1);
     harness.stepFrames(2);
-    EXPECT_EQ(PopManager::tipingCnt, before);
+    EXPECT_EQ(PopManager::tippingCnt, before);
     for (const std::string& line : log.lines) EXPECT_EQ(line.find("pause"), std::string::npos) << line;
     harness.stepSeconds(0.7f);
     EXPECT_NE(harness.findFirst<LevelSelectScene>(), nullptr);
@@ -251,7 +251,7 @@ TEST_F(PlayThrough, FirstShotToNextLevelWithProgressOnDisk) {
     ASSERT_TRUE(pl->isDoubleCoins);
     ASSERT_TRUE(pl->isAimLineOn);
     auto cellOnScreen = [pl](int row, int col) {
-        return pl->bar->convertToWorldSpace(BubbleManager::getPostionByRowCol(RowCol(row, col)));
+        return pl->bar->convertToWorldSpace(BubbleManager::getPositionByRowCol(RowCol(row, col)));
     };
     auto shootAt = [&](ov::Vec2 at) {
         harness.touchDown(at.x, at.y);

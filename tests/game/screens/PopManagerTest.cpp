@@ -55,7 +55,7 @@ TEST_F(PopUps, TipsOpenOnTheirLevelsOnlyWhileNoScoreIsStored) {
             PlayLayer* pl = start(c.level);
             h.stepSeconds(0.1f);
             const bool shown = c.overlay && !scored;
-            EXPECT_EQ(PopManager::tipingCnt, shown ? 1 : 0);
+            EXPECT_EQ(PopManager::tippingCnt, shown ? 1 : 0);
             if (c.overlay) {
                 EXPECT_EQ(h.findByName(c.overlay) != nullptr, shown);
             }
@@ -85,7 +85,7 @@ TEST_F(PopUps, PreLevelOfferWaitsForTheTipThenFollowsAfterFourTenths) {
     EXPECT_EQ(pl->isAiming, aimingBefore);
     EXPECT_EQ(pl->gameState, GS_READY);
     EXPECT_EQ(h.findByName("swapTip"), nullptr);
-    EXPECT_EQ(PopManager::tipingCnt, 0);
+    EXPECT_EQ(PopManager::tippingCnt, 0);
     h.stepSeconds(0.35f);
     EXPECT_FALSE(pl->isPropOfferShown);
     h.stepSeconds(0.2f);
@@ -98,15 +98,15 @@ TEST_F(PopUps, PanelTipClosesOnTheBackKey) {
     h.stepSeconds(0.7f);
     h.tap(360, 300);  // outside the close button: nothing
     EXPECT_NE(h.findByName("collectionTip"), nullptr);
-    EXPECT_EQ(PopManager::tipingCnt, 1);
+    EXPECT_EQ(PopManager::tippingCnt, 1);
     h.keyPress(ov::KeyCode::Back);
     EXPECT_EQ(h.findByName("pauseOverlay"), nullptr);
-    EXPECT_EQ(PopManager::tipingCnt, 0);
+    EXPECT_EQ(PopManager::tippingCnt, 0);
     EXPECT_TRUE(pl->isBackKeyEnabled);
     ASSERT_TRUE(tapPopupButton("collectionTip", "close"));  // a tap during the slide changes nothing
     h.keyPress(ov::KeyCode::Back);                          // nor a second press: no pause over the leaving tip
     EXPECT_EQ(h.findByName("pauseOverlay"), nullptr);
-    EXPECT_EQ(PopManager::tipingCnt, 0);
+    EXPECT_EQ(PopManager::tippingCnt, 0);
     h.stepSeconds(0.5f);
     EXPECT_EQ(h.findByName("collectionTip"), nullptr);
 }
@@ -117,10 +117,10 @@ TEST_F(PopUps, LongPressPicturesGoAfterTwoSecondsButTheFirstTouchIsStillTaken) {
     ov::Node* overlay = h.findByName("longPressTip");
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getChildrenCount(), 0u);
-    EXPECT_EQ(PopManager::tipingCnt, 1);
+    EXPECT_EQ(PopManager::tippingCnt, 1);
     h.tap(360, 900);
     EXPECT_EQ(h.findByName("longPressTip"), nullptr);
-    EXPECT_EQ(PopManager::tipingCnt, 0);
+    EXPECT_EQ(PopManager::tippingCnt, 0);
 }
 
 TEST_F(PopUps, PauseByKeyOrButtonResumesEitherWay) {
@@ -133,11 +133,11 @@ TEST_F(PopUps, PauseByKeyOrButtonResumesEitherWay) {
         SCOPED_TRACE(testing::Message() << (c.key ? "key, " : "button, ") << c.leave);
         ov::Director::instance().reset();
         PlayLayer* pl = startPlain();
-        ASSERT_EQ(PopManager::tipingCnt, 0);
+        ASSERT_EQ(PopManager::tippingCnt, 0);
         for (int round = 0; round < 2; ++round) {
             pauseBy(c.key, pl);
             ASSERT_NE(h.findByName("pauseOverlay"), nullptr);
-            EXPECT_EQ(PopManager::tipingCnt, 1);
+            EXPECT_EQ(PopManager::tippingCnt, 1);
             EXPECT_FALSE(pl->isBackKeyEnabled);
             h.stepSeconds(0.8f);  // the panel has settled
             // The level underneath takes no touch while the menu is up.
@@ -145,7 +145,7 @@ TEST_F(PopUps, PauseByKeyOrButtonResumesEitherWay) {
             EXPECT_EQ(pl->gameState, GS_READY);
             ASSERT_TRUE(tapPopupButton("pauseOverlay", c.leave));
             ASSERT_TRUE(tapPopupButton("pauseOverlay", c.leave));  // a second tap while it slides away: ignored
-            EXPECT_EQ(PopManager::tipingCnt, 0);
+            EXPECT_EQ(PopManager::tippingCnt, 0);
             EXPECT_TRUE(pl->isBackKeyEnabled);
             h.stepSeconds(0.6f);
             EXPECT_EQ(h.findByName("pauseOverlay"), nullptr);
@@ -164,7 +164,7 @@ TEST_F(PopUps, BackKeyClosesEachDialogKind) {
         const char* what;
         const char* overlay;
         std::function<void(PlayLayer*)> openIt;
-        bool counted;  // it counts in tipingCnt
+        bool counted;  // it counts in tippingCnt
     };
     const Case cases[] = {
         {"pause menu: resumes", "pauseOverlay", [](PlayLayer*) { PopManager::pauseGame(); }, true},
@@ -179,13 +179,13 @@ TEST_F(PopUps, BackKeyClosesEachDialogKind) {
         c.openIt(pl);
         h.stepSeconds(0.8f);
         ASSERT_NE(h.findByName(c.overlay), nullptr);
-        EXPECT_EQ(PopManager::tipingCnt, c.counted ? 1 : 0);
+        EXPECT_EQ(PopManager::tippingCnt, c.counted ? 1 : 0);
         h.keyPress(ov::KeyCode::Space);  // no shot from under a dialog
         h.keyPress(ov::KeyCode::Left);
         EXPECT_EQ(pl->bulletNumber, pl->initialBulletNumber);
         EXPECT_FALSE(pl->isAiming);
         h.keyPress(ov::KeyCode::Back);
-        EXPECT_EQ(PopManager::tipingCnt, 0);
+        EXPECT_EQ(PopManager::tippingCnt, 0);
         h.stepSeconds(0.8f);
         EXPECT_EQ(h.findByName(c.overlay), nullptr);
         EXPECT_EQ(h.findByName("pauseOverlay"), nullptr) << "the press that closed it opened no pause menu";
@@ -202,7 +202,7 @@ TEST_F(PopUps, PointerTipGoesAtTheFirstKeyWhichIsUsedUp) {
     ASSERT_NE(h.findByName("swapTip"), nullptr);
     h.keyPress(ov::KeyCode::Space);
     EXPECT_EQ(h.findByName("swapTip"), nullptr);
-    EXPECT_EQ(PopManager::tipingCnt, 0);
+    EXPECT_EQ(PopManager::tippingCnt, 0);
     EXPECT_EQ(pl->bulletNumber, pl->initialBulletNumber) << "the key that closed the tip fired nothing";
     EXPECT_EQ(pl->gameState, GS_READY);
 }
@@ -222,7 +222,7 @@ TEST_F(PopUps, BackKeyClosesTheHelpSheetThenThePauseMenuUnderIt) {
     h.stepSeconds(0.6f);
     EXPECT_EQ(h.findByName("pauseOverlay"), nullptr);
     EXPECT_TRUE(pl->isBackKeyEnabled);
-    EXPECT_EQ(PopManager::tipingCnt, 0);
+    EXPECT_EQ(PopManager::tippingCnt, 0);
 }
 
 TEST_F(PopUps, PauseSwitchesStoreSoundAndMusic) {
@@ -255,7 +255,7 @@ TEST_F(PopUps, HelpFromThePauseMenuReturnsToIt) {
     h.stepSeconds(0.6f);
     EXPECT_EQ(h.findByName("helpOverlay"), nullptr);
     EXPECT_NE(h.findByName("pauseOverlay"), nullptr);
-    EXPECT_EQ(PopManager::tipingCnt, 1);
+    EXPECT_EQ(PopManager::tippingCnt, 1);
     EXPECT_FALSE(pl->isBackKeyEnabled);
 }
 
@@ -277,7 +277,7 @@ TEST_F(PopUps, RestartFromThePauseMenuGivesAFreshField) {
         EXPECT_EQ(fresh->getScore(), 0);
         EXPECT_EQ(fresh->bulletNumber, fresh->initialBulletNumber);
         EXPECT_EQ(fresh->bar->getChildrenCount(), bubbles);
-        EXPECT_EQ(PopManager::tipingCnt, 0);
+        EXPECT_EQ(PopManager::tippingCnt, 0);
         EXPECT_EQ(h.findByName("pauseOverlay"), nullptr);
     }
 }
@@ -315,7 +315,7 @@ TEST_F(PopUps, PopUpsNeedARunningLevel) {
     ASSERT_EQ(playLayer, nullptr);
     PopManager::pauseGame();
     for (int level : {1, 2, 15, 20, 44}) PopManager::showTip(level);
-    EXPECT_EQ(PopManager::tipingCnt, 0);
+    EXPECT_EQ(PopManager::tippingCnt, 0);
     PopManager::showHelp(nullptr);
 }
 

@@ -116,7 +116,7 @@ TEST_F(ShellTest, CallBackClicksReachTheirHostMethods) {
     CallBack* cb = CallBack::getInstance();
     const std::vector<Click> clicks = {
         {[cb] { cb->clickGameBegin(); }, "showAdvertise"},
-        {[cb] { cb->clickRetrun(); }, "showAdvertise"},
+        {[cb] { cb->clickReturn(); }, "showAdvertise"},
         {[cb] { cb->clickPause(); }, "showAdvertise"},
         {[cb] { cb->clickGameOver(); }, "showAdvertise"},
         {[cb] { cb->clickGift(); }, "showGift"},

@@ -60,7 +60,7 @@ TEST_F(GameAppTest, StartUpConfiguresTheEngineAndRunsTheLoadingScreen) {
     EXPECT_NE(ov::textureKey(), (ov::TextureKey{1, 2, 3, 4}));
     ASSERT_FALSE(ov::FileUtils::instance().searchPaths().empty());
     EXPECT_NE(ov::FileUtils::instance().searchPaths().back().find("res"), std::string::npos);
-    EXPECT_FLOAT_EQ(CallBack::_adHight, 93.6f);
+    EXPECT_FLOAT_EQ(CallBack::_adHeight, 93.6f);
 
     h.stepFrames(1);
     EXPECT_NE(runningLayer<Loading>(), nullptr);
@@ -87,9 +87,9 @@ TEST_F(GameAppTest, BannerBandIsKeptOnlyWhereTheHostShowsABanner) {
         SCOPED_TRACE(testing::Message() << "banner " << c.banner << " frame " << c.frameWidth << "x" << c.frameHeight);
         host.setBanner(c.banner);
         ov::Director::instance().setFrameSize({c.frameWidth, c.frameHeight});
-        CallBack::_adHight = -1;
+        CallBack::_adHeight = -1;
         app.applicationDidFinishLaunching();
-        EXPECT_FLOAT_EQ(CallBack::_adHight, c.band);
+        EXPECT_FLOAT_EQ(CallBack::_adHeight, c.band);
     }
 }
 
@@ -97,16 +97,16 @@ TEST_F(GameAppTest, TheDesktopHostShowsTheWholeScreen) {
     DesktopHost desktop;
     HostBridge::install(&desktop);
     app.applicationDidFinishLaunching();
-    EXPECT_EQ(CallBack::_adHight, 0.0f);
+    EXPECT_EQ(CallBack::_adHeight, 0.0f);
     HostBridge::install(&host);
 }
 
 TEST_F(GameAppTest, AdHeightIsComputedOnceAtStart) {
     app.applicationDidFinishLaunching();
-    float band = CallBack::_adHight;
+    float band = CallBack::_adHeight;
     ov::Director::instance().setFrameSize({480, 640});
     h.stepFrames(2);
-    EXPECT_EQ(CallBack::_adHight, band);
+    EXPECT_EQ(CallBack::_adHeight, band);
 }
 
 TEST_F(GameAppTest, StartUpWithoutTheLoadingTimeLogsAndEndsTheGame) {

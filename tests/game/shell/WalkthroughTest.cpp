@@ -53,7 +53,7 @@ TEST_F(Walkthrough, TitleMapLevelOneWonResultNextMapTitleExit) {
     h.stepSeconds(1.0f);
     tapNode(h.findByName("shop_close"));
     ASSERT_TRUE(runUntil([this, pl] { return pl->gameState == GS_READY && !h.findByName("shop_close"); }, 3));
-    ASSERT_EQ(PopManager::tipingCnt, 0);
+    ASSERT_EQ(PopManager::tippingCnt, 0);
 
     // The last candy is gone: the next shot wins the level and the result screen follows.
     pl->candyCount = 0;
