@@ -247,9 +247,11 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
         return c.fail("version", std::to_string(doc["version"].GetInt64()) + " is newer than this game reads (" +
                                      std::to_string(Progress::VERSION) + ")");
     std::set<std::string> names;
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-        const std::string name(it->name.GetString(), it->name.GetStringLength());
-        if (!known.count(name)) return c.fail(shown(it->name), "not a field of version " + std::to_string(Progress::VERSION));
+    // By index: rapidjson's iterator comparison is ambiguous under C++20's reversed operators.
+    for (rapidjson::SizeType m = 0; m < doc.MemberCount(); ++m) {
+        const auto& member = doc.MemberBegin()[m];
+        const std::string name(member.name.GetString(), member.name.GetStringLength());
+        if (!known.count(name)) return c.fail(shown(member.name), "not a field of version " + std::to_string(Progress::VERSION));
         // JSON lets a name appear twice; which one would count is anybody's guess, so neither does.
         if (!names.insert(name).second) return c.fail(name, "appears twice");
     }
@@ -285,9 +287,10 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
         const rapidjson::Value& e = levels[i];
         if (!e.IsObject()) return c.fail("levels[" + std::to_string(i) + "]", "must be an object");
         std::set<std::string> fields;
-        for (auto it = e.MemberBegin(); it != e.MemberEnd(); ++it) {
-            const std::string name(it->name.GetString(), it->name.GetStringLength());
-            if (name != "level" && name != "stars" && name != "score") return c.fail(path + shown(it->name), "not a field of a level");
+        for (rapidjson::SizeType m = 0; m < e.MemberCount(); ++m) {
+            const auto& member = e.MemberBegin()[m];
+            const std::string name(member.name.GetString(), member.name.GetStringLength());
+            if (name != "level" && name != "stars" && name != "score") return c.fail(path + shown(member.name), "not a field of a level");
             if (!fields.insert(name).second) return c.fail(path + name, "appears twice");
         }
         int64_t level = 0, stars = 0, score = 0;
