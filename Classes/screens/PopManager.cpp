@@ -304,7 +304,7 @@ void PopManager::collectionTip() {
         candy->setPosition(pw / 2 + dx, 280);
         panel->addChild(candy);
     }
-    makeLabel("Collect all the cherries \n      to complete the level.", 0.8f, {pw / 2, 160}, panel);
+    makeLabel("Collect all the candies \n      to complete the level.", 0.8f, {pw / 2, 160}, panel);
 }
 
 void PopManager::shieldTip() {

@@ -175,7 +175,7 @@ page("help", [N("bg/start_bg.jpg", 360, H / 2), helpp])
 tip = N("popup_bg1.png", 360, H / 2, size=(650, 550), kids=[
     N("red_title.png", 325, 550, kids=[N("Tip.png", rt[0] / 2, rt[1] / 2, s=1.3)]), N("close.png", 650 - 36, 550 - 36),
     label("Level goal", 325, 400), N("candy.png", 245, 280), N("candy.png", 325, 280), N("candy.png", 405, 280),
-    label("Collect all the cherries", 325, 175, 0.5, 0.8), label("to complete the level.", 325, 140, 0.5, 0.8)])
+    label("Collect all the candies", 325, 175, 0.5, 0.8), label("to complete the level.", 325, 140, 0.5, 0.8)])
 cell = (2 * 2 * 30.5 + 30.5 + 30.5, H - 90 - (2 * 5 * 30.5 * 0.8660252948527859 + 30.5))
 page("collection_tip", [N("bg/bg_0.jpg", 360, H / 2), bar, title, cannon, tip])
 page("pointer_tips", [N("bg/bg_0.jpg", 360, H / 2), bar, title, cannon,
