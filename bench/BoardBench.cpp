@@ -59,7 +59,7 @@ void BM_FieldWideCluster(benchmark::State& state) {
         cells = cluster.size();
         benchmark::DoNotOptimize(cluster.data());
     }
-    if (cells != static_cast<size_t>(kRows * MAX_COLS)) state.SkipWithError("cluster is not the whole field");
+    if (cells != static_cast<size_t>(kRows) * MAX_COLS) state.SkipWithError("cluster is not the whole field");
 }
 BENCHMARK(BM_FieldWideCluster);
 

@@ -221,6 +221,7 @@ std::vector<RawPicture> rawScatter(SdlRenderer& target, const Art& art, const st
     const Viewport v = target.viewport();
     SDL_Texture* sheet = target.textureFor(*art.sheet);
     std::vector<RawPicture> out;
+    out.reserve(at.size());
     for (const Scatter& s : at)
         out.push_back({sheet, texels(art.bubble[s.kind]), toPixels(v, Rect(s.at.x - 30.5f, s.at.y - 30.5f, 61, 61)), degrees,
                        SDL_Color{255, 255, 255, 255}});

@@ -12,6 +12,7 @@
 #include "scene/Director.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -60,8 +61,8 @@ bool DesktopRunner::createWindowView(const std::string& title, int width, int he
         logLine("Desktop: bad view size %d x %d at zoom %g", width, height, static_cast<double>(zoom));
         return false;
     }
-    int w = std::max(1, static_cast<int>(static_cast<float>(width) * zoom + 0.5f));
-    int h = std::max(1, static_cast<int>(static_cast<float>(height) * zoom + 0.5f));
+    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * zoom)));
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * zoom)));
     Director& d = Director::instance();
     if (options_.headless) {
         framePixels_ = Size(static_cast<float>(w), static_cast<float>(h));

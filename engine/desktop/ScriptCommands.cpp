@@ -21,7 +21,7 @@ bool point(const Args& args, Vec2& out, std::string& error, const char* usage) {
     return true;
 }
 
-ScriptRunner::Handler touchCommand(const char* usage, std::function<void(Vec2)> send) {
+ScriptRunner::Handler touchCommand(const char* usage, const std::function<void(Vec2)>& send) {
     return [usage, send](const Args& args, std::string& error) -> StepAction {
         Vec2 p;
         if (!point(args, p, error, usage)) return {};
@@ -71,7 +71,7 @@ std::string keyNames() {
 }
 
 void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
-                             std::function<bool(const std::string& path)> saveScreenshot, GamepadKeys* gamepad) {
+                             const std::function<bool(const std::string& path)>& saveScreenshot, GamepadKeys* gamepad) {
     runner.registerCommand(
         "wait",
         [](const Args& args, std::string& error) -> StepAction {
@@ -150,7 +150,7 @@ void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
                 error = "expected screenshot FILE";
                 return {};
             }
-            std::string path = args[0];
+            const std::string& path = args[0];
             return [saveScreenshot, path]() {
                 if (saveScreenshot && saveScreenshot(path)) return Outcome{};
                 return Outcome{0, "cannot write the screenshot " + path};
@@ -168,7 +168,7 @@ void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
                 error = "unknown host call \"" + args[0] + "\"";
                 return {};
             }
-            std::string name = args[0];
+            const std::string& name = args[0];
             const HostCalls* calls = &hostCalls;
             return [calls, name]() {
                 if (calls->call(name)) return Outcome{};

@@ -17,7 +17,8 @@ enum class KeyCode : int;
 /// the current frame through `saveScreenshot` (false = failure); `host NAME` runs a call of `hostCalls`;
 /// `pad` and `stick` drive `gamepad` (when null they check their arguments and do nothing).
 void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
-                             std::function<bool(const std::string& path)> saveScreenshot, GamepadKeys* gamepad = nullptr);
+                             const std::function<bool(const std::string& path)>& saveScreenshot,
+                             GamepadKeys* gamepad = nullptr);
 
 /// The key of a script key name ("back", "left", "pageup", "wheelup"...); KeyCode::None for an unknown name.
 KeyCode keyCodeFromName(const std::string& name);

@@ -62,7 +62,7 @@ WebQa::WebQa(ov::ScriptRunner& runner) : runner_(runner) {
                     return ov::ScriptRunner::Outcome{};
                 };
             }
-            const std::string path = args[0];
+            const std::string& path = args[0];
             return [path]() {
                 ov::ScriptRunner::Outcome outcome;
                 if (!PlayDump::writeState(path)) outcome.error = "dump: cannot write " + path;

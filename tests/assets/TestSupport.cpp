@@ -42,7 +42,12 @@ const Loaded& load() {
             ADD_FAILURE() << "assets/manifest.json does not parse";
             return r;
         }
-        for (auto& s : d["sheets"].GetObject()) r.sheets[s.name.GetString()] = s.value.GetString();
+        // By index: rapidjson's iterator comparison is ambiguous under C++20's reversed operators.
+        const rapidjson::Value& sheets = d["sheets"];
+        for (rapidjson::SizeType i = 0; i < sheets.MemberCount(); ++i) {
+            const auto& s = sheets.MemberBegin()[i];
+            r.sheets[s.name.GetString()] = s.value.GetString();
+        }
         for (auto& a : d["assets"].GetArray()) {
             Asset e;
             auto str = [&](const char* k) { return a.HasMember(k) && a[k].IsString() ? std::string(a[k].GetString()) : std::string(); };

@@ -101,7 +101,7 @@ TEST(FileUtils, ChangeListenerHearsEachSuccessfulChangeAndNoFailure) {
     FileUtils& f = FileUtils::instance();
     std::vector<std::string> heard;
     f.setChangeListener([&heard](const std::string& path) { heard.push_back(path); });
-    const std::string dir = h.writableDir();
+    const std::string& dir = h.writableDir();
     struct Case {
         const char* what;
         std::function<bool()> change;
@@ -134,7 +134,7 @@ TEST(FileUtils, ChangeListenerHearsEachSuccessfulChangeAndNoFailure) {
 TEST(FileUtils, ReadExistingTellsAMissingFileFromOneThatCannotBeRead) {
     Harness h;
     FileUtils& f = FileUtils::instance();
-    const std::string d = h.writableDir();
+    const std::string& d = h.writableDir();
     put(d + "whole.b", "abc");
     put(d + "empty.b", "");
     std::filesystem::create_directories(d + "folder.b");
@@ -162,7 +162,7 @@ TEST(FileUtils, ReadExistingTellsAMissingFileFromOneThatCannotBeRead) {
 TEST(FileUtils, KeepCopyNamesTheSameFileAndNeverReplacesOne) {
     Harness h;
     FileUtils& f = FileUtils::instance();
-    const std::string d = h.writableDir();
+    const std::string& d = h.writableDir();
     put(d + "a.b", "progress");
     put(d + "old.bad", "earlier");
     EXPECT_TRUE(f.keepCopy(d + "a.b", d + "a.b.bad"));

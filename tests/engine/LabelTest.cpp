@@ -222,7 +222,7 @@ TEST_F(TextLabelTest, SystemFontFallsBackToTheDebianCopy) {
 
 TEST_F(TextLabelTest, MissingOrBadFontLogsOneLineAndGivesAnEmptyLabel) {
     writeBytes(h.writableDir() + "bad.ttf", "not a font at all");
-    for (std::string file : {h.writableDir() + "nofont.ttf", h.writableDir() + "bad.ttf"}) {
+    for (const std::string& file : {h.writableDir() + "nofont.ttf", h.writableDir() + "bad.ttf"}) {
         LogCapture log;
         TextLabel* l = TextLabel::create("hello", file, 30);
         ASSERT_NE(l, nullptr);

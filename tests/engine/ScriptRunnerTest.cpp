@@ -148,7 +148,7 @@ TEST(ScriptRunner, RegisteredCommandsExtendTheTable) {
                 error = "expected dump FILE";
                 return {};
             }
-            std::string file = args[0];
+            const std::string& file = args[0];
             return [&dumped, file] {
                 dumped.push_back(file);
                 return ScriptRunner::Outcome{};

@@ -65,7 +65,7 @@ TEST(Texture, BadFilesLogOneLineNamingTheFileAndGiveNothing) {
     // Another format under a .png name never reaches a decoder that would guess it (a layered image editor's
     // file took a minute and gigabytes); nor does a picture whose header claims more than 4096 pixels a side.
     writeBytes(h.writableDir() + "xcf.png", std::string("gimp xcf file\0v011\0\0\0\x40\0\0\0\x40\0\0", 26));
-    writeBytes(h.writableDir() + "gif.png", "GIF89a\x10\0\x10\0\0\0\0");
+    writeBytes(h.writableDir() + "gif.png", std::string("GIF89a\x10\0\x10\0\0\0\0", 13));
     std::string huge = png;
     huge.replace(16, 4, std::string("\0\0\x13\x88", 4));  // IHDR width 5000
     writeBytes(h.writableDir() + "huge.png", huge);
