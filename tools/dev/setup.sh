@@ -18,7 +18,14 @@ if ((${#missing[@]})); then
     sudo=""
     if [[ "$(id -u)" != 0 ]]; then sudo="sudo"; fi
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Never at the cost of a package already installed: apt refuses rather than replace or remove one.
+    if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends --no-remove \
+        "${missing[@]}"; then
+        echo "setup: apt could not install ${missing[*]} without removing an installed package." >&2
+        echo "setup: nothing was removed. Install them yourself (apt-get install ${missing[*]}) and choose what" >&2
+        echo "setup: apt may replace, then run this again." >&2
+        exit 1
+    fi
 fi
 
 # Ninja when it is installed, for a build folder configured for the first time (a folder keeps its generator).
