@@ -7,6 +7,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +31,8 @@ std::string DesktopSettings::parse(const std::string& text, bool& unusable) {
     document_.SetObject();
     unusable = true;
     rapidjson::Document d;
-    if (d.Parse(text.c_str(), text.size()).HasParseError())
+    // Full precision, so that a number under a key of another version is written back as it was read.
+    if (d.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size()).HasParseError())
         return std::string("is not JSON (") + rapidjson::GetParseError_En(d.GetParseError()) + " at byte " +
                std::to_string(d.GetErrorOffset()) + ")";
     if (!d.IsObject()) return "is not a JSON object";
@@ -39,6 +41,19 @@ std::string DesktopSettings::parse(const std::string& text, bool& unusable) {
     // Each known key: taken when it has the right kind and range; else its default, noted once below.
     std::string wrong;
     auto note = [&wrong](const char* key) { wrong += wrong.empty() ? key : std::string(", ") + key; };
+    // A number past the double range is read as infinity, which JSON cannot hold: a key holding one anywhere
+    // in its value is dropped now, rather than cutting the next save short into a file that does not parse.
+    std::string dropped;
+    for (rapidjson::SizeType i = 0; i < document_.MemberCount();) {
+        const auto& member = document_.MemberBegin()[i];
+        if (writable(member.value)) {
+            ++i;
+            continue;
+        }
+        const std::string name(member.name.GetString(), member.name.GetStringLength());
+        dropped += dropped.empty() ? name : ", " + name;
+        document_.EraseMember(document_.MemberBegin() + i);
+    }
     auto integer = [&](const char* key, int lo, int hi, int& out) {
         if (!document_.HasMember(key)) return false;
         const auto& v = document_[key];
@@ -69,7 +84,18 @@ std::string DesktopSettings::parse(const std::string& text, bool& unusable) {
     }
     boolean("fullscreen", window_.fullscreen);
     boolean("reduceMotion", reduceMotion_);
-    return wrong.empty() ? std::string() : "has bad values for " + wrong + "; their defaults are used";
+    std::string problem;
+    if (!wrong.empty()) problem = "has bad values for " + wrong + "; their defaults are used";
+    if (!dropped.empty())
+        problem += (problem.empty() ? "" : "; it ") + std::string("has numbers too large to keep under ") + dropped +
+                   "; those keys are dropped";
+    return problem;
+}
+
+bool DesktopSettings::writable(const rapidjson::Value& value) {
+    rapidjson::StringBuffer scratch;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(scratch);
+    return value.Accept(writer);
 }
 
 bool DesktopSettings::loadText(const std::string& text) {

@@ -50,6 +50,8 @@ public:
 private:
     // Empty when the text gave every value; else what was wrong, and `unusable` when nothing could be taken.
     std::string parse(const std::string& text, bool& unusable);
+    // True when the value can be written as JSON (no infinite number anywhere in it).
+    static bool writable(const rapidjson::Value& value);
 
     std::string path_;
     WindowPlacement window_;

@@ -124,6 +124,27 @@ TEST(DesktopSettings, AKeyGivenTwiceIsWrittenBackOnce) {
     EXPECT_EQ(again.window(), s.window());
 }
 
+TEST(DesktopSettings, AHugeNumberUnderAnUnknownKeyNeverCutsTheFileShort) {
+    // 1.7976931348623159e308 parses (as infinity) where 1e309 does not; the writer cannot put infinity back.
+    DesktopSettings s;
+    test::LogCapture log;
+    EXPECT_FALSE(s.loadText(R"({"reduceMotion": true, "huge": 1.7976931348623159e308,)"
+                            R"( "deep": {"list": [1, -1.7976931348623159e308]}, "exact": 0.1000000000000000055511151231257827,)"
+                            R"( "kept": 12345678901234567890123})"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.count("huge, deep"), 1) << log.lines[0];
+    EXPECT_TRUE(s.reduceMotion()) << "the good keys are still taken";
+    const std::string text = s.text();
+    rapidjson::Document d;
+    d.Parse(text.c_str());
+    ASSERT_FALSE(d.HasParseError()) << text;
+    EXPECT_FALSE(d.HasMember("huge"));
+    EXPECT_FALSE(d.HasMember("deep"));
+    ASSERT_TRUE(d.HasMember("exact") && d.HasMember("kept")) << text;
+    EXPECT_EQ(d["exact"].GetDouble(), 0.1);
+    EXPECT_EQ(d["kept"].GetDouble(), 12345678901234567890123.0);
+}
+
 TEST(DesktopSettings, DefaultPathFollowsXdgConfigHome) {
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
     const char* oldHome = std::getenv("HOME");
