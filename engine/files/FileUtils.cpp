@@ -159,9 +159,27 @@ bool FileUtils::writeString(const std::string& path, const std::string& data) {
     return ok;
 }
 
-bool FileUtils::writeStringAtomically(const std::string& path, const std::string& data) {
+namespace {
+// The file a write to `path` must replace: `path` itself, or the end of its chain of symbolic links (dangling or
+// not), so that a link the player made keeps pointing at the progress. A loop of links gives `path` back.
+std::string throughLinks(const std::string& path) {
+    fs::path at(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec)) || ec) return at.string();
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec) return at.string();
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return path;
+}
+}  // namespace
+
+bool FileUtils::writeStringAtomically(const std::string& name, const std::string& data) {
+    if (!writeAllowed(name)) return false;
+    // The temporary file goes beside the file it replaces, so that the rename stays within one file system.
+    const std::string path = throughLinks(name);
     std::string tmp = path + ".tmp";
-    if (!writeAllowed(path)) return false;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         logLine("FileUtils: cannot create %s: %s", tmp.c_str(), std::strerror(errno));
@@ -183,7 +201,7 @@ bool FileUtils::writeStringAtomically(const std::string& path, const std::string
         ::close(dfd);
     }
     cache_.clear();
-    changed(path);
+    changed(name);
     return true;
 }
 

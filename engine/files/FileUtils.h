@@ -44,7 +44,8 @@ public:
     /// Writes the whole file at `path` in place; false on any failure.
     bool writeString(const std::string& path, const std::string& data);
     /// Writes through a temporary file in the same directory, flushed to disk and renamed over `path`,
-    /// so a failed or interrupted write leaves the old file whole. False on any failure.
+    /// so a failed or interrupted write leaves the old file whole; a symbolic link is written through to its
+    /// target, in the target's directory, and stays a link. False on any failure.
     bool writeStringAtomically(const std::string& path, const std::string& data);
     /// Renames a file; false on failure.
     bool renameFile(const std::string& from, const std::string& to);

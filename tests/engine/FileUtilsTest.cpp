@@ -96,6 +96,40 @@ TEST(FileUtils, FailedAtomicWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(f.writeStringAtomically(h.writableDir() + "missing/dir/save.b", "x"));
 }
 
+TEST(FileUtils, AtomicWriteGoesThroughSymbolicLinksToTheirTarget) {
+    namespace fs = std::filesystem;
+    Harness h;
+    FileUtils& f = FileUtils::instance();
+    const fs::path dir = h.writableDir();
+    fs::create_directories(dir / "elsewhere");
+    ASSERT_TRUE(f.writeStringAtomically((dir / "elsewhere/real.b").string(), "old progress"));
+    struct Case {
+        const char* link;
+        const char* target;  // as the link holds it: relative to the link's folder, or absolute
+        const char* lands;   // the file that must hold the new text
+    };
+    const std::string absolute = (dir / "elsewhere/abs.b").string();
+    const Case cases[] = {
+        {"rel.b", "elsewhere/real.b", "elsewhere/real.b"},
+        {"chain.b", "rel.b", "elsewhere/real.b"},            // a link to a link
+        {"dangling.b", "elsewhere/new.b", "elsewhere/new.b"},  // the target does not exist yet
+        {"abs.b", absolute.c_str(), "elsewhere/abs.b"},
+    };
+    for (const Case& c : cases) {
+        fs::create_symlink(c.target, dir / c.link);
+        ASSERT_TRUE(f.writeStringAtomically((dir / c.link).string(), std::string("new ") + c.link)) << c.link;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / c.link))) << c.link << " is still a link";
+        EXPECT_EQ(f.readString((dir / c.lands).string()), std::string("new ") + c.link) << c.link;
+        EXPECT_FALSE(fs::exists(dir / (std::string(c.link) + ".tmp"))) << c.link;
+        EXPECT_FALSE(fs::exists(dir / (std::string(c.lands) + ".tmp"))) << c.link;
+    }
+    // A loop of links has no target: the write replaces the link itself rather than failing the save.
+    fs::create_symlink("loop2.b", dir / "loop1.b");
+    fs::create_symlink("loop1.b", dir / "loop2.b");
+    EXPECT_TRUE(f.writeStringAtomically((dir / "loop1.b").string(), "kept"));
+    EXPECT_EQ(f.readString((dir / "loop1.b").string()), "kept");
+}
+
 TEST(FileUtils, ChangeListenerHearsEachSuccessfulChangeAndNoFailure) {
     Harness h;
     FileUtils& f = FileUtils::instance();
