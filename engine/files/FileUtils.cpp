@@ -231,7 +231,22 @@ std::string FileUtils::writablePath() {
     if (!writableReady_) {
         std::error_code ec;
         fs::create_directories(writablePath_, ec);
-        if (ec) logLine("FileUtils: cannot create writable directory %s: %s", writablePath_.c_str(), ec.message().c_str());
+        if (ec) {
+            // "File exists" would not tell the player which file: name the part of the path that is no folder.
+            fs::path blocker;
+            for (fs::path at = fs::path(writablePath_).lexically_normal(); !at.empty(); at = at.parent_path()) {
+                std::error_code probe;
+                const fs::file_status st = fs::status(at, probe);
+                if (fs::exists(st) && !fs::is_directory(st)) blocker = at;
+                if (at == at.parent_path()) break;
+            }
+            if (!blocker.empty())
+                logLine("FileUtils: cannot create writable directory %s: %s is a file, not a directory",
+                        writablePath_.c_str(), blocker.string().c_str());
+            else
+                logLine("FileUtils: cannot create writable directory %s: %s", writablePath_.c_str(),
+                        ec.message().c_str());
+        }
         writableReady_ = true;
     }
     return writablePath_;

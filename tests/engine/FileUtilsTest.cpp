@@ -3,6 +3,8 @@
 
 #include "harness/Harness.h"
 
+#include "MediaFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +64,19 @@ TEST(FileUtils, WritableDirectoryIsCreatedOnFirstUse) {
     EXPECT_FALSE(std::filesystem::exists(dir));
     EXPECT_EQ(FileUtils::instance().writablePath(), dir);
     EXPECT_TRUE(std::filesystem::is_directory(dir));
+}
+
+TEST(FileUtils, AWritableDirectoryThatIsAFileIsNamedAsSuch) {
+    Harness h;
+    FileUtils& f = FileUtils::instance();
+    ASSERT_TRUE(f.writeString(h.writableDir() + "plain", "not a folder"));
+    for (const char* dir : {"plain", "plain/below/data"}) {
+        f.setWritablePath(h.writableDir() + dir);
+        test::LogCapture log;
+        f.writablePath();
+        ASSERT_EQ(log.lines.size(), 1u) << dir;
+        EXPECT_EQ(log.count(h.writableDir() + "plain is a file, not a directory"), 1) << log.lines[0];
+    }
 }
 
 TEST(FileUtils, RelativeWritableDirectoryCountsFromTheCurrentDirectoryAsASearchPath) {
