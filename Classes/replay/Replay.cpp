@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "replay/Replay.h"
 
+#include "input/Events.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -80,12 +82,8 @@ bool plainName(const std::string& w) {
     return true;
 }
 
-bool knownKey(long long code) {
-    switch (code) {
-    case 6: case 7: case 10: case 11: case 20: case 21: case 22: case 23: case 100: return true;
-    default: return false;
-    }
-}
+// Every key the game takes, keyboard and gamepad alike (the pad's buttons arrive as these keys).
+bool knownKey(long long code) { return code >= 0 && code <= 1000 && ov::isKeyCode(static_cast<int>(code)); }
 
 // Reads the lines after the header; `lineNo` says where a fault is.
 class Reader {

@@ -35,6 +35,19 @@ enum class KeyCode : int {
     Other = 100,
 };
 
+/// True for the value of a key code above that input can send (every one but None): the one table of keys that
+/// a recording may hold.
+constexpr bool isKeyCode(int code) {
+    switch (static_cast<KeyCode>(code)) {
+    case KeyCode::Back: case KeyCode::Menu: case KeyCode::Return: case KeyCode::Space: case KeyCode::Tab:
+    case KeyCode::Shift: case KeyCode::S: case KeyCode::Left: case KeyCode::Right: case KeyCode::Up:
+    case KeyCode::Down: case KeyCode::PageUp: case KeyCode::PageDown: case KeyCode::Home: case KeyCode::End:
+    case KeyCode::WheelUp: case KeyCode::WheelDown: case KeyCode::Other: return true;
+    case KeyCode::None: return false;
+    }
+    return false;
+}
+
 /// One finger (or the mouse) on the screen, in design units.
 class Touch {
 public:

@@ -97,6 +97,23 @@ TEST(Replay, TextRoundTripKeepsEveryField) {
     EXPECT_EQ(back.toText(), r.toText());
 }
 
+TEST(Replay, EveryKeyTheGameTakesIsReadBack) {
+    // Tab, Shift and S swap and steady the aim; the map's keys and the wheel scroll; the pad's buttons come as
+    // these same keys.
+    const std::string good = sample().toText();
+    for (int code : {6, 7, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 100}) {
+        Replay r;
+        std::string error;
+        EXPECT_TRUE(Replay::parse(replaceLine(good, "k 90 1 6", "k 90 1 " + std::to_string(code)), r, error))
+            << code << ": " << error;
+    }
+    for (int code : {0, 8, 15, 99, 101}) {
+        Replay r;
+        std::string error;
+        EXPECT_FALSE(Replay::parse(replaceLine(good, "k 90 1 6", "k 90 1 " + std::to_string(code)), r, error)) << code;
+    }
+}
+
 TEST(Replay, BrokenFilesAreRefusedWithOneMessage) {
     const std::string good = sample().toText();
     struct Case {
