@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -61,6 +62,11 @@ void CommandLine::refuseTogether(CLI::Option* a, CLI::Option* b, const std::stri
     together_.push_back({a, b, why});
 }
 
+void CommandLine::require(CLI::Option* option) {
+    option->description(option->get_description() + " (required)");
+    required_.push_back(option);
+}
+
 void CommandLine::onlyWith(CLI::Option* a, CLI::Option* b) {
     noteInHelp(a, " (with ", b->get_name());
     needs_.push_back({a, b});
@@ -93,6 +99,11 @@ int CommandLine::parse(const std::vector<std::string>& args, std::string& messag
     for (const Together& t : together_)
         if (t.a->count() > 0 && t.b->count() > 0) {
             message = t.a->get_name() + " " + t.why + "; " + t.b->get_name() + " cannot go with it";
+            return kBadCommandLine;
+        }
+    for (const CLI::Option* option : required_)
+        if (option->count() == 0) {
+            message = option->get_name() + " is required";
             return kBadCommandLine;
         }
     for (const Needs& n : needs_)
@@ -132,11 +143,12 @@ int CommandLine::fail(int code, const std::string& message) const {
 std::string CommandLine::describe(const CLI::ParseError& error) const {
     const std::string what = error.what();
     if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
-        // "The following argument was not expected: X" (or "arguments were not expected: X Y").
-        std::string first = splitName(what).second;
-        first = first.substr(0, first.find(' '));
-        if (looksLikeFlag(first)) return "unknown option " + first.substr(0, first.find('='));
-        return "unexpected argument '" + first + "'";
+        // The first unknown flag, else the first stray word, in the order given.
+        const std::vector<std::string> extras = app_.remaining(true);
+        const auto flag = std::find_if(extras.begin(), extras.end(), looksLikeFlag);
+        if (flag != extras.end()) return "unknown option " + flag->substr(0, flag->find('='));
+        if (!extras.empty()) return "unexpected argument '" + extras.front() + "'";
+        return what;
     }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
         // "--level: At Most 1 required but received 2", "--level: 1 required N missing".

@@ -30,6 +30,8 @@ public:
     CLI::Option* addFile(const std::string& name, std::string& path, const std::string& help);
     /// Refuses `a` and `b` together as "A WHY; B cannot go with it" (`why` says what A does).
     void refuseTogether(CLI::Option* a, CLI::Option* b, const std::string& why);
+    /// Refuses a command line without `option` as "--flag is required" (after the unknown flags and the values).
+    void require(CLI::Option* option);
     /// Refuses `a` without `b` as "A goes only with B".
     void onlyWith(CLI::Option* a, CLI::Option* b);
     /// Parses `args` (argv[0] first): kGoOn; kSuccess with the help text in `message` for --help; or
@@ -65,6 +67,7 @@ private:
     CLI::App app_;
     std::vector<Together> together_;
     std::vector<Needs> needs_;
+    std::vector<const CLI::Option*> required_;
     std::vector<File> files_;
 };
 
