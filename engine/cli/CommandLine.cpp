@@ -92,6 +92,9 @@ int CommandLine::parse(const std::vector<std::string>& args, std::string& messag
     } catch (const CLI::CallForAllHelp&) {
         message = app_.help("", CLI::AppFormatMode::All);
         return kSuccess;
+    } catch (const CLI::CallForVersion& e) {
+        message = std::string(e.what()) + "\n";
+        return kSuccess;
     } catch (const CLI::ParseError& e) {
         message = describe(e);
         return kBadCommandLine;

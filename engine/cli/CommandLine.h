@@ -34,7 +34,8 @@ public:
     void require(CLI::Option* option);
     /// Refuses `a` without `b` as "A goes only with B".
     void onlyWith(CLI::Option* a, CLI::Option* b);
-    /// Parses `args` (argv[0] first): kGoOn; kSuccess with the help text in `message` for --help; or
+    /// Parses `args` (argv[0] first): kGoOn; kSuccess with the help text in `message` for --help (or the
+    /// version for a version flag set on app()); or
     /// kBadCommandLine with `message` saying what is wrong ("--level needs a value").
     int parse(const std::vector<std::string>& args, std::string& message);
     /// After a parse: kGoOn, or kFailed with `message` naming the first file flag whose file cannot be read.

@@ -69,6 +69,7 @@ void addProgramFlags(cli::CommandLine& line, ProgramOptions& out, const std::str
         ->check(cli::nonEmpty());
     line.addFile("--script", out.run.scriptPath, "run a QA script (commands below); the program exits when it ends");
     app.add_flag("--demo", out.demo, "show the engine demo scene instead of the game");
+    app.set_version_flag("--version", "orbveil " + version, "print the version and exit");
     if (extras.flags) extras.flags(line);
 
     ScriptRunner commands;
