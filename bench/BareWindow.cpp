@@ -6,13 +6,13 @@
 // a translucent fill), so the renderer's drawing code is loaded as it is in the game: the memory baseline
 // of "the same renderer at work".
 
+#include "cli/CommandLine.h"
 #include "render/sdl/SdlWindowRenderer.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 #include <ctime>
 
@@ -26,7 +26,10 @@ const long long kLoadedAtNs = realtimeNs();
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool draw = argc > 1 && std::strcmp(argv[1], "--draw") == 0;
+    bool draw = false;
+    ov::cli::CommandLine line("BareWindow", "BareWindow: the start-up baseline, a bare SDL window presenting one frame");
+    line.app().add_flag("--draw", draw, "first draw a picture blended and added and a translucent fill");
+    if (const int code = line.run(argc, argv); code != ov::cli::kGoOn) return code;
     const char* launchEnv = std::getenv("ORBVEIL_LAUNCH_NS");
     long long launch = launchEnv ? std::atoll(launchEnv) : 0;
     if (launch <= 0) launch = kLoadedAtNs;

@@ -15,6 +15,7 @@
 #include "persistence/DataManager.h"
 #include "play/PlayLayer.h"
 
+#include "cli/CommandLine.h"
 #include "files/FileUtils.h"
 #include "harness/Harness.h"
 #include "particles/ParticleSystem.h"
@@ -332,15 +333,16 @@ void gamePlayScreen(int reps, int frames, std::vector<Case>& cases) {
 
 int main(int argc, char** argv) {
     int reps = 5, frames = 200;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--window") == 0) gWindow = true;
-        else if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc) reps = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
-        else {
-            std::fprintf(stderr, "usage: RenderBench [--window] [--reps N] [--frames K]\n");
-            return 2;
-        }
-    }
+    cli::CommandLine line("RenderBench", "RenderBench: the frame cost of drawing through the engine next to raw SDL");
+    CLI::App& app = line.app();
+    app.add_flag("--window", gWindow, "draw in a 360 x 600 window (run under xvfb-run -a) instead of offscreen");
+    app.add_option("--reps", reps, "repetitions of every case (default 5)")
+        ->type_name("N")
+        ->check(cli::wholeNumber(1, 1000000, "a number of repetitions from 1"));
+    app.add_option("--frames", frames, "frames of every case in a repetition (default 200)")
+        ->type_name("K")
+        ->check(cli::wholeNumber(1, 1000000, "a number of frames from 1"));
+    if (const int code = line.run(argc, argv); code != cli::kGoOn) return code;
     std::vector<Case> cases;
     {
     Target t;

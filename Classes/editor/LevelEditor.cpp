@@ -9,7 +9,6 @@
 #include "scene/Director.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -33,21 +32,7 @@ std::string shellQuoted(const std::string& s) {
 
 }  // namespace
 
-bool LevelEditor::takeEditFlag(std::vector<char*>& args, std::string& error) {
-    auto given = [&args](const char* flag, size_t length) {
-        for (size_t i = 1; i < args.size(); ++i)
-            if (std::strcmp(args[i], flag) == 0 || (std::strncmp(args[i], flag, length) == 0 && args[i][length] == '='))
-                return true;
-        return false;
-    };
-    if (given("--edit", 6) && given("--level", 7)) {
-        error = "--edit and --level each open a level; give one of them";
-        return false;
-    }
-    int level = 0;
-    bool found = false;
-    if (!PlayDump::takeLevelArgument(args, "--edit", level, found, error)) return false;
-    if (!found) return true;
+void LevelEditor::openOnFirstFrame(int level) {
     setReporter([](const std::string& line, bool failed) {
         std::FILE* out = failed ? stderr : stdout;
         std::fprintf(out, "%s\n", line.c_str());
@@ -55,7 +40,6 @@ bool LevelEditor::takeEditFlag(std::vector<char*>& args, std::string& error) {
     });
     // Runs on the first frame, after the start-up has put up its first scene, which this replaces.
     ov::Director::instance().runOnMainThread([level] { startEditing(level); });
-    return true;
 }
 
 PlayLayer* LevelEditor::startEditing(int level) {

@@ -14,8 +14,8 @@ public:
     // Receives the lines meant for the designer after a level file was written (or failed to be).
     using Reporter = std::function<void(const std::string& line, bool failed)>;
 
-    /// Takes "--edit N" (1 to 210) from the command line: N opens in the editor, "print" reports to stdout.
-    static bool takeEditFlag(std::vector<char*>& args, std::string& error);
+    /// Opens level `level` (1 to 210) in the editor on the first frame (the desktop's --edit N); "print" reports to stdout.
+    static void openOnFirstFrame(int level);
     /// Presents level `level` (as the player counts) in the editor; its tip and prop offer never open over it.
     static PlayLayer* startEditing(int level);
     /// After "print" wrote level `level` (as the player counts) to `path`: a log line, and the lines to the reporter.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/ReduceMotion.h"
 
-#include <cstring>
 #include <map>
 
 namespace {
@@ -38,14 +37,3 @@ int ReduceMotion::addListener(std::function<void(bool)> listener) {
 }
 
 void ReduceMotion::removeListener(int id) { state().listeners.erase(id); }
-
-void ReduceMotion::takeFlag(std::vector<char*>& args) {
-    for (size_t i = 1; i < args.size();) {
-        if (std::strcmp(args[i], "--reduce-motion") == 0) {
-            args.erase(args.begin() + static_cast<long>(i));
-            setOn(true);
-            continue;
-        }
-        ++i;
-    }
-}

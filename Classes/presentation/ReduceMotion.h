@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 /// Static operations on the one process-wide switch (off at start).
 class ReduceMotion {
@@ -22,6 +21,4 @@ public:
     static int addListener(std::function<void(bool)> listener);
     /// Removes a listener; unknown ids are ignored.
     static void removeListener(int id);
-    /// Takes "--reduce-motion" out of the command line and turns the setting on when it was there.
-    static void takeFlag(std::vector<char*>& args);
 };

@@ -42,62 +42,11 @@ const char* sceneName() {
     return "other";
 }
 
-bool parseLevel(const char* text, int& level) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (*end != '\0' || v < 1 || v > PlayDump::MAX_LEVEL) return false;
-    level = static_cast<int>(v);
-    return true;
-}
-
 }  // namespace
 
-bool PlayDump::takeLevelArgument(std::vector<char*>& args, const char* flag, int& level, bool& found,
-                                 std::string& error) {
-    const size_t flagLength = std::strlen(flag);
-    found = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const char* a = args[i];
-        const char* value = nullptr;
-        size_t taken = 1;
-        if (std::strcmp(a, flag) == 0) {
-            if (i + 1 >= args.size()) {
-                error = std::string(flag) + " needs a level number from 1 to 210";
-                return false;
-            }
-            value = args[i + 1];
-            taken = 2;
-        } else if (std::strncmp(a, flag, flagLength) == 0 && a[flagLength] == '=') {
-            value = a + flagLength + 1;
-        } else {
-            continue;
-        }
-        if (!parseLevel(value, level)) {
-            error = std::string(flag) + " needs a level number from 1 to 210, not '" + value + "'";
-            return false;
-        }
-        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + taken));
-        found = true;
-        // A second one would otherwise be left over and reported as an unknown option.
-        for (size_t k = 1; k < args.size(); ++k)
-            if (std::strcmp(args[k], flag) == 0 ||
-                (std::strncmp(args[k], flag, flagLength) == 0 && args[k][flagLength] == '=')) {
-                error = std::string(flag) + " may be given only once";
-                return false;
-            }
-        return true;
-    }
-    return true;
-}
-
-bool PlayDump::takeLevelFlag(std::vector<char*>& args, std::string& error) {
-    int level = 0;
-    bool found = false;
-    if (!takeLevelArgument(args, "--level", level, found, error)) return false;
+void PlayDump::startOnFirstFrame(int level) {
     // Runs on the first frame, after the start-up has put up its first scene, which this replaces.
-    if (found) ov::Director::instance().runOnMainThread([level] { startLevel(level); });
-    return true;
+    ov::Director::instance().runOnMainThread([level] { startLevel(level); });
 }
 
 void PlayDump::startLevel(int level, bool refuseBroken) {
@@ -386,9 +335,4 @@ void PlayDump::registerCommands(ov::ScriptRunner& runner) {
             };
         },
         "aim X Y           touch down at X Y and hold: the play screen computes its aim path; up X Y fires");
-}
-
-std::string PlayDump::flagHelp() {
-    return "  --level N          start with the play screen of level N (1 to 210)\n"
-           "  --qa FILE          the desktop host's answers from a JSON file (docs/host-bridge.md)\n";
 }

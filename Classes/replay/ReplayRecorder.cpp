@@ -429,37 +429,11 @@ const ReplayRecorder::Verdict& ReplayRecorder::verdict() { return state().verdic
 
 bool ReplayRecorder::isPlaying() { return state().playing; }
 
-bool ReplayRecorder::takeReplayFlag(std::vector<char*>& args, Replay& replay, bool& found, std::string& error,
-                                    int& exitCode) {
-    found = false;
-    std::string path;
-    for (size_t i = 1; i < args.size();) {
-        const std::string a = args[i];
-        if (a == "--replay" || a.rfind("--replay=", 0) == 0) {
-            size_t take = 1;
-            if (a == "--replay") {
-                if (i + 1 >= args.size()) {
-                    error = "--replay needs a file";
-                    exitCode = 2;
-                    return false;
-                }
-                path = args[i + 1];
-                take = 2;
-            } else {
-                path = a.substr(9);
-            }
-            found = true;
-            args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i + take));
-            continue;
-        }
-        ++i;
-    }
-    if (!found) return true;
-    exitCode = 1;
+bool ReplayRecorder::readFile(const std::string& path, Replay& replay, std::string& error) {
     std::string text;
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec) || !ov::FileUtils::instance().readFile(path, text)) {
-        error = (path.empty() ? std::string("--replay") : path) + ": cannot read the file";
+        error = path + ": cannot read the file";
         return false;
     }
     std::string why;

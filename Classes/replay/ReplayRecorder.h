@@ -67,10 +67,9 @@ public:
     static void play(const Replay& replay, std::function<void(const Verdict&)> done);
     /// True from play() until the playback ends.
     static bool isPlaying();
-    /// Takes "--replay FILE" (or "--replay=FILE") out of the command line and reads the file. Sets `found` when
-    /// the flag was there. False with `error` ("FILE: what is wrong") and `exitCode` 2 for a bad command line or
-    /// 1 for a file that cannot be read or is not a whole replay.
-    static bool takeReplayFlag(std::vector<char*>& args, Replay& replay, bool& found, std::string& error, int& exitCode);
+    /// Reads the replay file `path` (the desktop's --replay FILE); false with `error` ("FILE: what is wrong") when it
+    /// cannot be read or is not a whole replay.
+    static bool readFile(const std::string& path, Replay& replay, std::string& error);
     /// The verdict of the last playback.
     static const Verdict& verdict();
     /// Stops following attempts and playing, drops the director's hooks (tests); keeps the writing switch and the listener.

@@ -52,19 +52,7 @@ std::string& qaPath() {
 }
 }  // namespace
 
-bool DesktopHost::takeQaFlag(std::vector<char*>& args, std::string& error) {
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (std::string(args[i]) != "--qa") continue;
-        if (i + 1 >= args.size() || !*args[i + 1]) {
-            error = "--qa needs a QA file";
-            return false;
-        }
-        qaPath() = args[i + 1];
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        --i;
-    }
-    return true;
-}
+void DesktopHost::setQaFile(const std::string& path) { qaPath() = path; }
 
 const std::string& DesktopHost::qaFile() { return qaPath(); }
 

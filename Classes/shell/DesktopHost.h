@@ -31,9 +31,8 @@ public:
     bool loadQaText(const std::string& text, const std::string& source);
     const Settings& settings() const { return settings_; }
 
-    /// Takes "--qa FILE" out of the command line (argv[0] stays) and remembers FILE for qaFile(); false with
-    /// `error` set when the flag has no value.
-    static bool takeQaFlag(std::vector<char*>& args, std::string& error);
+    /// Remembers the QA file named on the command line (the desktop's --qa FILE) for qaFile().
+    static void setQaFile(const std::string& path);
     /// The QA file named on the command line, or "".
     static const std::string& qaFile();
 

@@ -79,10 +79,6 @@ void GameApp::requestExit() {
     showExitScreen();
 }
 
-bool GameApp::takeDesktopFlags(std::vector<char*>& args, std::string& error) {
-    return DesktopHost::takeQaFlag(args, error);
-}
-
 ov::Application* ov::createGameApplication() {
     // The desktop program has no host activity: the desktop host plays its part, as the QA file says.
     static DesktopHost desktop;

@@ -5,7 +5,6 @@
 #include "platform/Application.h"
 
 #include <string>
-#include <vector>
 
 class GameApp : public ov::Application {
 public:
@@ -25,10 +24,6 @@ public:
     void registerScriptCommands(ov::ScriptRunner& script) override;
     /// Adds every QA command of the game to `script` (also for the --help text, with no game running).
     static void gameCommands(ov::ScriptRunner& script);
-
-    /// Takes the game's own desktop flags ("--qa FILE") out of the command line; false with `error` on a bad one.
-    /// The desktop program calls it first, which also links this application (not the engine's empty default).
-    static bool takeDesktopFlags(std::vector<char*>& args, std::string& error);
 
 private:
     bool exiting_ = false;  // a second close must not stack a second exit screen

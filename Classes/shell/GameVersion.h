@@ -2,5 +2,5 @@
 #pragma once
 // The game's version string, shown by the desktop program's --version.
 
-/// Returns the game's version, for example "0.1".
+/// Returns the game's version, the one project() in the top CMakeLists.txt gives.
 const char* gameVersion();

@@ -11,10 +11,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <utility>
 
 namespace ov {
 namespace {
@@ -22,16 +23,6 @@ namespace fs = std::filesystem;
 
 // When the launcher does not say when it started us, count from the loading of the program.
 const int64_t kLoadedAtNs = realtimeNs();
-
-bool parseFrames(const char* text, long& out) {
-    if (!text || !*text) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < 0) return false;
-    out = v;
-    return true;
-}
 
 void startDesignedScene(Scene* scene) {
     Director& d = Director::instance();
@@ -62,43 +53,51 @@ public:
 };
 }  // namespace
 
+void addProgramFlags(cli::CommandLine& line, ProgramOptions& out, const std::string& version, const HelpExtras& extras) {
+    CLI::App& app = line.app();
+    app.description("orbveil " + version + " - a bubble-shooting puzzle game");
+    app.add_option("--data-dir", out.dataDir,
+                   "where saved progress lives (default $XDG_DATA_HOME/orbveil, else ~/.local/share/orbveil)")
+        ->type_name("DIR")
+        ->check(cli::nonEmpty());
+    app.add_flag("--headless", out.run.headless, "no window and no sound; frames run as fast as possible");
+    app.add_option("--frames", out.run.frames, "run N frames, then exit")
+        ->type_name("N")
+        ->check(cli::wholeNumber(0, std::numeric_limits<long>::max(), "a whole number of frames"));
+    app.add_option("--screenshot", out.run.screenshot, "save the last frame as a PNG at exit")
+        ->type_name("FILE")
+        ->check(cli::nonEmpty());
+    line.addFile("--script", out.run.scriptPath, "run a QA script (commands below); the program exits when it ends");
+    app.add_flag("--demo", out.demo, "show the engine demo scene instead of the game");
+    app.set_version_flag("--version", "orbveil " + version, "print the version and exit");
+    if (extras.flags) extras.flags(line);
+
+    ScriptRunner commands;
+    HostCalls none;
+    installStandardCommands(commands, none, nullptr);
+    if (extras.addCommands) extras.addCommands(commands);
+    std::string footer = controlsHelp() + "\nScript commands (one a line; blank lines and # comments are ignored):\n";
+    footer += commands.help();
+    footer += "\nFiles: window size, place and fullscreen are kept in $XDG_CONFIG_HOME/orbveil/settings.json\n"
+              "(else ~/.config/orbveil/settings.json).\n";
+    footer += "\nEnvironment: ORBVEIL_REPORT_STARTUP=1 prints the time from launch to the first presented frame\n"
+              "(ORBVEIL_LAUNCH_NS, the launch time from `date +%s%N`, makes it include the process start).\n";
+    footer += "\nExit status: 0 when the run ends well, 1 when it fails (a file that cannot be read, a script line\n"
+              "that fails), 2 on a wrong command line.\n";
+    app.footer(footer);
+}
+
 bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out, std::string& error) {
     out = ProgramOptions{};
-    auto value = [&](int& i, const std::string& flag) -> const char* {
-        if (i + 1 >= argc) {
-            error = flag + " needs a value";
-            return nullptr;
-        }
-        return argv[++i];
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--headless") {
-            out.run.headless = true;
-        } else if (a == "--demo") {
-            out.demo = true;
-        } else if (a == "--data-dir" || a == "--screenshot" || a == "--script") {
-            const char* v = value(i, a);
-            if (!v) return false;
-            if (!*v) {
-                error = a + " needs a non-empty value";
-                return false;
-            }
-            (a == "--data-dir" ? out.dataDir : a == "--screenshot" ? out.run.screenshot : out.run.scriptPath) = v;
-        } else if (a == "--frames") {
-            const char* v = value(i, a);
-            if (!v) return false;
-            if (!parseFrames(v, out.run.frames)) {
-                error = std::string("--frames needs a whole number of frames, not \"") + v + "\"";
-                return false;
-            }
-        } else {
-            error = "unknown option " + a;
-            return false;
-        }
+    cli::CommandLine line("orbveil", "");
+    addProgramFlags(line, out, "");
+    std::string message;
+    const int code = line.parse(std::vector<std::string>(argv, argv + argc), message);
+    if (code == cli::kBadCommandLine) {
+        error = message;
+        return false;
     }
+    out.help = code == cli::kSuccess;
     return true;
 }
 
@@ -112,29 +111,10 @@ std::string controlsHelp() {
 }
 
 std::string programHelp(const std::string& version, const HelpExtras& extras) {
-    ScriptRunner commands;
-    HostCalls none;
-    installStandardCommands(commands, none, nullptr);
-    if (extras.addCommands) extras.addCommands(commands);
-    std::string text = "orbveil " + version +
-                       " - a bubble-shooting puzzle game\n\n"
-                       "Usage: orbveil [options]\n"
-                       "  --data-dir DIR     where saved progress lives (default $XDG_DATA_HOME/orbveil,\n"
-                       "                     else ~/.local/share/orbveil)\n"
-                       "  --headless         no window and no sound; frames run as fast as possible\n"
-                       "  --frames N         run N frames, then exit\n"
-                       "  --screenshot FILE  save the last frame as a PNG at exit\n"
-                       "  --script FILE      run a QA script (commands below); the program exits when it ends\n"
-                       "  --demo             show the engine demo scene instead of the game\n" +
-                       extras.flags +
-                       "  --help             this text\n\n" + controlsHelp() +
-                       "\nScript commands (one a line; blank lines and # comments are ignored):\n";
-    text += commands.help();
-    text += "\nFiles: window size, place and fullscreen are kept in $XDG_CONFIG_HOME/orbveil/settings.json\n"
-            "(else ~/.config/orbveil/settings.json).\n";
-    text += "\nEnvironment: ORBVEIL_REPORT_STARTUP=1 prints the time from launch to the first presented frame\n"
-            "(ORBVEIL_LAUNCH_NS, the launch time from `date +%s%N`, makes it include the process start).\n";
-    return text;
+    cli::CommandLine line("orbveil", "");
+    ProgramOptions unused;
+    addProgramFlags(line, unused, version, extras);
+    return line.help();
 }
 
 std::unique_ptr<Application> makeEmptyApplication() { return std::make_unique<EmptyApplication>(); }
@@ -175,15 +155,14 @@ int runProgram(int argc, const char* const* argv, const std::string& version, co
                GameFactory game, const HelpExtras& help, const std::string& buildDir,
                std::function<void(DesktopSettings&)> settingsLoaded) {
     ProgramOptions opts;
-    std::string error;
-    if (!parseProgramOptions(argc, argv, opts, error)) {
-        std::fprintf(stderr, "orbveil: %s (see --help)\n", error.c_str());
-        return 2;
-    }
-    if (opts.help) {
-        std::fputs(programHelp(version, help).c_str(), stdout);
-        return 0;
-    }
+    cli::CommandLine line("orbveil", "");
+    addProgramFlags(line, opts, version, help);
+    if (const int code = line.run(argc, argv); code != cli::kGoOn) return code;
+    return runParsedProgram(std::move(opts), sourceDir, game, buildDir, std::move(settingsLoaded));
+}
+
+int runParsedProgram(ProgramOptions opts, const std::string& sourceDir, GameFactory game, const std::string& buildDir,
+                     std::function<void(DesktopSettings&)> settingsLoaded) {
     if (!opts.dataDir.empty()) FileUtils::instance().setWritablePath(opts.dataDir);
 
     // Resources are found from the executable, never from the current directory: a program started from

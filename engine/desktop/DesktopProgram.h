@@ -3,10 +3,10 @@
 // The `orbveil` program: command-line flags, choice of application (game, demo or empty) and the run.
 
 #include "desktop/DesktopRunner.h"
+#include "cli/CommandLine.h"
 #include "platform/ScriptRunner.h"
 
 #include <functional>
-
 #include <memory>
 #include <string>
 
@@ -20,14 +20,18 @@ struct ProgramOptions {
     bool help = false;
 };
 
-/// Parses the flags (argv[0] is skipped); false with `error` set on a bad or unknown flag.
-bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out, std::string& error);
-
-/// What the linked game adds to the --help text: its own flag lines and its script commands.
+/// What the linked game adds to the program's command line: its own flags and its script commands.
 struct HelpExtras {
-    std::string flags;                                 // lines in the layout of the program's flags
-    std::function<void(ScriptRunner&)> addCommands;    // registers the game's commands (for their usage lines)
+    std::function<void(cli::CommandLine&)> flags;    // declares the game's flags (after the program's)
+    std::function<void(ScriptRunner&)> addCommands;  // registers the game's commands (for their usage lines)
 };
+
+/// Declares the program's flags on `line`, parsed into `out`, and its --help around them: the title with
+/// `version`, the controls and the script commands (the game's from `extras` too).
+void addProgramFlags(cli::CommandLine& line, ProgramOptions& out, const std::string& version,
+                     const HelpExtras& extras = {});
+/// Parses the program's own flags (argv[0] is skipped); false with `error` set on a bad or unknown flag.
+bool parseProgramOptions(int argc, const char* const* argv, ProgramOptions& out, std::string& error);
 
 /// The controls of mouse, keyboard and gamepad, as --help lists them.
 std::string controlsHelp();
@@ -59,5 +63,8 @@ using GameFactory = Application* (*)();
 int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
                GameFactory game, const HelpExtras& help = {}, const std::string& buildDir = {},
                std::function<void(DesktopSettings&)> settingsLoaded = {});
+/// The program after its command line was parsed (by a caller that added flags of its own); as runProgram.
+int runParsedProgram(ProgramOptions opts, const std::string& sourceDir, GameFactory game,
+                     const std::string& buildDir = {}, std::function<void(DesktopSettings&)> settingsLoaded = {});
 
 }  // namespace ov

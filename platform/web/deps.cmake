@@ -28,9 +28,12 @@ set(ZLIB_INCLUDE_DIR ${ORBVEIL_WEB_DEPS}/include CACHE PATH "zlib's include fold
 set(ZLIB_LIBRARY ${_web_lib}/libz.a CACHE FILEPATH "zlib's library" FORCE)
 find_package(ZLIB REQUIRED)
 
-# rapidjson's and stb's headers came with the libraries (the finders look in the system folders only).
+# rapidjson's, CLI11's and stb's headers came with the libraries (the finders look in the system folders only).
 if(NOT ORBVEIL_STB_DIR)
   set(ORBVEIL_STB_DIR ${ORBVEIL_WEB_DEPS}/include CACHE PATH "stb's include folder" FORCE)
+endif()
+if(NOT ORBVEIL_CLI11_DIR)
+  set(ORBVEIL_CLI11_DIR ${ORBVEIL_WEB_DEPS}/include CACHE PATH "CLI11's include folder" FORCE)
 endif()
 if(NOT ORBVEIL_RAPIDJSON_DIR)
   set(ORBVEIL_RAPIDJSON_DIR ${ORBVEIL_WEB_DEPS}/include CACHE PATH "rapidjson's include folder" FORCE)

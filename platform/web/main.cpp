@@ -5,6 +5,10 @@
 #include "shell/GameApp.h"
 #include "WebQa.h"
 
+#include "presentation/ReduceMotion.h"
+#include "qa/PlayDump.h"
+
+#include "cli/CommandLine.h"
 #include "core/Log.h"
 #include "files/FileUtils.h"
 #include "desktop/DesktopRunner.h"
@@ -85,7 +89,25 @@ EMSCRIPTEN_KEEPALIVE void orbveil_back() {
 }
 }
 
-int main() {
+int main(int argc, char** argv) {
+    // The page starts the game with no arguments; Module.arguments may give these two, parsed as every program's.
+    int level = 0;
+    bool reduceMotion = false;
+    ov::cli::CommandLine line("orbveil", "orbveil in the browser");
+    line.app()
+        .add_option("--level", level, "start with the play screen of level N (1 to 210)")
+        ->type_name("N")
+        ->check(ov::cli::wholeNumber(1, PlayDump::MAX_LEVEL, "a level number from 1 to 210"));
+    line.app().add_flag("--reduce-motion", reduceMotion,
+                        "no screen shake, no flashes, a still map arrow, short particle bursts");
+    if (const int code = line.run(argc, argv); code != ov::cli::kGoOn) {
+        if (code != ov::cli::kSuccess)
+            EM_ASM({ if (Module.orbveilFailed) Module.orbveilFailed("The game was started with a wrong command line."); });
+        return code;
+    }
+    if (reduceMotion) ReduceMotion::setOn(true);
+    if (level) PlayDump::startOnFirstFrame(level);
+
     ov::FileUtils& files = ov::FileUtils::instance();
     files.setResourceRoot("/");  // res/ is packed at the root of the virtual file system
     files.setWritablePath(kDataDir);

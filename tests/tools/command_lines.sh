@@ -27,8 +27,8 @@ data="$build/tools/data/orbveil-data"
 expect 2 "--root $scratch/missing is not a directory" "$levelgen" --root "$scratch/missing"
 [[ -e "$scratch/missing" ]] && { echo "FAIL: orbveil-levelgen created $scratch/missing"; failures=$((failures + 1)); }
 expect 2 "holds no levelsout/" "$levelbot" --level 1 --res "$scratch/missing"
-expect 2 "unknown argument '--bogus'" "$levelbot" --bogus
-expect 2 "unknown argument '--bogus'" "$levelbot" --level 1 --bogus 3
+expect 2 "unknown option --bogus" "$levelbot" --bogus
+expect 2 "unknown option --bogus" "$levelbot" --level 1 --bogus 3
 expect 2 "needs a value" "$levelbot" --level
 expect 2 "level number must be a whole number" "$data" level -1
 expect 2 "unknown option --bogus" "$data" --bogus level 1

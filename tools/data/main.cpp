@@ -7,12 +7,12 @@
 #include "replay/Replay.h"
 #include "persistence/StringUtil.h"
 
+#include "cli/CommandLine.h"
 #include "core/Log.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -28,28 +28,8 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage: orbveil-data COMMAND [ARGS]\n"
-    "\n"
-    "Commands:\n"
-    "  decode [FILE]          decode FILE (or standard input, also with FILE \"-\") with the game's codec\n"
-    "                         and write the decoded bytes to standard output\n"
-    "  encode [FILE]          encode FILE (or standard input) with the game's codec; the output has no\n"
-    "                         line break, so it can be redirected straight into a level or save file\n"
-    "  level N [--res DIR]    print level N (as the player counts, 1 to 210) from DIR/levelsout/N.b\n"
-    "                         (DIR defaults to ./res) as a grid, with its shot count\n"
-    "  level FILE             the same for one level file, e.g. the N.b the level editor writes\n"
-    "                         (anything that is not a whole number is taken as a file; ./12 names a file 12)\n"
-    "  save DIR               print the saved progress in DIR (the files season0.b to season14.b) as JSON:\n"
-    "                         each file's state, the general document and every level with stars or a score\n"
-    "  export DIR             write all of the progress saved in DIR as one JSON file (docs/desktop.md) to\n"
-    "                         standard output: orbveil-data export DIR > progress.json\n"
-    "  import DIR             read such a file from standard input, check all of it, keep the files it\n"
-    "                         replaces in DIR/backup-DATE-TIME/ and write the new ones: ... import DIR < progress.json\n"
-    "  replay FILE            summarise a replay file (DATA_DIR/replays/): level, result, score, shots left,\n"
-    "                         length and input; a file that is broken or was edited is refused\n"
-    "  --help                 show this text\n"
-    "\n"
+// Said under the commands in --help.
+const char* const kFooter =
     "Level grid: one line per row (odd rows shifted half a bubble right), one token per cell:\n"
     "  ..  empty      c1-c7 colour      C1-C7 colour with a candy      K1-K7 colour with a skull\n"
     "  TR transparent  RU rubber  S1 S2 S3 stone (intact, cracked, broken)  LI lightning  LF leaf\n"
@@ -57,11 +37,6 @@ const char* const kUsage =
     "Colours are shown as the file stores them; the game rotates them by a random shift on every load.\n"
     "\n"
     "Exit status: 0 on success, 1 when the input cannot be read or is malformed, 2 on wrong usage.\n";
-
-int usageError(const std::string& message) {
-    std::cerr << "orbveil-data: " << message << "\n(see orbveil-data --help)\n";
-    return 2;
-}
 
 int failure(const std::string& message) {
     std::cerr << "orbveil-data: " << message << "\n";
@@ -291,27 +266,44 @@ int runReplay(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
+    ov::cli::CommandLine line("orbveil-data", "orbveil-data: the game's codec on the command line, and readable views "
+                                              "of level files and saved progress");
+    CLI::App& app = line.app();
     std::string resDir = "res";
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--res") {
-            if (i + 1 >= argc) return usageError("--res needs a directory");
-            resDir = argv[++i];
-        } else if (arg.rfind("--res=", 0) == 0) {
-            resDir = arg.substr(6);
-        } else if (arg.size() > 1 && arg[0] == '-' && !std::isdigit(static_cast<unsigned char>(arg[1]))) {
-            return usageError("unknown option " + arg);
-        } else {
-            args.push_back(arg);
-        }
-    }
-    if (args.empty()) return usageError("no command given");
-    const std::string& command = args[0];
+    app.add_option("--res", resDir, "with level N: the folder holding levelsout/ (default ./res)")
+        ->type_name("DIR")
+        ->check(ov::cli::nonEmpty());
+    std::vector<std::string> words;  // the command's own arguments
+    std::vector<std::string> stray;  // a first word that is no command
+    app.add_option("COMMAND", stray)->group("");
+    auto addCommand = [&](const char* name, const std::string& help) {
+        CLI::App* c = app.add_subcommand(name, help);
+        c->fallthrough();  // --res and --help may follow the command too
+        c->add_option("ARGS", words)->group("");
+    };
+    addCommand("decode", "[FILE]  decode FILE (or standard input, also with FILE \"-\") with the game's codec and write "
+                      "the decoded bytes to standard output");
+    addCommand("encode", "[FILE]  encode FILE (or standard input) with the game's codec; the output has no line break, so "
+                      "it can be redirected straight into a level or save file");
+    addCommand("level", "N|FILE  print level N (as the player counts, 1 to 210) from DIR/levelsout/N.b (--res DIR, "
+                     "default ./res) as a grid with its shot count, or the same for one level file (anything that is "
+                     "not a whole number is a file; ./12 names a file 12)");
+    addCommand("save", "DIR  print the saved progress in DIR (season0.b to season14.b) as JSON: each file's state, the "
+                    "general document and every level with stars or a score");
+    addCommand("export", "DIR  write all of the progress saved in DIR as one JSON file (docs/desktop.md) to standard "
+                      "output: orbveil-data export DIR > progress.json");
+    addCommand("import", "DIR  read such a file from standard input, check all of it, keep the files it replaces in "
+                      "DIR/backup-DATE-TIME/ and write the new ones: orbveil-data import DIR < progress.json");
+    addCommand("replay", "FILE  summarise a replay file (DATA_DIR/replays/): level, result, score, shots left, length and "
+                      "input; a file that is broken or was edited is refused");
+    app.footer(kFooter);
+    if (const int code = line.run(argc, argv); code != ov::cli::kGoOn) return code;
+    auto usageError = [&line](const std::string& message) { return line.fail(ov::cli::kBadCommandLine, message); };
+    if (!stray.empty()) return usageError("unknown command " + stray.front());
+    if (app.get_subcommands().empty()) return usageError("no command given");
+    const std::string command = app.get_subcommands().front()->get_name();
+    std::vector<std::string> args{command};
+    args.insert(args.end(), words.begin(), words.end());
     if (command == "decode" || command == "encode") {
         if (args.size() > 2) return usageError(command + " takes at most one file");
         const std::string file = args.size() == 2 ? args[1] : "";
@@ -335,9 +327,6 @@ int main(int argc, char** argv) {
         if (args.size() != 2) return usageError("replay needs one replay file");
         return runReplay(args[1]);
     }
-    if (command == "save") {
-        if (args.size() != 2) return usageError("save needs the directory of the saved files");
-        return runSave(args[1]);
-    }
-    return usageError("unknown command " + command);
+    if (args.size() != 2) return usageError("save needs the directory of the saved files");
+    return runSave(args[1]);
 }

@@ -11,7 +11,7 @@ cd "$root"
 target_of_file() {
     case "$1" in
         engine/render/sdl/* | engine/audio/sdl/* | engine/input/sdl/* | engine/platform/sdl/*) echo sdl ;;
-        engine/core/* | engine/files/*) echo core ;;
+        engine/core/* | engine/files/* | engine/cli/*) echo core ;;  # the command line needs no other target either
         engine/scene/* | engine/actions/* | engine/input/* | engine/ui/* | engine/particles/* | engine/render/* | \
             engine/audio/* | engine/platform/*) echo scene ;;
         engine/demo/*) echo demo ;;
@@ -44,7 +44,7 @@ allowed() {
         scene) echo "scene core" ;;
         sdl) echo "sdl scene core" ;;
         demo) echo "demo scene core" ;;
-        desktop) echo "desktop sdl demo scene core" ;;
+        desktop) echo "desktop cli sdl demo scene core" ;;
         harness) echo "harness sdl scene core" ;;
         game) echo "game scene core" ;;
         android) echo "android game scene core" ;;

@@ -5,9 +5,9 @@
 #include "LevelGenerator.h"
 #include "LevelRecipe.h"
 
+#include "cli/CommandLine.h"
 #include "core/Log.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,78 +19,70 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage: orbveil-levelbot --level N [--to M] [--seed S] [--games G] [--res DIR]\n"
-    "\n"
-    "  --level N   the level to play (1 to 210); with --to M every level from N to M\n"
-    "  --seed S    base seed of the game's random draws (default 1); game g uses srand48(S x 1000003 + g)\n"
-    "  --games G   games per level (default 10)\n"
-    "  --res DIR   folder holding levelsout/ (default ./res)\n"
-    "  --out FILE  also write the results as a table (docs/levels-bot.tsv is the one the report reads)\n"
-    "  --tune FILE instead: build each level from its recipe, play it with 99 shots and write the shots that\n"
-    "              give its target win rate into FILE (tools/levels/tuned-shots.tsv), keeping other levels' lines;\n"
-    "              levels pinned under --root's assets/levels are left alone\n"
-    "  --root DIR  repository root for --tune (default .)\n"
-    "  --verbose   also show the game's own log lines (missing art and the like)\n"
-    "\n"
-    "Prints one line per level: level, games, wins, win rate, mean shots used, mean shots used when won.\n"
-    "Exit status: 0 on success, 1 when a game got stuck, 2 on wrong usage.\n";
-
-bool number(const char* text, unsigned long long& out) {
+// A seed: a non-negative number, decimal or 0x hex.
+bool number(const std::string& text, unsigned long long& out) {
     errno = 0;
     char* end = nullptr;
-    out = std::strtoull(text, &end, 0);
-    return errno == 0 && end && *end == '\0' && end != text && text[0] != '-';
-}
-
-int usage(const std::string& message) {
-    std::cerr << "orbveil-levelbot: " << message << "\n(see orbveil-levelbot --help)\n";
-    return 2;
+    out = std::strtoull(text.c_str(), &end, 0);
+    return errno == 0 && end && *end == '\0' && end != text.c_str() && text[0] != '-' && text[0] != '+';
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    unsigned long long level = 0, to = 0, seed = 1, games = 10;
+    unsigned long long level = 0, to = 0, games = 10;
+    std::string seedText = "1";
     std::string res = "res";
     bool verbose = false;
     std::string out, tune, root = ".";
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (a == "--verbose") {
-            verbose = true;
-            continue;
-        }
-        static const char* const kWithValue[] = {"--level", "--to", "--seed", "--games", "--res", "--out", "--tune", "--root"};
-        if (std::find(std::begin(kWithValue), std::end(kWithValue), a) == std::end(kWithValue))
-            return usage("unknown argument '" + a + "'");
-        if (i + 1 >= argc) return usage("'" + a + "' needs a value");
-        const char* v = argv[++i];
-        if (a == "--level") {
-            if (!number(v, level) || level < 1 || level > 210) return usage("--level needs 1 to 210");
-        } else if (a == "--to") {
-            if (!number(v, to) || to < 1 || to > 210) return usage("--to needs 1 to 210");
-        } else if (a == "--seed") {
-            if (!number(v, seed)) return usage("--seed needs a non-negative number");
-        } else if (a == "--games") {
-            if (!number(v, games) || games < 1 || games > 100000) return usage("--games needs 1 to 100000");
-        } else if (a == "--res") {
-            res = v;
-        } else if (a == "--out") {
-            out = v;
-        } else if (a == "--tune") {
-            tune = v;
-        } else if (a == "--root") {
-            root = v;
-        } else {
-            return usage("unknown argument '" + a + "'");
-        }
-    }
-    if (level == 0) return usage("--level is required");
+    ov::cli::CommandLine line("orbveil-levelbot",
+                              "orbveil-levelbot: plays packaged levels headless through the game's play screen and "
+                              "prints win rates");
+    CLI::App& app = line.app();
+    const CLI::Validator levelNumber = ov::cli::wholeNumber(1, 210, "a level number from 1 to 210");
+    line.require(app.add_option("--level", level, "the level to play (1 to 210); with --to M every level from N to M")
+                     ->type_name("N")
+                     ->check(levelNumber));
+    app.add_option("--to", to, "the last level to play (1 to 210)")->type_name("M")->check(levelNumber);
+    app.add_option("--seed", seedText,
+                   "base seed of the game's random draws (default 1); game g uses srand48(S x 1000003 + g)")
+        ->type_name("S")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                unsigned long long v = 0;
+                return number(text, v) ? "" : "needs a non-negative number, not '" + text + "'";
+            },
+            ""));
+    app.add_option("--games", games, "games per level (default 10)")
+        ->type_name("G")
+        ->check(ov::cli::wholeNumber(1, 100000, "a number of games from 1 to 100000"));
+    CLI::Option* resFlag = app.add_option("--res", res, "folder holding levelsout/ (default ./res)")
+                               ->type_name("DIR")
+                               ->check(ov::cli::nonEmpty());
+    CLI::Option* outFlag =
+        app.add_option("--out", out, "also write the results as a table (docs/levels-bot.tsv is the one the report reads)")
+            ->type_name("FILE")
+            ->check(ov::cli::nonEmpty());
+    CLI::Option* tuneFlag =
+        app.add_option("--tune", tune,
+                       "instead: build each level from its recipe, play it with 99 shots and write the shots that give "
+                       "its target win rate into FILE (tools/levels/tuned-shots.tsv), keeping other levels' lines; "
+                       "levels pinned under --root's assets/levels are left alone")
+            ->type_name("FILE")
+            ->check(ov::cli::nonEmpty());
+    CLI::Option* rootFlag = app.add_option("--root", root, "repository root for --tune (default .)")
+                                ->type_name("DIR")
+                                ->check(ov::cli::nonEmpty());
+    app.add_flag("--verbose", verbose, "also show the game's own log lines (missing art and the like)");
+    line.refuseTogether(tuneFlag, resFlag, "plays levels built from their recipes");
+    line.refuseTogether(tuneFlag, outFlag, "writes its own table");
+    line.onlyWith(rootFlag, tuneFlag);
+    app.footer("Prints one line per level: level, games, wins, win rate, mean shots used, mean shots used when won.\n"
+               "Exit status: 0 on success, 1 when a game got stuck, 2 on wrong usage.");
+    if (const int code = line.run(argc, argv); code != ov::cli::kGoOn) return code;
+    unsigned long long seed = 1;
+    number(seedText, seed);
+    auto usage = [&line](const std::string& message) { return line.fail(ov::cli::kBadCommandLine, message); };
     if (to == 0) to = level;
     if (to < level) return usage("--to must not be below --level");
     if (!res.empty() && res.back() != '/') res += '/';

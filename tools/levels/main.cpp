@@ -4,6 +4,8 @@
 #include "LevelGenerator.h"
 #include "LevelReport.h"
 
+#include "cli/CommandLine.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,30 +19,21 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage: orbveil-levelgen [--root DIR] [--check]\n"
-    "       orbveil-levelgen --level N [--seed S] [--out FILE]\n"
-    "\n"
-    "  --root DIR    repository root (default .): reads DIR/assets/levels/N.b (designers' pinned levels),\n"
-    "                DIR/tools/levels/tuned-shots.tsv (shots tuned by the bot) and DIR/docs/levels-bot.tsv (the\n"
-    "                bot's win rates); writes DIR/res/levelsout/1.b ... 210.b, DIR/docs/levels.md and .png\n"
-    "  --check       write nothing; exit 1 when a packaged level file differs from a fresh build\n"
-    "  --level N     print the recipe and field of level N (1 to 210) and write nothing, unless --out\n"
-    "  --seed S      with --level: build the level's recipe from seed S (decimal or 0x hex) instead of its own\n"
-    "  --out FILE    with --level: write that level's file (encoded) to FILE\n"
-    "\n"
-    "Exit status: 0 on success, 1 when a file cannot be written or --check finds a difference, 2 on wrong usage.\n";
-
-int usageError(const std::string& message) {
-    std::cerr << "orbveil-levelgen: " << message << "\n(see orbveil-levelgen --help)\n";
-    return 2;
-}
-
-bool parseNumber(const char* text, unsigned long long& out) {
+// A seed, decimal or 0x hex; false for anything else (a sign, a fraction, too large).
+bool parseSeed(const std::string& text, unsigned long long& out) {
     errno = 0;
     char* end = nullptr;
-    out = std::strtoull(text, &end, 0);
-    return errno == 0 && end && *end == '\0' && end != text && text[0] != '-';
+    out = std::strtoull(text.c_str(), &end, 0);
+    return errno == 0 && end && *end == '\0' && end != text.c_str() && text[0] != '-' && text[0] != '+';
+}
+
+CLI::Validator seedCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            unsigned long long v = 0;
+            return parseSeed(text, v) ? "" : "needs a non-negative number (decimal or 0x hex), not '" + text + "'";
+        },
+        "");
 }
 
 std::string token(int code) {
@@ -77,45 +70,42 @@ int main(int argc, char** argv) {
     std::string out;
     bool check = false;
     int level = 0;
-    bool haveSeed = false;
+    std::string seedText;
+    ov::cli::CommandLine line("orbveil-levelgen",
+                              "orbveil-levelgen: builds the 210 packaged levels, their report and chart, or shows one "
+                              "level's recipe\n  orbveil-levelgen [--root DIR] [--check]\n"
+                              "  orbveil-levelgen --level N [--seed S] [--out FILE]");
+    CLI::App& app = line.app();
+    app.add_option("--root", root,
+                   "repository root (default .): reads DIR/assets/levels/N.b (designers' pinned levels), "
+                   "DIR/tools/levels/tuned-shots.tsv (shots tuned by the bot) and DIR/docs/levels-bot.tsv (the bot's "
+                   "win rates); writes DIR/res/levelsout/1.b ... 210.b, DIR/docs/levels.md and .png")
+        ->type_name("DIR")
+        ->check(ov::cli::nonEmpty());
+    CLI::Option* checkFlag =
+        app.add_flag("--check", check, "write nothing; exit 1 when a packaged level file differs from a fresh build");
+    CLI::Option* levelFlag =
+        app.add_option("--level", level, "print the recipe and field of level N and write nothing, unless --out")
+            ->type_name("N")
+            ->check(ov::cli::wholeNumber(1, levels::LEVEL_COUNT, "a level number from 1 to 210"));
+    CLI::Option* seedFlag =
+        app.add_option("--seed", seedText, "build the level's recipe from seed S (decimal or 0x hex) instead of its own")
+            ->type_name("S")
+            ->check(seedCheck());
+    CLI::Option* outFlag =
+        app.add_option("--out", out, "write that level's file (encoded) to FILE")->type_name("FILE")->check(ov::cli::nonEmpty());
+    line.refuseTogether(checkFlag, levelFlag, "compares the whole pack");
+    line.onlyWith(seedFlag, levelFlag);
+    line.onlyWith(outFlag, levelFlag);
+    app.footer("Exit status: 0 on success, 1 when a file cannot be written or --check finds a difference, 2 on wrong "
+               "usage.");
+    if (const int code = line.run(argc, argv); code != ov::cli::kGoOn) return code;
+    const bool haveSeed = seedFlag->count() > 0;
     unsigned long long seed = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)name;
-            return argv[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else if (a == "--root") {
-            const char* v = value("--root");
-            if (!v) return usageError("--root needs a directory");
-            root = v;
-        } else if (a == "--check") {
-            check = true;
-        } else if (a == "--level") {
-            const char* v = value("--level");
-            unsigned long long n = 0;
-            if (!v || !parseNumber(v, n) || n < 1 || n > levels::LEVEL_COUNT)
-                return usageError("--level needs a number from 1 to 210");
-            level = static_cast<int>(n);
-        } else if (a == "--seed") {
-            const char* v = value("--seed");
-            if (!v || !parseNumber(v, seed)) return usageError("--seed needs a non-negative number");
-            haveSeed = true;
-        } else if (a == "--out") {
-            const char* v = value("--out");
-            if (!v) return usageError("--out needs a file name");
-            out = v;
-        } else {
-            return usageError("unknown argument '" + a + "'");
-        }
-    }
-    if ((haveSeed || !out.empty()) && level == 0) return usageError("--seed and --out go with --level");
+    if (haveSeed) parseSeed(seedText, seed);
     // A mistyped root would otherwise get a fresh res/ of 210 levels.
-    if (!std::filesystem::is_directory(root)) return usageError("--root " + root + " is not a directory");
+    if (!std::filesystem::is_directory(root))
+        return line.fail(ov::cli::kBadCommandLine, "--root " + root + " is not a directory");
 
     if (level != 0) {
         const levels::LevelRecipe r = haveSeed ? levels::recipeForLevel(level, seed) : levels::recipeForLevel(level);

@@ -16,7 +16,7 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs  # emcc's JavaScript
 emulator="/usr/bin/node;--no-experimental-fetch"
 cflags="-O2 -DNDEBUG"
 
-packages=(zlib libpng1.6 libjpeg-turbo libogg libvorbis freetype pugixml rapidjson libstb libsdl2 libsdl2-image libsdl2-ttf
+packages=(zlib libpng1.6 libjpeg-turbo libogg libvorbis freetype pugixml rapidjson cli11 libstb libsdl2 libsdl2-image libsdl2-ttf
           libsdl2-mixer)
 declare -A version
 while read -r pkg ver; do version[$pkg]=$ver; done < <("$here/apt-sources.sh" "$out/apt" "$out/src" "${packages[@]}")
@@ -112,6 +112,14 @@ build_rapidjson() {
     src=$(unpack rapidjson)
     rm -rf "$prefix/include/rapidjson"
     cp -r "$src/include/rapidjson" "$prefix/include/"
+}
+
+build_cli11() {
+    # Headers only: every program's command line.
+    local src
+    src=$(unpack cli11)
+    rm -rf "$prefix/include/CLI"
+    cp -r "$src/include/CLI" "$prefix/include/"
 }
 
 build_libstb() {

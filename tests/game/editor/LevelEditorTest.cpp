@@ -375,43 +375,9 @@ TEST_F(LevelEditor_, WrittenFileReadBackGivesTheSameField) {
     EXPECT_LE(rotation, 6);
 }
 
-TEST(LevelEditor, EditFlagTakesOneToTwoHundredTen) {
-    struct Case {
-        std::vector<std::string> argv;
-        bool ok;
-        size_t left;  // arguments left for the program
-    };
-    const Case cases[] = {
-        {{"orbveil", "--edit", "5", "--headless"}, true, 2},
-        {{"orbveil", "--edit=210"}, true, 1},
-        {{"orbveil", "--headless"}, true, 2},
-        {{"orbveil", "--edit"}, false, 2},
-        {{"orbveil", "--edit", "0"}, false, 3},
-        {{"orbveil", "--edit", "211"}, false, 3},
-        {{"orbveil", "--edit=3x"}, false, 2},
-        {{"orbveil", "--edit", "4", "--level", "4"}, false, 5},
-        {{"orbveil", "--level=2", "--edit=4"}, false, 3},
-    };
-    for (const Case& c : cases) {
-        ov::Harness h;  // a fresh director: a taken flag queues the editor's start on it
-        std::vector<std::string> storage = c.argv;
-        std::vector<char*> args;
-        for (std::string& s : storage) args.push_back(s.data());
-        std::string error;
-        EXPECT_EQ(LevelEditor::takeEditFlag(args, error), c.ok) << c.argv.back();
-        EXPECT_EQ(args.size(), c.left) << c.argv.back();
-        EXPECT_EQ(error.empty(), c.ok) << error;
-    }
-    LevelEditor::setReporter(nullptr);
-}
-
 TEST_F(LevelEditor_, EditFlagOpensTheEditorOnTheFirstFrame) {
     orbveil_test::writeLevel(1, 9, kRows);
-    std::vector<std::string> storage = {"orbveil", "--edit", "2"};
-    std::vector<char*> args;
-    for (std::string& s : storage) args.push_back(s.data());
-    std::string error;
-    ASSERT_TRUE(LevelEditor::takeEditFlag(args, error));
+    LevelEditor::openOnFirstFrame(2);  // what --edit 2 asks for
     LevelEditor::setReporter(nullptr);
     ov::Director::instance().runScene(ov::Scene::create());
     harness.stepFrames(2);

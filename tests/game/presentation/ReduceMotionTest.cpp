@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The reduce-motion setting: its switch and listeners, the command-line flag, the pause dialog's switch, and each
+// The reduce-motion setting: its switch and listeners, the pause dialog's switch, and each
 // effect it stills, while the draws and timings of play stay the same.
 #include "presentation/ReduceMotion.h"
 
@@ -36,16 +36,6 @@ TEST(ReduceMotion, ListenersHearEveryChangeAndNothingElse) {
     ReduceMotion::setOn(true);
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
     ReduceMotion::removeListener(12345);  // unknown: ignored
-}
-
-TEST(ReduceMotion, TheFlagIsTakenFromTheCommandLine) {
-    MotionOff off;
-    char prog[] = "orbveil", flag[] = "--reduce-motion", headless[] = "--headless";
-    std::vector<char*> args{prog, headless, flag};
-    ReduceMotion::takeFlag(args);
-    EXPECT_TRUE(ReduceMotion::isOn());
-    ASSERT_EQ(args.size(), 2u);
-    EXPECT_STREQ(args[1], "--headless");
 }
 
 TEST(ReduceMotion, ShakeStaysStillAndDrawsAsMany) {

@@ -16,45 +16,8 @@ namespace {
 
 using PlayDumpScreen = orbveil_test::PlayScreen;
 
-TEST(PlayDump, LevelFlagTakesOneToTwoHundredTen) {
-    struct Case {
-        std::vector<std::string> argv;
-        bool ok;
-        size_t left;  // arguments left for the program
-    };
-    const Case cases[] = {
-        {{"orbveil", "--level", "5", "--headless"}, true, 2},
-        {{"orbveil", "--level=210"}, true, 1},
-        {{"orbveil", "--headless"}, true, 2},
-        {{"orbveil", "--level"}, false, 2},
-        {{"orbveil", "--level", "0"}, false, 3},
-        {{"orbveil", "--level", "211"}, false, 3},
-        {{"orbveil", "--level=7x"}, false, 2},
-        {{"orbveil", "--level", ""}, false, 3},
-        {{"orbveil", "--level", "3", "--level", "4"}, false, 3},  // said "unknown option --level" before
-        {{"orbveil", "--level=3", "--headless", "--level=4"}, false, 3},
-    };
-    for (const Case& c : cases) {
-        ov::Harness h;  // a fresh director: a taken flag queues the level's start on it
-        std::vector<std::string> storage = c.argv;
-        std::vector<char*> args;
-        for (std::string& s : storage) args.push_back(s.data());
-        std::string error;
-        EXPECT_EQ(PlayDump::takeLevelFlag(args, error), c.ok) << c.argv.back();
-        EXPECT_EQ(args.size(), c.left) << c.argv.back();
-        EXPECT_EQ(error.empty(), c.ok) << error;
-        if (c.argv.size() > 4) {
-            EXPECT_EQ(error, "--level may be given only once");
-        }
-    }
-}
-
 TEST_F(PlayDumpScreen, LevelFlagPresentsThatLevelOnTheFirstFrame) {
-    std::vector<std::string> storage = {"orbveil", "--level", "2"};
-    std::vector<char*> args;
-    for (std::string& s : storage) args.push_back(s.data());
-    std::string error;
-    ASSERT_TRUE(PlayDump::takeLevelFlag(args, error));
+    PlayDump::startOnFirstFrame(2);  // what --level 2 asks for
     ov::Director::instance().runScene(ov::Scene::create());  // what the start-up shows first
     harness.stepFrames(2);
     ASSERT_NE(playLayer, nullptr);
@@ -165,15 +128,6 @@ TEST_F(PlayDumpScreen, AimHoldsTheTouchSoTheDumpReadsThePathBeforeTheShot) {
     d.Parse(PlayDump::stateJson().c_str());
     EXPECT_TRUE(d["cannon"]["ready"].IsNull());  // in flight, the waiting bubble still on its stand
     EXPECT_FALSE(d["cannon"]["waiting"].IsNull());
-}
-
-TEST(PlayDump, HelpListsTheLevelFlagAndTheGameCommands) {
-    const ov::HelpExtras extras{PlayDump::flagHelp(), [](ov::ScriptRunner& r) { PlayDump::registerCommands(r); }};
-    const std::string help = ov::programHelp("1.0", extras);
-    for (const char* line : {"  --level N ", "  --qa FILE ", "  aim X Y ", "  dump FILE ", "  tap X Y "})
-        EXPECT_NE(help.find(line), std::string::npos) << line;
-    EXPECT_LT(help.find("--level N"), help.find("--help "));  // among the flags, before the commands
-    EXPECT_EQ(ov::programHelp("1.0").find("--level"), std::string::npos);
 }
 
 }  // namespace

@@ -112,22 +112,6 @@ TEST(DesktopHost, QaFileIsRead) {
     EXPECT_EQ(ask(host, "getGiftCount").value, 0);
 }
 
-TEST(DesktopHost, QaFlagIsTakenOutOfTheCommandLine) {
-    std::string prog = "orbveil", headless = "--headless", qa = "--qa", file = "qa.json", frames = "--frames",
-                n = "5";
-    std::vector<char*> args = {prog.data(), headless.data(), qa.data(), file.data(), frames.data(), n.data()};
-    std::string error;
-    ASSERT_TRUE(DesktopHost::takeQaFlag(args, error));
-    EXPECT_EQ(DesktopHost::qaFile(), "qa.json");
-    ASSERT_EQ(args.size(), 4u);
-    EXPECT_EQ(std::string(args[1]), "--headless");
-    EXPECT_EQ(std::string(args[2]), "--frames");
-
-    std::vector<char*> bare = {prog.data(), qa.data()};
-    EXPECT_FALSE(DesktopHost::takeQaFlag(bare, error));
-    EXPECT_FALSE(error.empty());
-}
-
 TEST(DesktopHost, QaClockOffsetShiftsTheGameClockPast2038) {
     struct Case {
         const char* text;
