@@ -165,7 +165,7 @@ std::string LevelData::loadProblem(int level) {
     const std::string text = DataManager::getInstance()->getLevelData(level);
     const std::string name = fileNameForLevel(level);
     // Quiet about parts it would ignore: the play screen reports those when it reads the level.
-    const std::string problem = read(text, 0, name, false).problem;
+    std::string problem = read(text, 0, name, false).problem;
     if (!problem.empty()) ov::logLine("Level %s cannot be loaded: %s", name.c_str(), problem.c_str());
     return problem;
 }

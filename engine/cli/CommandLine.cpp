@@ -144,7 +144,7 @@ int CommandLine::fail(int code, const std::string& message) const {
 }
 
 std::string CommandLine::describe(const CLI::ParseError& error) const {
-    const std::string what = error.what();
+    std::string what = error.what();  // returned as is where nothing better is known
     if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
         // The first unknown flag, else the first stray word, in the order given.
         const std::vector<std::string> extras = app_.remaining(true);

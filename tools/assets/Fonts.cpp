@@ -8,6 +8,7 @@
 #include FT_STROKER_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -68,7 +69,7 @@ bool coverage(Face& f, FT_UInt index, bool stroke, std::vector<uint8_t>& cov, in
     return true;
 }
 
-uint8_t lerp8(int a, int b, double t) { return uint8_t(std::clamp(int(a + (b - a) * t + 0.5), 0, 255)); }
+uint8_t lerp8(int a, int b, double t) { return uint8_t(std::clamp(std::lround(a + (b - a) * t), 0L, 255L)); }
 
 // The glyph filled with a vertical gradient (top to bottom colour) over its outline.
 Glyph renderGlyph(Face& f, uint32_t ch, uint32_t topRgb, uint32_t bottomRgb, uint32_t outlineRgb, int outline, int gradTop, int gradBottom) {

@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
     }
     if (contact != "none" && only.empty()) {
         std::vector<std::pair<std::string, const Image*>> items;
+        items.reserve(shown.size());
         for (auto& [n, img] : shown) items.emplace_back(n, &img);
         ok &= writeContactSheet(contact, items);
         std::printf("contact sheet: %s (%zu pictures)\n", contact.c_str(), items.size());
