@@ -3,7 +3,7 @@
 #                                           entry, icons, AppStream metainfo, the gzipped manual pages, the
 #                                           copyright file and the changelog
 #   tools/dev/debian-package.sh             the Debian package from debian/ (programs in /usr/games)
-#   cd build && cpack -G DEB                a quick local .deb of this build, laid out as it was configured
+#   cd build && cpack -G DEB                a quick local .deb of this build, programs in /usr/games too
 # The programs find their resources at ../share/orbveil/res beside their own executable, so bin/ and games/
 # work alike.
 include(GNUInstallDirs)
