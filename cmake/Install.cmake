@@ -10,9 +10,14 @@ include(GNUInstallDirs)
 
 set(ORBVEIL_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
     "Where orbveil and orbveil-data go below the prefix (bin; Debian's package puts them in games)")
-option(ORBVEIL_SYSTEM_FONT "Link the system's DejaVu Sans instead of installing the game's copy" ON)
 set(ORBVEIL_SYSTEM_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH
     "The system's DejaVu Sans (fonts-dejavu-core on Debian), linked as the game's font")
+# On by default where the system has the font: a machine without it gets the game's copy, never a dangling link.
+set(_system_font_default OFF)
+if(EXISTS "${ORBVEIL_SYSTEM_FONT_FILE}")
+  set(_system_font_default ON)
+endif()
+option(ORBVEIL_SYSTEM_FONT "Link the system's DejaVu Sans instead of installing the game's copy" ${_system_font_default})
 
 set(ORBVEIL_APP_ID "io.github.orbveil.orbveil")
 set(ORBVEIL_SHARE_SOURCE "${PROJECT_SOURCE_DIR}/platform/desktop/share")

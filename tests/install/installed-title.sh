@@ -25,9 +25,14 @@ done
 for f in share/man/man6/orbveil.6.gz share/man/man6/orbveil-data.6.gz share/doc/orbveil/changelog.gz; do
     gzip -t "$prefix/$f" || { echo "not gzipped: $f"; exit 1; }
 done
-# The font is the system's (the game's copy stays in the source tree for the build and the browser).
+# The font is the system's where the system has it (the game's copy stays in the source tree for the build and
+# the browser), else the game's copy.
 font="$prefix/share/orbveil/res/fonts/DejaVuSans.ttf"
-[ -L "$font" ] && [ -f "$font" ] || { echo "the font is not a link to the system's DejaVu Sans: $(ls -l "$font" 2>&1)"; exit 1; }
+if [ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ]; then
+    [ -L "$font" ] && [ -f "$font" ] || { echo "the font is not a link to the system's DejaVu Sans: $(ls -l "$font" 2>&1)"; exit 1; }
+else
+    [ -f "$font" ] && [ ! -L "$font" ] || { echo "the game's own font is not installed: $(ls -l "$font" 2>&1)"; exit 1; }
+fi
 if [ -n "$validate_desktop" ]; then "$validate_desktop" "$prefix/share/applications/$app.desktop"; fi
 if [ -n "$appstream" ]; then "$appstream" validate --no-net --pedantic "$prefix/share/metainfo/$app.metainfo.xml"; fi
 
