@@ -3,6 +3,7 @@
 
 #include "FrameGate.h"
 #include "shell/GameApp.h"
+#include "screens/PopManager.h"
 #include "WebQa.h"
 
 #include "presentation/ReduceMotion.h"
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
     options.browserLoop = true;
     run->runner = std::make_unique<ov::DesktopRunner>(options);
     run->app.reset(ov::createGameApplication());
+    // The help sheet names the file of licences that lies beside the page (the loading screen links it too).
+    PopManager::desktopControls += "\nLicences: licenses.txt beside this page.";
     if (!run->app || !run->runner->begin(*run->app)) {
         ov::logLine("Web: the game could not start");
         EM_ASM({ if (Module.orbveilFailed) Module.orbveilFailed("The game could not start."); });

@@ -3,7 +3,7 @@
 'use strict';
 var CACHE = 'orbveil-@VERSION@';
 var FILES = ['./', 'index.html', 'page.js', 'orbveil.js', 'orbveil.wasm', 'orbveil.data', 'manifest.webmanifest',
-             'icon.png'];
+             'icon.png', 'licenses.txt'];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(FILES); })

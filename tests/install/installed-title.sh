@@ -1,7 +1,9 @@
 #!/bin/sh
-# Installs the build into a fresh prefix, validates the desktop entry and the AppStream metainfo, checks every
-# installed piece is there, then runs the installed program headless from an unrelated directory and compares
-# its title screen with the one the build-tree program shows. A copy of the program with no resources must exit 1.
+# Installs the build into a fresh prefix, validates the desktop entry and the AppStream metainfo (pedantic),
+# checks every installed piece is there (the manual pages and the changelog gzipped, the font a link to the
+# system's), then runs the installed program headless from an unrelated directory and compares its title
+# screen with the one the build-tree program shows, and the installed orbveil-data on a packaged level. A copy
+# of the program with no resources must exit 1.
 #   installed-title.sh BUILD_DIR [desktop-file-validate] [appstreamcli]
 set -eu
 build=$1
@@ -12,14 +14,27 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
-for f in bin/orbveil share/orbveil/res/Plist.plist share/orbveil/res/levelsout/1.b \
-         share/applications/orbveil.desktop share/metainfo/io.github.orbveil.Orbveil.metainfo.xml \
-         share/man/man6/orbveil.6 share/doc/orbveil/copyright share/icons/hicolor/scalable/apps/orbveil.svg \
+app=io.github.orbveil.orbveil
+for f in bin/orbveil bin/orbveil-data share/orbveil/res/Plist.plist share/orbveil/res/levelsout/1.b \
+         share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
+         share/man/man6/orbveil.6.gz share/man/man6/orbveil-data.6.gz \
+         share/doc/orbveil/copyright share/doc/orbveil/changelog.gz share/icons/hicolor/scalable/apps/orbveil.svg \
          share/icons/hicolor/48x48/apps/orbveil.png share/icons/hicolor/512x512/apps/orbveil.png; do
     [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
-if [ -n "$validate_desktop" ]; then "$validate_desktop" "$prefix/share/applications/orbveil.desktop"; fi
-if [ -n "$appstream" ]; then "$appstream" validate --no-net "$prefix/share/metainfo/io.github.orbveil.Orbveil.metainfo.xml"; fi
+for f in share/man/man6/orbveil.6.gz share/man/man6/orbveil-data.6.gz share/doc/orbveil/changelog.gz; do
+    gzip -t "$prefix/$f" || { echo "not gzipped: $f"; exit 1; }
+done
+# The font is the system's where the system has it (the game's copy stays in the source tree for the build and
+# the browser), else the game's copy.
+font="$prefix/share/orbveil/res/fonts/DejaVuSans.ttf"
+if [ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ]; then
+    [ -L "$font" ] && [ -f "$font" ] || { echo "the font is not a link to the system's DejaVu Sans: $(ls -l "$font" 2>&1)"; exit 1; }
+else
+    [ -f "$font" ] && [ ! -L "$font" ] || { echo "the game's own font is not installed: $(ls -l "$font" 2>&1)"; exit 1; }
+fi
+if [ -n "$validate_desktop" ]; then "$validate_desktop" "$prefix/share/applications/$app.desktop"; fi
+if [ -n "$appstream" ]; then "$appstream" validate --no-net --pedantic "$prefix/share/metainfo/$app.metainfo.xml"; fi
 
 # From another directory, with a fresh data directory (a first run: the daily gift is due, as in the gallery).
 mkdir "$work/elsewhere"
@@ -33,6 +48,8 @@ mkdir "$work/tree"
 (cd "$work/tree" && "$build/platform/desktop/orbveil" --headless --data-dir "$work/tree-data" --script "$work/title.txt") \
     >"$work/tree.log" 2>&1 || { cat "$work/tree.log"; echo "the build-tree program failed"; exit 1; }
 cmp "$work/elsewhere/title.png" "$work/tree/title.png" || { echo "the installed program does not show the title screen"; exit 1; }
+"$prefix/bin/orbveil-data" level 1 --res "$prefix/share/orbveil/res" >"$work/level.txt"
+head -n 1 "$work/level.txt" | grep -q "^level 1 (.*): [0-9]* shots" || { echo "the installed orbveil-data did not show level 1:"; cat "$work/level.txt"; exit 1; }
 
 # Without its resources the program says so in one line and exits 1 (never a black window and exit 0).
 mkdir -p "$work/bare/bin"

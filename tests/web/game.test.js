@@ -45,17 +45,28 @@ describe('the game in a desktop-sized page', () => {
   });
   after(async () => { await context.close(); });
 
-  it('loads our page with its manifest, icon and service worker and reaches the title screen', async () => {
+  it('loads our page with its manifest, icon, licences and service worker and reaches the title screen', async () => {
     await b.openGame(page, session.url);
     const head = await page.evaluate(() => ({
       manifest: document.querySelector('link[rel=manifest]').href,
       icon: document.querySelector('link[rel=icon]').href,
+      license: document.querySelector('link[rel=license]').href,
+      licenceLink: document.getElementById('licences').href,
       title: document.title,
     }));
     assert.equal(head.title, 'Orbveil');
     const manifest = await (await page.request.get(head.manifest)).json();
     assert.equal(manifest.orientation, 'portrait');
     assert.ok((await page.request.get(head.icon)).ok());
+    // The loading screen links the licences file beside the page; it names every library compiled in.
+    assert.equal(head.licenceLink, head.license);
+    const licences = await page.request.get(head.license);
+    assert.ok(licences.ok());
+    const text = await licences.text();
+    for (const part of ['SDL2', 'SDL2_image', 'SDL2_ttf', 'SDL2_mixer', 'FreeType', 'zlib', 'libpng', 'libjpeg-turbo',
+                        'libogg', 'libvorbis', 'pugixml', 'RapidJSON', 'stb', 'DejaVu Sans', 'Emscripten']) {
+      assert.ok(text.includes(part), `licenses.txt does not name ${part}`);
+    }
     assert.equal((await b.dump(page)).scene, 'loading');
     await toTitle(page);
     assert.deepEqual(page.orbveilErrors, []);

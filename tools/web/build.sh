@@ -44,13 +44,15 @@ if [ ! -f "$game/build.ninja" ]; then
 fi
 cmake --build "$game" -j"$jobs" --target orbveil_web
 
-# The site: our page beside the program; the service worker's cache is named after what it serves.
+# The site: our page beside the program, and the licences of everything it ships (linked from the page); the
+# service worker's cache is named after what it serves.
 site=$out/site
 mkdir -p "$site"
 web=$root/platform/web
 for f in orbveil.js orbveil.wasm orbveil.data; do cp -p "$game/platform/web/$f" "$site/$f"; done
-cp -p "$web/index.html" "$web/page.js" "$web/manifest.webmanifest" "$site/"
+cp -p "$web/index.html" "$web/page.js" "$web/manifest.webmanifest" "$web/licenses.txt" "$site/"
 cp -p "$root/res/icon.png" "$site/icon.png"
-version=$(cat "$site"/orbveil.{js,wasm,data} "$site"/index.html "$site"/page.js "$site"/manifest.webmanifest | sha256sum | cut -c1-12)
+version=$(cat "$site"/orbveil.{js,wasm,data} "$site"/index.html "$site"/page.js "$site"/manifest.webmanifest \
+          "$site"/licenses.txt | sha256sum | cut -c1-12)
 sed "s/@VERSION@/$version/" "$web/sw.js" > "$site/sw.js.new" && mv "$site/sw.js.new" "$site/sw.js"
 echo "web: site in $site (version $version)"
