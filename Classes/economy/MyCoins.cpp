@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "scene/Director.h"
 
+#include <algorithm>
 #include <string>
 
 MyCoins* MyCoins::myCoins = nullptr;
@@ -29,7 +30,9 @@ bool MyCoins::init() {
     visibleSize = ov::Director::instance().getVisibleSize();
     setPicture("my_coins.png");
 
-    balanceLabel = ov::BitmapLabel::create(std::to_string(DataManager::getInstance()->getMyCoins()), "ui_font.fnt");
+    // Coins granted while no widget showed them are stored already; the label counts them up below.
+    const int shown = DataManager::getInstance()->getMyCoins() - std::max(delayAddCoins, 0);
+    balanceLabel = ov::BitmapLabel::create(std::to_string(shown), "ui_font.fnt");
     balanceLabel->setScale(1.0f);
     balanceLabel->setPosition(165, 50);
     addChild(balanceLabel);
@@ -47,12 +50,16 @@ bool MyCoins::init() {
     addChild(addButton);
 
     if (delayAddCoins > 0) {
-        // The amount is taken when the delay ends, and cleared before it is added: a widget that is hidden by
-        // then holds it back again instead of losing it, and a second widget built meanwhile finds nothing left.
+        // The amount is taken when the delay ends, and cleared before it is shown: a widget that is hidden by
+        // then leaves it to the next one, and a second widget built meanwhile finds nothing left to show.
         runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([this] {
             const int held = delayAddCoins;
-            delayAddCoins = 0;
-            if (held > 0) addCoins(held);
+            if (held <= 0) {
+                updateCoinsShow();  // another widget showed them first
+            } else if (isVisible()) {
+                delayAddCoins = 0;
+                playAddCoins(held);
+            }
         })));
     }
     return true;
@@ -65,11 +72,12 @@ MyCoins::~MyCoins() {
 }
 
 void MyCoins::addCoins(int delta) {
+    // Stored at once (and saved at the end of the frame): coins are never held only in memory.
+    DataManager::getInstance()->addCoins(delta);
     if (!isVisible()) {
         delayAddCoins += delta;
         return;
     }
-    DataManager::getInstance()->addCoins(delta);
     playAddCoins(delta);
 }
 

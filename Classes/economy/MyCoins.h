@@ -12,15 +12,15 @@ class MyCoins : public ArtSprite {
 public:
     /// The widget initialised last, which receives the coins of a watched video; nullptr when none.
     static MyCoins* myCoins;
-    /// Coins granted while the target widget was hidden, added by the next widget built.
+    /// Coins granted while the target widget was hidden: already stored, counted up by the next widget built.
     static int delayAddCoins;
 
     /// A new autoreleased widget, which becomes myCoins; nullptr if init fails.
     static MyCoins* create();
-    /// Builds the picture, the balance label and the add button; takes over coins held back.
+    /// Builds the picture, the balance label and the add button; counts up coins granted while none showed.
     bool init() override;
 
-    /// Grants (delta > 0) or spends (delta < 0) coins; a hidden widget holds them back instead.
+    /// Grants (delta > 0) or spends (delta < 0) coins, stored at once; a hidden widget leaves the showing to the next.
     void addCoins(int delta);
     /// Animates a change of `delta` without touching the store.
     void playAddCoins(int delta);

@@ -240,7 +240,13 @@ void DataManager::loadData() {
     selectedBigLevel_ = -1;
 }
 
+void DataManager::saveChanges() {
+    if (!instance_ || instance_->changes_ == instance_->savedChanges_) return;
+    instance_->saveData();
+}
+
 void DataManager::saveData() {
+    savedChanges_ = changes_;
     ov::FileUtils& files = ov::FileUtils::instance();
     std::string dir;
     for (int i = 0; i <= bigLevelNumber_; ++i) {
@@ -279,7 +285,7 @@ void DataManager::setStarByLevel(int level, int stars) {
         return;
     }
     (*e)[kStars].SetInt(stars);
-    dirty_[level / LEVELS_PER_PAGE] = true;
+    markDirty(level / LEVELS_PER_PAGE);
 }
 
 int DataManager::getScoreByLevel(int level) {
@@ -291,7 +297,7 @@ void DataManager::setScoreByLevel(int level, int score) {
     rapidjson::Value* e = levelEntry(level);
     if (!e) return;
     (*e)[kScore].SetInt(score);
-    dirty_[level / LEVELS_PER_PAGE] = true;
+    markDirty(level / LEVELS_PER_PAGE);
 }
 
 int DataManager::getMyCoins() {

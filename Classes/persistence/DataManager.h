@@ -89,6 +89,9 @@ public:
     void loadData();
     /// Writes every changed document; one that fails to write stays marked for the next save.
     void saveData();
+    /// Writes what changed since the last save, if there is a store and anything changed (a failed write is
+    /// tried again at the next change, not every frame). The game calls it at the end of every frame.
+    static void saveChanges();
     /// True when document i was there but could not be read at load, so saveData leaves it alone.
     bool isHeld(int index) const { return index >= 0 && index < DOCUMENT_COUNT && held_[index]; }
     /// True when document i (0 to 14) has changes not yet written.
@@ -122,7 +125,11 @@ private:
     DataManager();
     rapidjson::Value* levelEntry(int level);
     rapidjson::Value& general() { return documents_[bigLevelNumber_]; }
-    void markGeneralDirty() { dirty_[bigLevelNumber_] = true; }
+    void markDirty(int index) {
+        dirty_[index] = true;
+        ++changes_;
+    }
+    void markGeneralDirty() { markDirty(bigLevelNumber_); }
 
     rapidjson::Document documents_[DOCUMENT_COUNT];
     bool dirty_[DOCUMENT_COUNT] = {};
@@ -131,6 +138,8 @@ private:
     int selectedBigLevel_ = -1;  // page of the current level
     int bigLevelNumber_ = PAGE_COUNT;
     bool resourcesLoaded_ = false;
+    unsigned changes_ = 0;       // changes made since the store was created
+    unsigned savedChanges_ = 0;  // the count when a save last ran
 
     static DataManager* instance_;
 };

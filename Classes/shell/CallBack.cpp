@@ -110,7 +110,11 @@ void CallBack::clickGift() { Tool::giftClick(); }
 void CallBack::clickRewardsVideo() { Tool::showRewardsVideo(); }
 
 void CallBack::rewardsVideoAddCoinFunc() {
-    if (MyCoins::myCoins) MyCoins::myCoins->addCoins(50);
+    // The video's coins are the player's whether or not a coin widget is there to show them.
+    if (MyCoins::myCoins)
+        MyCoins::myCoins->addCoins(50);
+    else
+        DataManager::getInstance()->addCoins(50);
 }
 
 int CallBack::getGiftNum() { return Tool::getGiftCount(); }

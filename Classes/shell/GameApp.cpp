@@ -8,6 +8,7 @@
 #include "screens/PopManager.h"
 #include "replay/ReplayRecorder.h"
 #include "qa/ScreenCommands.h"
+#include "persistence/DataManager.h"
 #include "shell/Tool.h"
 
 #include "files/FileUtils.h"
@@ -52,6 +53,8 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setDesignResolution({720, 1280});
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
+    // Progress is written when it changes: whatever a frame (or the input before it) changed is saved at its end.
+    director.setFrameEndHook([] { DataManager::saveChanges(); });
     // The key is a build setting; it must match the packed textures under res/.
     ov::setTextureKey(ORBVEIL_TEXTURE_KEY);
     ov::FileUtils::instance().addSearchPath("res");
@@ -69,7 +72,11 @@ void GameApp::gameCommands(ov::ScriptRunner& script) {
     ScreenCommands::registerCommands(script);
 }
 
-void GameApp::applicationDidEnterBackground() { ov::Director::instance().stopAnimation(); }
+void GameApp::applicationDidEnterBackground() {
+    ov::Director::instance().stopAnimation();
+    // A phone may end an app in the background without another word: nothing may wait for a later frame.
+    DataManager::saveChanges();
+}
 
 void GameApp::applicationWillEnterForeground() { ov::Director::instance().startAnimation(); }
 

@@ -12,7 +12,7 @@ public:
     ~GameApp() override;
     /// Configures the engine and runs the loading screen as the first scene; always true.
     bool applicationDidFinishLaunching() override;
-    /// Stops the frame loop; nothing else is paused or saved.
+    /// Stops the frame loop and saves what changed.
     void applicationDidEnterBackground() override;
     /// Restarts the frame loop.
     void applicationWillEnterForeground() override;

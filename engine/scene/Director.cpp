@@ -157,6 +157,7 @@ void Director::mainLoop(float dt, bool draw) {
     pool_.drain();
     ++frames_;
     totalTime_ += dt;
+    if (frameEndHook_) frameEndHook_();
 }
 
 void Director::drawScene() {
@@ -229,6 +230,7 @@ void Director::reset() {
     }
     inputObserver_ = nullptr;
     frameHook_ = nullptr;
+    frameEndHook_ = nullptr;
     animating_ = true;
     ended_ = false;
     frames_ = 0;

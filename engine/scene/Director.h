@@ -121,6 +121,9 @@ public:
     /// Called at the start of every frame, before anything of it runs, with the frame's number and time step:
     /// a replay delivers its input there and may set the step (one hook; empty: none).
     void setFrameHook(std::function<void(uint64_t frame, float& dt)> hook) { frameHook_ = std::move(hook); }
+    /// Called at the end of every frame, after its drawing and the release of what it dropped: the game saves
+    /// there what the frame changed (one hook; empty: none).
+    void setFrameEndHook(std::function<void()> hook) { frameEndHook_ = std::move(hook); }
 
     /// Called by transitions when they end: the incoming scene takes the transition's place.
     void finishTransition(Scene* transition, Scene* in);
@@ -156,6 +159,7 @@ private:
 
     std::function<void(const InputRecord&)> inputObserver_;
     std::function<void(uint64_t, float&)> frameHook_;
+    std::function<void()> frameEndHook_;
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;

@@ -68,37 +68,40 @@ TEST_F(EconomyTest, GrantsStopAtTheCap) {
     }
 }
 
-// Coins granted to a hidden widget wait, and the next widget built adds them 0.5 s after it is built.
-TEST_F(EconomyTest, HiddenWidgetHoldsCoinsBackForTheNextOne) {
+// Coins granted to a hidden widget are stored at once (a kill before they are shown loses nothing); the next
+// widget built shows the old balance and counts them up 0.5 s after it is built.
+TEST_F(EconomyTest, HiddenWidgetStoresCoinsAndTheNextOneShowsThem) {
     DataManager::getInstance()->setMyCoins(10);
     MyCoins* hidden = MyCoins::create();
     hidden->setVisible(false);
     harness.scene()->addChild(hidden);
     hidden->addCoins(30);
-    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 10);
+    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 40);
     EXPECT_EQ(MyCoins::delayAddCoins, 30);
     MyCoins* next = MyCoins::create();
     harness.scene()->addChild(next);
-    MyCoins* second = MyCoins::create();  // built in the same moment: must not grant the same coins again
+    MyCoins* second = MyCoins::create();  // built in the same moment: must not show the same coins again
     harness.scene()->addChild(second);
+    EXPECT_EQ(next->getBalanceLabel()->getString(), "10");
     harness.stepSeconds(0.45f);
-    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 10);
+    EXPECT_EQ(MyCoins::delayAddCoins, 30);
     harness.stepSeconds(0.1f);
-    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 40);
     EXPECT_EQ(MyCoins::delayAddCoins, 0);
     harness.stepSeconds(1.0f);
     EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 40);
+    EXPECT_EQ(next->getBalanceLabel()->getString(), "40");
+    EXPECT_EQ(second->getBalanceLabel()->getString(), "40");
 }
 
-// Held-back coins that reach a widget hidden by then wait again instead of vanishing.
-TEST_F(EconomyTest, HeldBackCoinsSurviveAWidgetHiddenInTheMeantime) {
-    DataManager::getInstance()->setMyCoins(0);
+// Coins not yet shown that reach a widget hidden by then wait for the next one; the store is not touched again.
+TEST_F(EconomyTest, UnshownCoinsWaitPastAWidgetHiddenInTheMeantime) {
+    DataManager::getInstance()->setMyCoins(25);
     MyCoins::delayAddCoins = 25;
     MyCoins* coins = MyCoins::create();
     harness.scene()->addChild(coins);
     coins->setVisible(false);
     harness.stepSeconds(0.6f);
-    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 0);
+    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), 25);
     EXPECT_EQ(MyCoins::delayAddCoins, 25);
 }
 

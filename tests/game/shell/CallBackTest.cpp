@@ -150,19 +150,20 @@ TEST_F(ShellTest, CallBackIsOneInstance) { EXPECT_EQ(CallBack::getInstance(), Ca
 
 // Rewarded video
 
-TEST_F(ShellTest, VideoRewardWithoutCoinWidgetAddsNothingAndKeepsNothing) {
+// A watched video's coins are the player's even with no coin widget on screen, and are granted once.
+TEST_F(ShellTest, VideoRewardWithoutCoinWidgetIsKeptOnce) {
     ASSERT_EQ(MyCoins::myCoins, nullptr);
     int coins = DataManager::getInstance()->getMyCoins();
     std::thread hostThread(hostSeeOverRewardsVideo);
     hostThread.join();
     h.stepFrames(1);
-    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), coins);
+    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), coins + 50);
 
     ov::Director::instance().runScene(ov::Scene::create());
     h.stepFrames(1);
     h.scene()->addChild(MyCoins::create());
-    h.stepFrames(2);
-    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), coins);
+    h.stepSeconds(1.5f);
+    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), coins + 50);
 }
 
 TEST_F(ShellTest, VideoRewardGoesToTheCoinWidgetOnTheMainThread) {
