@@ -161,14 +161,7 @@ std::vector<RowCol> BoardModel::lightningCells(const RowCol& cell) {
 
 // ---- The cells ------------------------------------------------------------------------------------------------
 
-BoardModel::Cell BoardModel::bubble(BUBBLE_TYPE kind, bool candy) { return Cell{true, kind, isColorType(kind), candy}; }
-
-void BoardModel::place(int row, int col, const Cell& cell) {
-    if (!inField(row, col)) return;
-    Cell& c = cells_[row * MAX_COLS + col];
-    c = cell;
-    c.occupied = true;
-}
+BoardModel::Cell BoardModel::bubble(BUBBLE_TYPE kind, bool candy) { return Cell{kind, true, isColorType(kind), candy}; }
 
 void BoardModel::clear(int row, int col) {
     if (inField(row, col)) cells_[row * MAX_COLS + col] = Cell{};

@@ -13,8 +13,8 @@ class BoardModel {
 public:
     /// What the rules read of one cell.
     struct Cell {
-        bool occupied = false;
         BUBBLE_TYPE kind = B_0;
+        bool occupied = false;
         bool colour = false;  // counts among the cannon's colours (the bubble's own colour flag)
         bool candy = false;
     };
@@ -67,7 +67,12 @@ public:
     /// An occupied cell of `kind`, its colour flag from the kind.
     static Cell bubble(BUBBLE_TYPE kind, bool candy = false);
     /// Puts a bubble in a cell; nothing outside the field.
-    void place(int row, int col, const Cell& cell);
+    void place(int row, int col, const Cell& cell) {
+        if (!inField(row, col)) return;
+        Cell& c = cells_[row * MAX_COLS + col];
+        c = cell;
+        c.occupied = true;
+    }
     /// Empties a cell; nothing outside the field.
     void clear(int row, int col);
     /// Empties every cell.

@@ -46,6 +46,16 @@ void dropCell(PlayLayer* pl, int row, int col) {
     pl->fallingCount += 1;
 }
 
+// Which cells of the play layer's field hold a bubble, every one of kind 0: for the searches that ask only where
+// the bubbles are (linkage, falls, a free cell), which then need not read each bubble.
+BoardModel occupancyOf(const PlayLayer& pl) {
+    BoardModel model;
+    for (int row = 0; row < MAX_ROWS; ++row)
+        for (int col = 0; col < MAX_COLS; ++col)
+            if (pl.board[row][col]) model.place(row, col, BoardModel::Cell{});
+    return model;
+}
+
 }  // namespace
 
 BoardModel BubbleManager::fieldModel(const PlayLayer& pl) {
@@ -53,7 +63,7 @@ BoardModel BubbleManager::fieldModel(const PlayLayer& pl) {
     for (int row = 0; row < MAX_ROWS; ++row)
         for (int col = 0; col < MAX_COLS; ++col)
             if (const Bubble* b = pl.board[row][col])
-                model.place(row, col, BoardModel::Cell{true, b->bType, b->isColor, b->candyPiece != nullptr});
+                model.place(row, col, BoardModel::Cell{b->bType, true, b->isColor, b->candyPiece != nullptr});
     return model;
 }
 
@@ -82,7 +92,7 @@ std::vector<RowCol> BubbleManager::getSameTypeBubble(const RowCol& cell, BUBBLE_
 int BubbleManager::addAroundBubble(int row, int col) {
     PlayLayer* pl = playLayer;
     if (!pl) return 0;
-    return fieldModel(*pl).expandLinked(row, col, pl->unlinkedMarks, pl->nextFrontierMarks);
+    return occupancyOf(*pl).expandLinked(row, col, pl->unlinkedMarks, pl->nextFrontierMarks);
 }
 
 void BubbleManager::signLinkedBubble() {
@@ -94,19 +104,19 @@ void BubbleManager::signLinkedBubble() {
     std::vector<RowCol> stones;
     stones.reserve(pl->stoneBubbles.size());
     for (const auto& stone : pl->stoneBubbles) stones.push_back(stone->getRowCol());
-    fieldModel(*pl).markUnlinked(pl->unlinkedMarks, stones);
+    occupancyOf(*pl).markUnlinked(pl->unlinkedMarks, stones);
 }
 
 void BubbleManager::fallUnlinkedBubbleList() {
     PlayLayer* pl = playLayer;
     if (!pl) return;
-    for (const RowCol& c : fieldModel(*pl).fallingCells(pl->unlinkedMarks, pl->lowestRow)) dropCell(pl, c.row, c.col);
+    for (const RowCol& c : occupancyOf(*pl).fallingCells(pl->unlinkedMarks, pl->lowestRow)) dropCell(pl, c.row, c.col);
 }
 
 void BubbleManager::fallAllBubbleList() {
     PlayLayer* pl = playLayer;
     if (!pl) return;
-    for (const RowCol& c : fieldModel(*pl).occupiedCells(pl->lowestRow)) dropCell(pl, c.row, c.col);
+    for (const RowCol& c : occupancyOf(*pl).occupiedCells(pl->lowestRow)) dropCell(pl, c.row, c.col);
 }
 
 std::set<BUBBLE_TYPE> BubbleManager::getCandidateBubbleType() {
@@ -127,7 +137,7 @@ RowCol BubbleManager::getRandomLinkedRowCol() {
     if (!pl) return RowCol();
     int k = static_cast<int>(GameRandom::unit() * 11.0f);
     if (k >= 11) k = 10;
-    return fieldModel(*pl).freeCellBeside(k, pl->highestRow, pl->lowestRow);
+    return occupancyOf(*pl).freeCellBeside(k, pl->highestRow, pl->lowestRow);
 }
 
 void BubbleManager::generateBubble(const RowCol& from, BUBBLE_TYPE kind) {

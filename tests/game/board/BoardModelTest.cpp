@@ -309,7 +309,7 @@ TEST(BoardModel, CannonColoursComeFromTheRowsInViewElseFromAbove) {
     for (const Case& c : cases) EXPECT_EQ(boardOf(c.rows).candidateColours(c.highest, c.lowest), c.expected) << c.what;
     // The colour flag is what counts, as the bubble carries it.
     BoardModel board;
-    board.place(0, 0, BoardModel::Cell{true, B_4, false, false});
+    board.place(0, 0, BoardModel::Cell{B_4, true, false, false});
     EXPECT_TRUE(board.candidateColours(0, 0).empty());
 }
 
