@@ -131,6 +131,8 @@ TEST(BoardModel, ClusterStopsAtOtherKindsAndFilesItsStonesAndLeaves) {
         BUBBLE_TYPE kind;
         Cells cluster, stone1, stone2, stone3, leaf;
     };
+    // One case a line or two, its lists in the order of the fields.
+    // clang-format off
     const Case cases[] = {
         {"found order, stone and leaf beside", {"11S", ".1L"}, RowCol(0, 0), B_1, {{0, 0}, {0, 1}, {1, 1}},
          {{0, 2}}, {}, {}, {{1, 2}}},
@@ -147,6 +149,7 @@ TEST(BoardModel, ClusterStopsAtOtherKindsAndFilesItsStonesAndLeaves) {
         {"an empty start is alone", {"1"}, RowCol(0, 3), B_1, {{0, 3}}, {}, {}, {}, {}},
         {"a start outside is returned alone", {"1"}, RowCol(-1, 0), B_1, {{-1, 0}}, {}, {}, {}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const BoardModel board = boardOf(c.rows);
@@ -231,7 +234,7 @@ TEST(BoardModel, AnchorsGivenByTheCallerHoldWhatHangsFromThem) {
     EXPECT_TRUE(unlinked[3][1]);  // an empty cell stays unlinked
     board.markUnlinked(unlinked, {});
     EXPECT_EQ(cellsOf(board.fallingCells(unlinked, 3)), (Cells{{2, 1}, {1, 1}}));
-    board.markUnlinked(unlinked, {RowCol(-1, 0), RowCol(0, 20)});  // anchors outside the field are ignored
+    board.markUnlinked(unlinked, {RowCol(-1, 0), RowCol(0, 20)});          // anchors outside the field are ignored
     EXPECT_EQ(cellsOf(board.fallingCells(unlinked, 1)), (Cells{{1, 1}}));  // only from the given row up
 }
 
@@ -256,24 +259,30 @@ TEST(BoardModel, SpecialAreasInOrderAtTheEdges) {
         Cells expected;
     };
     const Case cases[] = {
-        {"reach 1, even row", BoardModel::areaCells(RowCol(2, 5), 1, 0, 99),
+        {"reach 1, even row",
+         BoardModel::areaCells(RowCol(2, 5), 1, 0, 99),
          {{2, 4}, {2, 5}, {2, 6}, {1, 4}, {1, 5}, {3, 4}, {3, 5}}},
-        {"reach 1, odd row", BoardModel::areaCells(RowCol(3, 5), 1, 0, 99),
+        {"reach 1, odd row",
+         BoardModel::areaCells(RowCol(3, 5), 1, 0, 99),
          {{3, 4}, {3, 5}, {3, 6}, {2, 5}, {2, 6}, {4, 5}, {4, 6}}},
         {"bomb in the top-left corner",
-         BoardModel::bombCells(RowCol(0, 0), 0, 99), {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
-        {"bomb against the right wall on an odd row", BoardModel::bombCells(RowCol(1, 10), 0, 99),
+         BoardModel::bombCells(RowCol(0, 0), 0, 99),
+         {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
+        {"bomb against the right wall on an odd row",
+         BoardModel::bombCells(RowCol(1, 10), 0, 99),
          {{1, 8}, {1, 9}, {1, 10}, {0, 9}, {0, 10}, {2, 9}, {2, 10}, {3, 9}, {3, 10}}},
         {"area clipped to the rows in view", BoardModel::areaCells(RowCol(2, 0), 1, 2, 2), {{2, 0}, {2, 1}}},
         {"area above the view: only the rows below", BoardModel::areaCells(RowCol(1, 0), 1, 2, 5), {{2, 0}, {2, 1}}},
-        {"fire from an odd row", BoardModel::fireCells(RowCol(3, 4), 0),
+        {"fire from an odd row",
+         BoardModel::fireCells(RowCol(3, 4), 0),
          {{3, 4}, {2, 5}, {2, 4}, {1, 4}, {0, 5}, {0, 4}}},
         {"fire from an even row", BoardModel::fireCells(RowCol(2, 4), 0), {{2, 4}, {1, 3}, {1, 4}, {0, 4}}},
         {"fire at the left wall has no half cell", BoardModel::fireCells(RowCol(2, 0), 0), {{2, 0}, {1, 0}, {0, 0}}},
         {"fire at the right wall has no half cell", BoardModel::fireCells(RowCol(1, 10), 0), {{1, 10}, {0, 10}}},
         {"fire stops at the highest row", BoardModel::fireCells(RowCol(2, 4), 1), {{2, 4}, {1, 3}, {1, 4}}},
         {"fire above the view: none", BoardModel::fireCells(RowCol(2, 4), 3), {}},
-        {"lightning", BoardModel::lightningCells(RowCol(7, 3)),
+        {"lightning",
+         BoardModel::lightningCells(RowCol(7, 3)),
          {{7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {7, 7}, {7, 8}, {7, 9}, {7, 10}}},
     };
     for (const Case& c : cases) EXPECT_EQ(cellsOf(c.cells), c.expected) << c.what;
