@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The board model's operations: conversion between cells and positions, and the searches over the running field.
+// The running field's grid questions, answered by the board model, and the special effects that act on the field.
 
+#include "board/BoardModel.h"
 #include "board/BubbleType.h"
 #include "board/RowCol.h"
 
@@ -10,22 +11,27 @@
 #include <set>
 #include <vector>
 
+class PlayLayer;
+
 /// Static operations on the field of the running level.
 class BubbleManager {
 public:
-    /// Bubble radius in design units.
-    static constexpr double BUBBLE_RADIUS = 30.5;
-    /// The row pitch factor as the game stores it, slightly below the square root of 3 over 2.
-    static constexpr double ROW_FACTOR = 0.8660252948527859;
-    /// Distance between the centre lines of two rows: 2 x radius x ROW_FACTOR.
-    static constexpr double ROW_PITCH = 2 * BUBBLE_RADIUS * ROW_FACTOR;
-    /// How many cells out from a bomb its blast reaches.
-    static constexpr int BOMB_REACH = 2;
+    /// Bubble radius in design units (the board model's).
+    static constexpr double BUBBLE_RADIUS = BoardModel::BUBBLE_RADIUS;
+    /// The row pitch factor as the game stores it (the board model's).
+    static constexpr double ROW_FACTOR = BoardModel::ROW_FACTOR;
+    /// Distance between the centre lines of two rows (the board model's).
+    static constexpr double ROW_PITCH = BoardModel::ROW_PITCH;
+    /// How many cells out from a bomb its blast reaches (the board model's).
+    static constexpr int BOMB_REACH = BoardModel::BOMB_REACH;
 
     /// Centre of a cell in the field's space (origin at the field's top-left corner, y up).
     static ov::Vec2 getPositionByRowCol(const RowCol& cell);
     /// The cell whose centre is nearest to a position, by truncation toward zero; not clipped to the field.
     static RowCol getRowColByPosition(const ov::Vec2& position);
+
+    /// A play layer's field as plain data: every bubble's kind, colour flag and candy, read afresh from its table.
+    static BoardModel fieldModel(const PlayLayer& layer);
 
     // The searches below work on the field of the running level (playLayer); without one they find nothing.
 

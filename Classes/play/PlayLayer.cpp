@@ -996,12 +996,8 @@ void PlayLayer::showGameOver(GameState state) {
 void PlayLayer::adjustAddBubble(const RowCol& cell) { lowestRow = std::max(lowestRow, cell.row); }
 
 void PlayLayer::adjustRemoveBubble() {
-    for (int row = std::min(lowestRow, MAX_ROWS - 1); row >= 0; --row)
-        for (int col = 0; col < MAX_COLS; ++col)
-            if (board[row][col]) {
-                if (row < lowestRow) lowestRow = row;
-                return;
-            }
+    const int row = BubbleManager::fieldModel(*this).lowestOccupiedRow(lowestRow);
+    if (row >= 0 && row < lowestRow) lowestRow = row;
 }
 
 // ---- Level editor --------------------------------------------------------------------------------------------

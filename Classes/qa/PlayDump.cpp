@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "qa/PlayDump.h"
 
+#include "play/BubbleManager.h"
 #include "play/Cannon.h"
 #include "shell/CallBack.h"
 #include "persistence/DataManager.h"
@@ -265,10 +266,7 @@ std::string PlayDump::stateJson() {
         }
         w.Key("board");
         w.StartArray();
-        int last = -1;
-        for (int r = 0; r < MAX_ROWS; ++r)
-            for (int c = 0; c < MAX_COLS; ++c)
-                if (pl->board[r][c]) last = r;
+        const int last = BubbleManager::fieldModel(*pl).lowestOccupiedRow();
         for (int r = 0; r <= last; ++r) {
             w.StartArray();
             for (int c = 0; c < MAX_COLS; ++c) {

@@ -3,8 +3,8 @@
 
 #include "BotStrategy.h"
 
+#include "board/BoardModel.h"
 #include "play/Bubble.h"
-#include "play/BubbleManager.h"
 #include "shell/CallBack.h"
 #include "play/Cannon.h"
 #include "persistence/DataManager.h"
@@ -77,7 +77,8 @@ std::vector<ShotOption> optionsOf(PlayLayer* pl, std::vector<ov::Vec2>& aims) {
         ShotOption o;
         for (const MyPathPoint& pt : pl->pathPoints) o.bounces += pt.type == PT_BORDER;
         if (o.bounces > 1) continue;
-        const RowCol land = BubbleManager::getRowColByPosition(pl->pathPoints.back().position);
+        const ov::Vec2 end = pl->pathPoints.back().position;
+        const RowCol land = BoardModel::cellAt(static_cast<double>(end.x), static_cast<double>(end.y));
         if (!land.isInField()) continue;
         o.landRow = land.row;
         o.landCol = land.col;

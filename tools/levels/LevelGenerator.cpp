@@ -3,6 +3,7 @@
 
 #include "SplitMix.h"
 
+#include "board/BoardModel.h"
 #include "persistence/LevelData.h"
 #include "persistence/StringUtil.h"
 
@@ -23,8 +24,6 @@ namespace levels {
 
 namespace {
 
-bool inField(int r, int c) { return r >= 0 && r < FIELD_ROWS && c >= 0 && c < FIELD_COLS; }
-
 // What a cell code makes, as the game's level reader sees it (the colour shift changes colours, not kinds).
 bool isCandyCode(int v) { return LevelData::cellForCode(v, 0).candy; }
 bool isSkullCode(int v) { return LevelData::cellForCode(v, 0).skull; }
@@ -41,86 +40,57 @@ int colourOf(int v) {
     return 0;
 }
 
-// Steps between two cells on the hexagonal grid (odd rows shifted right).
-int hexDistance(int r1, int c1, int r2, int c2) {
-    const int x1 = c1 - (r1 - (r1 & 1)) / 2, x2 = c2 - (r2 - (r2 & 1)) / 2;
-    const int dx = x1 - x2, dz = r1 - r2, dy = -dx - dz;
-    return std::max({std::abs(dx), std::abs(dy), std::abs(dz)});
+// The field as the board model sees it: each code a bubble of the kind the game's level reader makes of it.
+BoardModel modelOf(const Grid& g) {
+    BoardModel model;
+    for (int r = 0; r < FIELD_ROWS; ++r)
+        for (int c = 0; c < FIELD_COLS; ++c)
+            if (const int v = g[r][c]; v != 0) {
+                const LevelCell cell = LevelData::cellForCode(v, 0);
+                model.place(r, c, BoardModel::bubble(cell.kind, cell.candy));
+            }
+    return model;
 }
 
-int lowestOccupied(const Grid& g) {
-    for (int r = FIELD_ROWS - 1; r >= 0; --r)
-        for (int c = 0; c < FIELD_COLS; ++c)
-            if (g[r][c] != 0) return r;
-    return -1;
-}
+int lowestOccupied(const Grid& g) { return modelOf(g).lowestOccupiedRow(); }
 
 // Cells linked to row 0 or to a stone through occupied cells, as the game's linked-to-top marking sees them.
 std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> linkedCells(const Grid& g) {
+    BoardModel::Marks unlinked;
+    modelOf(g).markUnlinked(unlinked);
     std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> linked{};
-    std::vector<std::pair<int, int>> queue;
     for (int r = 0; r < FIELD_ROWS; ++r)
-        for (int c = 0; c < FIELD_COLS; ++c)
-            if (g[r][c] != 0 && (r == 0 || isStoneCode(g[r][c]))) {
-                linked[r][c] = true;
-                queue.emplace_back(r, c);
-            }
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        for (auto [nr, nc] : neighbours(queue[i].first, queue[i].second))
-            if (g[nr][nc] != 0 && !linked[nr][nc]) {
-                linked[nr][nc] = true;
-                queue.emplace_back(nr, nc);
-            }
-    }
+        for (int c = 0; c < FIELD_COLS; ++c) linked[r][c] = !unlinked[r][c];
     return linked;
 }
 
 // The cells a fire bubble at (R, C) burns, from its own row upward (the game's zig-zag band).
-std::vector<std::pair<int, int>> fireBand(int R, int C) {
-    std::vector<std::pair<int, int>> cells;
-    for (int r = R; r >= 0; --r) {
-        if ((R & 1) && !(r & 1) && C <= 9) {
-            cells.emplace_back(r, C + 1);
-            cells.emplace_back(r, C);
-        } else if (!(R & 1) && (r & 1) && C >= 1) {
-            cells.emplace_back(r, C - 1);
-            cells.emplace_back(r, C);
-        } else {
-            cells.emplace_back(r, C);
-        }
-    }
-    return cells;
-}
+std::vector<RowCol> fireBand(int R, int C) { return BoardModel::fireCells(RowCol(R, C), 0); }
 
 // Outline tags: which cells the shape covers, and which must be filled whatever the density.
 enum Tag : unsigned char { Outside = 0, Body = 1, Stalk = 2, Blob = 3 };
 using Tags = std::array<std::array<unsigned char, FIELD_COLS>, FIELD_ROWS>;
 
-// True when the outline's cells connect row 0 to its last row R - 1.
+// True when the outline's cells connect row 0 to its last row R - 1: the board model's linked-to-top marking over
+// the outline as if every covered cell held a bubble.
 bool reachesDepth(const Tags& t, int R) {
-    std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> seen{};
-    std::vector<std::pair<int, int>> queue;
+    if (R <= 1) return true;
+    BoardModel covered;
+    for (int r = 0; r < FIELD_ROWS; ++r)
+        for (int c = 0; c < FIELD_COLS; ++c)
+            if (t[r][c] != Outside) covered.place(r, c, BoardModel::bubble(B_1));
+    BoardModel::Marks unlinked;
+    covered.markUnlinked(unlinked, {});
     for (int c = 0; c < FIELD_COLS; ++c)
-        if (t[0][c] != Outside) {
-            seen[0][c] = true;
-            queue.emplace_back(0, c);
-        }
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        if (queue[i].first == R - 1) return true;
-        for (auto [nr, nc] : neighbours(queue[i].first, queue[i].second))
-            if (t[nr][nc] != Outside && !seen[nr][nc]) {
-                seen[nr][nc] = true;
-                queue.emplace_back(nr, nc);
-            }
-    }
-    return R <= 1;
+        if (covered.occupied(R - 1, c) && !unlinked[R - 1][c]) return true;
+    return false;
 }
 
 Tags outline(const LevelRecipe& rc, SplitMix& rng) {
     Tags t{};
     const int R = std::clamp(rc.rows, 1, FIELD_ROWS - 10);
     auto set = [&](int r, int c, unsigned char v) {
-        if (inField(r, c) && r < R) t[r][c] = v;
+        if (BoardModel::inField(r, c) && r < R) t[r][c] = v;
     };
     switch (rc.shape) {
     case Shape::Rows:
@@ -163,7 +133,8 @@ Tags outline(const LevelRecipe& rc, SplitMix& rng) {
             const Tags before = t;
             for (int r = hr - rad; r <= hr + rad; ++r)
                 for (int c = hc - rad; c <= hc + rad; ++c)
-                    if (inField(r, c) && r >= 2 && r < R && hexDistance(r, c, hr, hc) <= rad) t[r][c] = Outside;
+                    if (BoardModel::inField(r, c) && r >= 2 && r < R && BoardModel::hexDistance(r, c, hr, hc) <= rad)
+                        t[r][c] = Outside;
             if (!reachesDepth(t, R)) t = before;  // a hole may not cut the field in two
         }
         break;
@@ -182,7 +153,9 @@ Tags outline(const LevelRecipe& rc, SplitMix& rng) {
             const int cr = 2 + stalk + rad;
             for (int r = cr - rad; r <= cr + rad; ++r)
                 for (int c = col - rad - 1; c <= col + rad + 1; ++c)
-                    if (inField(r, c) && hexDistance(r, c, cr, col) <= rad && t[r][c] == Outside) set(r, c, Blob);
+                    if (BoardModel::inField(r, c) && BoardModel::hexDistance(r, c, cr, col) <= rad &&
+                        t[r][c] == Outside)
+                        set(r, c, Blob);
         }
         break;
     }
@@ -226,10 +199,6 @@ double clearedPerShot(int colours) {
     return kRate[std::clamp(colours, 0, 7)];
 }
 
-// Centre of a cell in the field's space, as the game places it (row pitch from its stored factor).
-double cellX(int r, int c) { return 2.0 * c * 30.5 + 30.5 + (r & 1) * 30.5; }
-double cellY(int r) { return -(2.0 * r * 30.5 * 0.8660252948527859 + 30.5); }
-
 }  // namespace
 
 std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reachableCells(const Grid& g) {
@@ -238,7 +207,7 @@ std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reachableCells(const Grid& 
     if (low < 0) return hit;
     // On a 1280-high screen the bar rests with row 0's top at 1190 and the cannon at 213 (977 below);
     // the opening scroll lifts a tall field until its lowest row is 305 above the cannon.
-    const double oy = std::min(-977.0, cellY(low) - 305.0), ox = 360.0;
+    const double oy = std::min(-977.0, BoardModel::centreY(low) - 305.0), ox = 360.0;
     constexpr int kAngles = 240;
     for (int a = 1; a < kAngles; ++a) {
         const double theta = 3.14159265358979 * (0.04 + 0.92 * a / kAngles);
@@ -257,13 +226,13 @@ std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reachableCells(const Grid& 
                 dx = -dx;
             }
             if (py > -25) break;  // the ceiling
-            const int r = static_cast<int>((-py - 30.5) / (2 * 30.5 * 0.8660252948527859) + 0.5);
+            const int r = BoardModel::rowAt(py);
             bool stop = false;
             for (int rr = std::min(r + 1, low); rr >= std::max(r - 1, 0) && !stop; --rr)
                 for (int c = 0; c < FIELD_COLS && !stop; ++c) {
                     const int v = g[rr][c];
                     if (!v || v == 22) continue;
-                    const double ddx = cellX(rr, c) - px, ddy = cellY(rr) - py;
+                    const double ddx = BoardModel::centreX(rr, c) - px, ddy = BoardModel::centreY(rr) - py;
                     if (ddx * ddx + ddy * ddy < 50.0 * 50.0) {
                         hit[rr][c] = true;
                         stop = true;
@@ -277,18 +246,7 @@ std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reachableCells(const Grid& 
 
 std::vector<std::pair<int, int>> neighbours(int row, int col) {
     std::vector<std::pair<int, int>> out;
-    if (!inField(row, col)) return out;
-    const bool odd = row & 1;
-    const int cand[6][2] = {
-        {row, col - 1},
-        {row, col + 1},
-        {row - 1, odd ? col : col - 1},
-        {row + 1, odd ? col + 1 : col},
-        {row - 1, odd ? col + 1 : col},
-        {row + 1, odd ? col : col - 1},
-    };
-    for (const auto& p : cand)
-        if (inField(p[0], p[1])) out.emplace_back(p[0], p[1]);
+    for (const RowCol& n : BoardModel::neighbours(RowCol(row, col))) out.emplace_back(n.row, n.col);
     return out;
 }
 
@@ -440,15 +398,15 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
     case Feature::Stone:
     case Feature::Bomb:
         candyWhere = [&](int r, int) { return r >= low - 3; };
-        candyScore = [&](int r, int c) { return -hexDistance(r, c, focusRow, focusCol); };
+        candyScore = [&](int r, int c) { return -BoardModel::hexDistance(r, c, focusRow, focusCol); };
         candySpread = false;
         break;
     case Feature::Lightning: candyWhere = [&](int r, int) { return r == low; }; break;
     case Feature::Fire:
         candyWhere = [&](int r, int c) {
             if (r >= low) return false;
-            for (auto [br, bc] : fireBand(low, focusCol))
-                if (br == r && bc == c) return true;
+            for (const RowCol& b : fireBand(low, focusCol))
+                if (b.row == r && b.col == c) return true;
             return false;
         };
         candyScore = [&](int r, int) { return r; };  // low in the tower, where the flame starts
@@ -491,7 +449,7 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
         int n = 0;
         for (int rr = std::max(0, r - reach); rr <= std::min(low, r + reach); ++rr)
             for (int cc = 0; cc < FIELD_COLS; ++cc)
-                if (isCandyCode(g[rr][cc]) && hexDistance(r, c, rr, cc) <= reach) ++n;
+                if (isCandyCode(g[rr][cc]) && BoardModel::hexDistance(r, c, rr, cc) <= reach) ++n;
         return n;
     };
     for (const SpecialCount& sc : rc.specials) {
@@ -545,7 +503,7 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
         case Special::Fire:
             score = [&](int r, int c) {
                 int n = 0;
-                for (auto [br, bc] : fireBand(r, c)) n += isCandyCode(g[br][bc]);
+                for (const RowCol& b : fireBand(r, c)) n += isCandyCode(g[b.row][b.col]);
                 return (exposed(r, c) ? 3.0 : 0.0) + 2.0 * n;
             };
             break;

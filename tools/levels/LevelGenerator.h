@@ -4,6 +4,8 @@
 
 #include "LevelRecipe.h"
 
+#include "board/RowCol.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -14,9 +16,9 @@
 
 namespace levels {
 
-/// Rows and columns of the field.
-inline constexpr int FIELD_ROWS = 100;
-inline constexpr int FIELD_COLS = 11;
+/// Rows and columns of the field: the game's.
+inline constexpr int FIELD_ROWS = MAX_ROWS;
+inline constexpr int FIELD_COLS = MAX_COLS;
 
 /// Cell codes of a whole field, row 0 at the top; 0 = empty.
 using Grid = std::array<std::array<int, FIELD_COLS>, FIELD_ROWS>;
@@ -54,7 +56,7 @@ LevelStats measure(const Grid& grid);
 /// meets first, on the game's geometry (24-unit steps, hits under 50 units, walls at 30.5 and 671, transparent
 /// bubbles passed through), with the cannon where it stands after the opening scroll.
 std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reachableCells(const Grid& grid);
-/// The six neighbours of a cell that lie inside the field, in the game's neighbour order.
+/// The board model's neighbours of a cell (inside the field, in the game's order) as row-column pairs.
 std::vector<std::pair<int, int>> neighbours(int row, int col);
 
 /// A level file read back through the game's reader: shots (if any) and cell codes.
