@@ -44,6 +44,8 @@ expect 2 "import takes one argument" "$data" import a b
 expect 1 "$scratch/missing: no such directory" "$data" export "$scratch/missing"
 echo x > "$scratch/plain"
 expect 1 "$scratch/plain: not a directory" "$data" save "$scratch/plain"
+expect 1 "$scratch: a directory, not a file" "$data" decode "$scratch"
+expect 1 "$scratch/missing.b: no such file" "$data" level "$scratch/missing.b"
 expect 1 "standard input: not JSON" bash -c "'$data' import '$scratch' < /dev/null"
 # A missing directory is the fault, whatever standard input holds.
 err="$("$data" import "$scratch/missing" 2>&1 < /dev/null)"

@@ -54,7 +54,12 @@ bool readWhole(const std::string& path, std::string& out, std::string& error) {
         return true;
     }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
+        error = path + ": a directory, not a file";
+        return false;
+    }
+    if (status.type() == std::filesystem::file_type::not_found) {
         error = path + ": no such file";
         return false;
     }
