@@ -71,7 +71,8 @@ bool readFile(const fs::path& path, std::string& out) {
 
 // Moves every file of a complete stage over the current one. A file already moved is no longer in the stage, so
 // doing this again after a kill part way through finishes the same set.
-bool moveIn(const fs::path& dir, const fs::path& ready, std::string& error, std::string* backup, const ImportStep& step) {
+bool moveIn(const fs::path& dir, const fs::path& ready, std::string& error, std::string* backup,
+            const ImportStep& step) {
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
     for (const auto& e : fs::directory_iterator(ready, ec)) entries.push_back(e);
@@ -128,6 +129,7 @@ bool settle(const std::string& dirName, std::string& error, std::string* backup,
             error = ready.string() + ": cannot be removed (" + ec.message() + ")";
             return false;
         }
+        syncFolder(dir);
         if (loud) ov::logLine("ImportStage: finished the import that was cut short in %s", ready.c_str());
     }
     if (fs::exists(fs::symlink_status(staging, ec))) {
@@ -139,8 +141,8 @@ bool settle(const std::string& dirName, std::string& error, std::string* backup,
             return false;
         }
         if (loud) ov::logLine("ImportStage: discarded the unfinished import in %s", staging.c_str());
+        syncFolder(dir);
     }
-    syncFolder(dir);
     return true;
 }
 
@@ -151,7 +153,8 @@ bool ImportStage::recover(const std::string& dir, std::string& error, std::strin
 }
 
 bool ImportStage::commit(const std::string& dirName, const std::vector<File>& files, const std::string& backupName,
-                         const std::vector<File>& kept, std::string& error, std::string& backup, const ImportStep& step) {
+                         const std::vector<File>& kept, std::string& error, std::string& backup,
+                         const ImportStep& step) {
     backup.clear();
     const fs::path dir(dirName);
     const fs::path ready = dir / READY, staging = dir / STAGING;
@@ -186,7 +189,8 @@ bool ImportStage::commit(const std::string& dirName, const std::vector<File>& fi
     }
     syncFolder(dir);
     if (!settle(dirName, error, &backup, gate, false)) {
-        error += "; the new set is complete in " + ready.string() + " and is moved in when the game or orbveil-data next "
+        error += "; the new set is complete in " + ready.string() +
+                 " and is moved in when the game or orbveil-data next "
                  "opens the directory";
         return false;
     }

@@ -31,7 +31,8 @@ public:
     /// with one rename and moves it in. False with `error` when stopped or failed: the set is then the old one
     /// before that rename and the new one after it, once `recover` has run. `backup` gets the kept folder.
     static bool commit(const std::string& dir, const std::vector<File>& files, const std::string& backupName,
-                       const std::vector<File>& kept, std::string& error, std::string& backup, const ImportStep& step = {});
+                       const std::vector<File>& kept, std::string& error, std::string& backup,
+                       const ImportStep& step = {});
     /// Finishes an import that made its rename and discards one that did not; true when nothing is left staged.
     static bool recover(const std::string& dir, std::string& error, std::string* backup = nullptr,
                         const ImportStep& step = {});

@@ -33,7 +33,7 @@ public:
     static bool readDirectory(const std::string& dir, Progress& out, std::string& error);
     /// The progress as the documented JSON text (docs/desktop.md), ending with a line break.
     static std::string toJson(const Progress& progress);
-    /// Checks a whole JSON text; false with one message naming the first field that is wrong.
+    /// Checks a whole JSON text, each field and the set as a whole; false with one message naming the first wrong field.
     static bool parse(const std::string& json, Progress& out, std::string& error);
     /// True when `dir` is a directory; else false with `error` saying what it is instead (missing, a file).
     static bool checkDirectory(const std::string& dir, std::string& error);
