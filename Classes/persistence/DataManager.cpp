@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "persistence/DataManager.h"
 
+#include "persistence/ImportStage.h"
 #include "persistence/LevelData.h"
 #include "presentation/Number.h"
 #include "persistence/StringUtil.h"
@@ -198,6 +199,10 @@ void DataManager::loadData() {
     putWritablePathFirst();
     ov::FileUtils& files = ov::FileUtils::instance();
     const std::string dir = files.writablePath();
+    // An import cut short is finished when it had made its new set current, and thrown away when it had not, so
+    // the files read here are one whole set.
+    std::string unfinished;
+    if (!ImportStage::recover(dir, unfinished)) ov::logLine("DataManager: %s", unfinished.c_str());
     for (int i = 0; i <= bigLevelNumber_; ++i) {
         const std::string path = dir + seasonFileName(i);
         // A temporary file left by a save that was cut short is never the saved progress: the rename makes it so.

@@ -2,6 +2,7 @@
 #include "persistence/ProgressTransfer.h"
 
 #include "persistence/DataManager.h"
+#include "persistence/ImportStage.h"
 #include "shell/GameVersion.h"
 #include "persistence/StringUtil.h"
 
@@ -13,11 +14,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -26,7 +31,10 @@ namespace fs = std::filesystem;
 constexpr const char* kFormat = "orbveil-progress";
 constexpr int kLevels = DataManager::LEVEL_COUNT;
 constexpr int kMaxStock = 99999;
-constexpr int kMaxScore = INT_MAX;
+// The game brings a saved score into 0 to 999999999 and a gift counter into 0 to 999999: past that, an
+// imported number would not be the one the game plays with.
+constexpr int kMaxScore = 999999999;
+constexpr int kMaxGiftCount = 999999;
 // Far past any real clock (the year 5000), and still far from the edge of a 64-bit integer.
 constexpr int64_t kMaxTime = 95617584000LL;
 
@@ -65,10 +73,24 @@ public:
                  const std::string& path = {}) {
         const std::string field = path + name;
         if (!object.HasMember(name)) return fail(field, "missing");
-        const rapidjson::Value& v = object[name];
-        if (!v.IsInt64()) return fail(field, "must be a whole number");
-        if (v.GetInt64() < lo || v.GetInt64() > hi)
-            return fail(field, "must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + std::to_string(v.GetInt64()));
+        return number(object[name], field, lo, hi, out);
+    }
+
+    // One whole number from lo to hi. A number too large for any counter (1e30, 2^64) is out of range, however it
+    // is written; a fraction is no whole number.
+    bool number(const rapidjson::Value& v, const std::string& field, int64_t lo, int64_t hi, int64_t& out) {
+        const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+        if (!v.IsNumber()) return fail(field, "must be a whole number");
+        if (!v.IsInt64()) {
+            const double d = v.GetDouble();
+            if (d != std::trunc(d)) return fail(field, "must be a whole number");
+            if (d >= static_cast<double>(lo) && d <= static_cast<double>(hi))
+                return fail(field, "must be a whole number written without a fraction or exponent");
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", d);
+            return fail(field, std::string("out of range: must be ") + range + ", not " + text);
+        }
+        if (v.GetInt64() < lo || v.GetInt64() > hi) return fail(field, "must be " + range + ", not " + std::to_string(v.GetInt64()));
         out = v.GetInt64();
         return true;
     }
@@ -125,13 +147,30 @@ std::string backupName() {
 
 // ---- Export ------------------------------------------------------------------------------------------------------
 
+bool ProgressTransfer::checkDirectory(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(dir, ec);
+    if (fs::is_directory(status)) return true;
+    if (status.type() == fs::file_type::not_found) {
+        // Name the part of the path that is not there, which need not be its last one.
+        fs::path missing = fs::path(dir).lexically_normal();
+        while (missing.has_parent_path() && missing.parent_path() != missing &&
+               !fs::exists(fs::symlink_status(missing.parent_path(), ec)))
+            missing = missing.parent_path();
+        error = missing.string() == fs::path(dir).lexically_normal().string() ? dir + ": no such directory"
+                                                                               : dir + ": no such directory (" + missing.string() + " is missing)";
+    } else if (ec) {
+        error = dir + ": cannot be opened (" + ec.message() + ")";
+    } else {
+        error = dir + ": not a directory (it is a file)";
+    }
+    return false;
+}
+
 bool ProgressTransfer::readDirectory(const std::string& dir, Progress& out, std::string& error) {
     out = Progress{};
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        error = dir + ": not a directory";
-        return false;
-    }
+    if (!checkDirectory(dir, error)) return false;
     rapidjson::Document docs[DataManager::DOCUMENT_COUNT];
     for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) {
         const std::string name = DataManager::seasonFileName(i);
@@ -263,18 +302,21 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
     out.currentLevel = static_cast<int>(v);
     if (!c.integer(doc, "bestLevel", 1, kLevels + 1, v)) return false;
     out.bestLevel = static_cast<int>(v);
+    // The level played last or next is one the player could open: an unlocked one, or the one just after.
+    if (out.currentLevel > out.bestLevel + 1)
+        return c.fail("currentLevel", "level " + std::to_string(out.currentLevel) + " is past the unlocked levels (bestLevel is " +
+                                          std::to_string(out.bestLevel) + ")");
     if (!doc.HasMember("props")) return c.fail("props", "missing");
     const rapidjson::Value& props = doc["props"];
     if (!props.IsArray() || props.Size() != DataManager::PROP_COUNT) return c.fail("props", "must be a list of 12 stocks");
     for (rapidjson::SizeType i = 0; i < props.Size(); ++i) {
         const std::string field = "props[" + std::to_string(i) + "]";
-        if (!props[i].IsInt64()) return c.fail(field, "must be a whole number");
-        if (props[i].GetInt64() < 0 || props[i].GetInt64() > kMaxStock) return c.fail(field, "must be 0 to 99999");
-        out.props[i] = static_cast<int>(props[i].GetInt64());
+        if (!c.number(props[i], field, 0, kMaxStock, v)) return false;
+        out.props[i] = static_cast<int>(v);
     }
     if (!c.boolean(doc, "sound", out.sound) || !c.boolean(doc, "music", out.music)) return false;
     if (!c.integer(doc, "lastGiftTime", 0, kMaxTime, out.lastGiftTime)) return false;
-    if (!c.integer(doc, "giftCount", 0, INT_MAX, v)) return false;
+    if (!c.integer(doc, "giftCount", 0, kMaxGiftCount, v)) return false;
     out.giftCount = static_cast<int>(v);
 
     if (!doc.HasMember("levels")) return c.fail("levels", "missing");
@@ -298,6 +340,10 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
             !c.integer(e, "score", 0, kMaxScore, score, path))
             return false;
         if (seen[level - 1]) return c.fail(path + "level", "level " + std::to_string(level) + " is listed twice");
+        // Stars are only won on a level that was open to play.
+        if (stars > 0 && level > out.bestLevel)
+            return c.fail(path + "stars", "level " + std::to_string(level) + " has stars (" + std::to_string(stars) +
+                                              ") but is not unlocked (bestLevel is " + std::to_string(out.bestLevel) + ")");
         seen[level - 1] = true;
         out.stars[level - 1] = static_cast<int>(stars);
         out.scores[level - 1] = static_cast<int>(score);
@@ -305,48 +351,32 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
     return true;
 }
 
-bool ProgressTransfer::importInto(const std::string& dir, const std::string& json, std::string& error, std::string& backup) {
+bool ProgressTransfer::importInto(const std::string& dir, const std::string& json, std::string& error, std::string& backup,
+                                  const ImportStep& step) {
     backup.clear();
     // Everything is checked before anything is written.
     Progress p;
     if (!parse(json, p, error)) return false;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        error = dir + ": not a directory";
-        return false;
-    }
-    std::string files[DataManager::DOCUMENT_COUNT];
-    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) files[i] = encodedDocument(i, p);
+    if (!checkDirectory(dir, error)) return false;
+    std::vector<ImportStage::File> files, kept;
+    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) files.push_back({DataManager::seasonFileName(i), encodedDocument(i, p)});
 
-    // The files about to be replaced are kept first, in a folder of their own.
-    std::vector<fs::path> existing;
-    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) {
-        const fs::path path = fs::path(dir) / DataManager::seasonFileName(i);
-        if (fs::exists(path, ec)) existing.push_back(path);
-    }
-    if (!existing.empty()) {
-        const std::string base = backupName();
-        fs::path folder = fs::path(dir) / base;
-        for (int n = 2; fs::exists(folder, ec); ++n) folder = fs::path(dir) / (base + "-" + std::to_string(n));
-        if (!fs::create_directory(folder, ec)) {
-            error = folder.string() + ": cannot make the backup folder (" + ec.message() + "); nothing was written";
+    // The files about to be replaced are kept, byte for byte, in a folder that arrives with the new set.
+    std::error_code ec;
+    for (const ImportStage::File& f : files) {
+        const fs::path path = fs::path(dir) / f.name;
+        if (!fs::exists(path, ec)) continue;
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        if (in) bytes << in.rdbuf();
+        if (!in || in.bad() || !fs::is_regular_file(path, ec)) {
+            error = path.string() + ": cannot be read to keep a copy; nothing was changed";
             return false;
         }
-        for (const fs::path& path : existing)
-            if (!fs::copy_file(path, folder / path.filename(), ec)) {
-                error = path.string() + ": cannot be kept in " + folder.string() + " (" + ec.message() + "); nothing was written";
-                return false;
-            }
-        backup = folder.string();
+        kept.push_back({f.name, bytes.str()});
     }
-    ov::FileUtils& fu = ov::FileUtils::instance();
-    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) {
-        const fs::path path = fs::path(dir) / DataManager::seasonFileName(i);
-        if (!fu.writeStringAtomically(path.string(), files[i])) {
-            error = path.string() + ": cannot be written; " + std::to_string(i) + " of 15 files were replaced" +
-                    (backup.empty() ? std::string() : ", the old ones are in " + backup);
-            return false;
-        }
-    }
-    return true;
+    const std::string base = backupName();
+    std::string name = base;
+    for (int n = 2; fs::exists(fs::path(dir) / name, ec); ++n) name = base + "-" + std::to_string(n);
+    return ImportStage::commit(dir, files, name, kept, error, backup, step);
 }

@@ -2,6 +2,8 @@
 #pragma once
 // A player's whole progress as one versioned JSON file: exported from a data directory and imported into one.
 
+#include "persistence/ImportStage.h"
+
 #include <cstdint>
 #include <string>
 
@@ -31,10 +33,14 @@ public:
     static bool readDirectory(const std::string& dir, Progress& out, std::string& error);
     /// The progress as the documented JSON text (docs/desktop.md), ending with a line break.
     static std::string toJson(const Progress& progress);
-    /// Checks a whole JSON text; false with one message naming the first field that is wrong.
+    /// Checks a whole JSON text, each field and the set as a whole; false with one message naming the first wrong field.
     static bool parse(const std::string& json, Progress& out, std::string& error);
-    /// Checks `json` completely, then keeps the files it replaces in a new "backup-…" folder of `dir` and writes
-    /// the fifteen files, each through a temporary file. False with `error` when nothing could be checked or
-    /// written; `backup` receives the folder of the kept files (empty when there was nothing to keep).
-    static bool importInto(const std::string& dir, const std::string& json, std::string& error, std::string& backup);
+    /// True when `dir` is a directory; else false with `error` saying what it is instead (missing, a file).
+    static bool checkDirectory(const std::string& dir, std::string& error);
+    /// Checks `json` completely, then makes its fifteen files the current set of `dir` in one step, with the files
+    /// they replace in a new "backup-…" folder; a kill at any point leaves the old set or the new one once the
+    /// directory is next opened. False with `error` when refused or not done; `backup` receives the kept folder
+    /// (empty when there was nothing to keep). `step` is asked before each write and rename (tests).
+    static bool importInto(const std::string& dir, const std::string& json, std::string& error, std::string& backup,
+                           const ImportStep& step = {});
 };

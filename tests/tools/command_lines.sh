@@ -39,8 +39,23 @@ replay="$(cd "$(dirname "${BASH_SOURCE[0]}")/../fuzz/corpus/replay_reader" && pw
 expect 2 "replay needs one replay file" "$data" replay
 expect 1 "the file was changed after it was recorded" "$data" replay "$(dirname "$replay")/edited"
 expect 2 "export needs the directory" "$data" export
-expect 1 "not a directory" "$data" export "$scratch/missing"
-expect 1 "not JSON" bash -c "'$data' import '$scratch' < /dev/null"
+expect 2 "save takes one argument, the directory of the saved files, not 2" "$data" save a b
+expect 2 "import takes one argument" "$data" import a b
+expect 1 "$scratch/missing: no such directory" "$data" export "$scratch/missing"
+echo x > "$scratch/plain"
+expect 1 "$scratch/plain: not a directory" "$data" save "$scratch/plain"
+expect 1 "$scratch: a directory, not a file" "$data" decode "$scratch"
+expect 1 "$scratch/missing.b: no such file" "$data" level "$scratch/missing.b"
+expect 1 "standard input: not JSON" bash -c "'$data' import '$scratch' < /dev/null"
+# A missing directory is the fault, whatever standard input holds.
+err="$("$data" import "$scratch/missing" 2>&1 < /dev/null)"
+[[ "$err" == "orbveil-data: $scratch/missing: no such directory" ]] ||
+    { echo "FAIL: import into a missing directory said \"$err\""; failures=$((failures + 1)); }
+expect 1 "standard input: coins: out of range" \
+    bash -c "echo '{\"format\": \"orbveil-progress\", \"version\": 1, \"coins\": 1e30}' | '$data' import '$scratch'"
+expect 1 "standard input: currentLevel: level 50 is past the unlocked levels (bestLevel is 3)" bash -c "'$data' export '$scratch' |
+    sed -e 's/\"currentLevel\": 1/\"currentLevel\": 50/' -e 's/\"bestLevel\": 1/\"bestLevel\": 3/' | '$data' import '$scratch'"
+[[ -z "$(ls "$scratch" | grep -v '^plain$')" ]] || { echo "FAIL: a refused import left $(ls "$scratch")"; failures=$((failures + 1)); }
 if [[ -x "$orbveil" ]]; then
     expect 1 "cannot read the file" "$orbveil" --headless --replay "$scratch/missing.txt"
     expect 2 "--data-dir cannot go with it" "$orbveil" --headless --replay "$replay" --data-dir "$scratch"

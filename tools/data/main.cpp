@@ -2,6 +2,7 @@
 // orbveil-data: the game's codec on the command line, and readable views of level files and saved progress.
 
 #include "persistence/DataManager.h"
+#include "persistence/ImportStage.h"
 #include "persistence/LevelData.h"
 #include "persistence/ProgressTransfer.h"
 #include "replay/Replay.h"
@@ -53,7 +54,12 @@ bool readWhole(const std::string& path, std::string& out, std::string& error) {
         return true;
     }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
+        error = path + ": a directory, not a file";
+        return false;
+    }
+    if (status.type() == std::filesystem::file_type::not_found) {
         error = path + ": no such file";
         return false;
     }
@@ -155,9 +161,16 @@ int runLevel(int n, const std::string& resDir) {
     return runLevelFile("level " + std::to_string(n), (std::filesystem::path(resDir) / name).string());
 }
 
+// Opens a data directory as the game does: an import cut short is finished or thrown away first.
+bool openDataDirectory(const std::string& dir, std::string& error) {
+    if (!ProgressTransfer::checkDirectory(dir, error)) return false;
+    return ImportStage::recover(dir, error);
+}
+
 int runSave(const std::string& dir) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) return failure(dir + ": not a directory");
+    std::string problem;
+    if (!openDataDirectory(dir, problem)) return failure(problem);
 
     rapidjson::Document out(rapidjson::kObjectType);
     auto& a = out.GetAllocator();
@@ -224,15 +237,19 @@ int runSave(const std::string& dir) {
 int runExport(const std::string& dir) {
     Progress p;
     std::string error;
-    if (!ProgressTransfer::readDirectory(dir, p, error)) return failure(error);
+    if (!openDataDirectory(dir, error) || !ProgressTransfer::readDirectory(dir, p, error)) return failure(error);
     std::cout << ProgressTransfer::toJson(p);
     return std::cout.good() ? 0 : failure("cannot write standard output");
 }
 
 int runImport(const std::string& dir) {
     std::string json, error, backup;
+    // The directory first: a mistyped one is the fault then, whatever standard input holds.
+    if (!openDataDirectory(dir, error)) return failure(error);
     if (!readWhole("", json, error)) return failure(error);
-    if (!ProgressTransfer::importInto(dir, json, error, backup)) return failure("standard input: " + error);
+    Progress checked;
+    if (!ProgressTransfer::parse(json, checked, error)) return failure("standard input: " + error + "; nothing was changed");
+    if (!ProgressTransfer::importInto(dir, json, error, backup)) return failure(error);
     std::cerr << "orbveil-data: progress imported into " << dir;
     if (!backup.empty()) std::cerr << "; the files it replaced are in " << backup;
     std::cerr << "\n";
@@ -319,14 +336,19 @@ int main(int argc, char** argv) {
             return usageError("level number must be a whole number from 1: " + a);
         return runLevelFile("level file " + std::filesystem::path(a).filename().string(), a);
     }
+    // Each of these takes exactly one argument: none is a missing one, more are too many.
+    auto oneArgument = [&](const std::string& what) {
+        if (args.size() == 1) return command + " needs " + what;
+        return command + " takes one argument, " + what + ", not " + std::to_string(args.size() - 1);
+    };
     if (command == "export" || command == "import") {
-        if (args.size() != 2) return usageError(command + " needs the directory of the saved files");
+        if (args.size() != 2) return usageError(oneArgument("the directory of the saved files"));
         return command == "export" ? runExport(args[1]) : runImport(args[1]);
     }
     if (command == "replay") {
-        if (args.size() != 2) return usageError("replay needs one replay file");
+        if (args.size() != 2) return usageError(oneArgument("one replay file"));
         return runReplay(args[1]);
     }
-    if (args.size() != 2) return usageError("save needs the directory of the saved files");
+    if (args.size() != 2) return usageError(oneArgument("the directory of the saved files"));
     return runSave(args[1]);
 }

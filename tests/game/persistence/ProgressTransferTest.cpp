@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace {
@@ -36,7 +37,7 @@ protected:
         DataManager* d = DataManager::getInstance();
         d->setMyCoins(4321);
         d->setCurrentLevel(33);
-        d->setBestLevel(34);
+        d->setBestLevel(209);  // every level open, so that level 210 may hold stars
         for (int t = 0; t < DataManager::PROP_COUNT; ++t) d->setPropNumberByType(t, t * 3);
         d->setSound(false);
         d->setLastGetCoinsTime(4102444800LL);  // past January 2038
@@ -135,7 +136,7 @@ TEST_F(ProgressFiles, RefusalsNameTheFieldAndWriteNothing) {
         {with("\"coins\": 4321", "\"coins\": 100000"), "coins: must be -99999 to 99999, not 100000"},
         {with("\"coins\": 4321", "\"coins\": 43.5"), "coins: must be a whole number"},
         {with("\"currentLevel\": 34", "\"currentLevel\": 0"), "currentLevel: must be 1 to 210"},
-        {with("\"bestLevel\": 35", "\"bestLevel\": 212"), "bestLevel: must be 1 to 211"},
+        {with("\"bestLevel\": 210", "\"bestLevel\": 212"), "bestLevel: must be 1 to 211"},
         {with("[0, 3, 6,", "[-1, 3, 6,"), "props[0]: must be 0 to 99999"},
         {with("[0, 3, 6,", "[0, 6,"), "props: must be a list of 12"},
         {with("\"sound\": false", "\"sound\": 0"), "sound: must be true or false"},
@@ -148,6 +149,19 @@ TEST_F(ProgressFiles, RefusalsNameTheFieldAndWriteNothing) {
         {with("\"score\": 1000", "\"score\": -3"), "levels[0].score: must be 0 to"},
         {with("\"score\": 1000", "\"score\": 1000, \"time\": 3"), "levels[0].time: not a field of a level"},
         {with("\"giftCount\": 2,", ""), "giftCount: missing"},
+        // Numbers past any counter are out of range however they are written; a fraction is no whole number.
+        {with("\"coins\": 4321", "\"coins\": 1e30"), "coins: out of range: must be -99999 to 99999, not 1e+30"},
+        {with("\"coins\": 4321", "\"coins\": -1e30"), "coins: out of range"},
+        {with("\"coins\": 4321", "\"coins\": 18446744073709551615"), "coins: out of range"},
+        {with("\"coins\": 4321", "\"coins\": 4321.0"), "coins: must be a whole number written without a fraction"},
+        {with("[0, 3, 6,", "[1e30, 3, 6,"), "props[0]: out of range: must be 0 to 99999"},
+        {with("[0, 3, 6,", "[100000, 3, 6,"), "props[0]: must be 0 to 99999, not 100000"},
+        {with("\"score\": 1000", "\"score\": 1000000000"), "levels[0].score: must be 0 to 999999999"},
+        {with("\"giftCount\": 2", "\"giftCount\": 1000000"), "giftCount: must be 0 to 999999"},
+        // The set as a whole: the current level is open to play, and stars are only won on open levels.
+        {with("\"bestLevel\": 210", "\"bestLevel\": 3"), "currentLevel: level 34 is past the unlocked levels (bestLevel is 3)"},
+        {with("\"bestLevel\": 210", "\"bestLevel\": 209"), "levels[6].stars: level 210 has stars (3) but is not unlocked (bestLevel is 209)"},
+        {with("\"bestLevel\": 210", "\"bestLevel\": 33"), "levels[5].stars: level 34 has stars (1) but is not unlocked (bestLevel is 33)"},
     };
     const auto before = seasonFiles(source);
     for (const Case& c : cases) {
@@ -174,7 +188,46 @@ TEST_F(ProgressFiles, AMissingDirectoryIsRefused) {
     std::string error, backup;
     const std::string json = exported(source);
     EXPECT_FALSE(ProgressTransfer::importInto((target / "nowhere").string(), json, error, backup));
-    EXPECT_NE(error.find("not a directory"), std::string::npos) << error;
+    EXPECT_NE(error.find("nowhere: no such directory"), std::string::npos) << error;
+    EXPECT_EQ(error.find("not a directory"), std::string::npos) << error;
+    // A file where the directory should be is named as such.
+    std::ofstream(target / "plain") << "x";
+    EXPECT_FALSE(ProgressTransfer::importInto((target / "plain").string(), json, error, backup));
+    EXPECT_NE(error.find("plain: not a directory"), std::string::npos) << error;
+}
+
+TEST_F(ProgressFiles, TheEdgesOfAConsistentSetAreAccepted) {
+    Progress saved;
+    std::string error;
+    ASSERT_TRUE(ProgressTransfer::readDirectory(source, saved, error)) << error;
+    struct Case {
+        const char* what;
+        std::function<void(Progress&)> edit;
+    };
+    const Case cases[] = {
+        {"level 210 won", [](Progress& p) { p.bestLevel = 211; p.currentLevel = 210; }},
+        {"the current level one past the unlocked ones, stars on the last unlocked one",
+         [](Progress& p) {
+             p = Progress{};
+             p.bestLevel = 34;
+             p.currentLevel = 35;
+             p.stars[33] = 3;
+             p.scores[34] = 9;
+         }},
+        {"the lowest balance", [](Progress& p) { p.coins = -99999; }},
+        {"the highest balance", [](Progress& p) { p.coins = 99999; }},
+        {"the highest score", [](Progress& p) { p.scores[0] = 999999999; }},
+        {"the most gifts", [](Progress& p) { p.giftCount = 999999; }},
+        {"a full stock", [](Progress& p) { p.props[11] = 99999; }},
+    };
+    for (const Case& c : cases) {
+        Progress p = saved;
+        c.edit(p);
+        const std::string json = ProgressTransfer::toJson(p);
+        std::string backup;
+        EXPECT_TRUE(ProgressTransfer::importInto(target.string(), json, error, backup)) << c.what << ": " << error;
+        EXPECT_EQ(exported(target), json) << c.what;
+    }
 }
 
 }  // namespace
