@@ -74,6 +74,12 @@ OWN_LEVELS = {
         '1,1,2,2,3,3,1,1,2,2,3',
         '2,3,3,8,1,1,2,9,3,3,1',
     ]),
+    # The last colours, with candies and skulls on them.
+    208: (10, [
+        '5,5,6,6,7,7,5,5,6,6,7',
+        '6,7,7,5,5,6,6,7,7,5,5',
+        '7,14,5,19,6,13,7,20,5,21,6',
+    ]),
     # Played under a banner band.
     207: (10, [
         '1,1,2,2,3,3,1,1,2,2,3',
@@ -340,6 +346,15 @@ def own207_won_banner(build):
     return s
 
 
+def own208_colours(build):
+    """The fifth to seventh colours, candies and skulls on them, by touch; played to its end."""
+    s = Session(build, 208, level_file=own_level(208), progress=progress(levels=[(208, 1, 100)], best=208), seed=208)
+    close_offer(s)
+    play_out(s, 30)
+    wait_result(s)
+    return s
+
+
 PLANS = {
     'level001-won-touch': level001_won_touch,
     'level002-lost-keys': level002_lost_keys,
@@ -353,6 +368,7 @@ PLANS = {
     'own205-lost-bought-more': own205_lost_bought_more,
     'own206-left-restart': own206_left_restart,
     'own207-won-banner': own207_won_banner,
+    'own208-won-colours': own208_colours,
 }
 
 BUILD = None
