@@ -1,0 +1,1 @@
+wyLzEjM2wCLlkjMiwSLxFDbsMiMzwDLsESMxwDLsMiMzwGLyEDMsJye4JDIsoSLyJDIsoyMzwDLcIjMswyLxMDMswiLyIDMswyXx4DLsIiM9

@@ -1,0 +1,1 @@
+LyIzMjxxMiwiLSM6OjwsLSEyMDwsLyMzMDwsIS0yeDJsI1ouMiwzZDIsICExMDwsLiI5MDwsLyExMnw=

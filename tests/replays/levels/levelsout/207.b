@@ -1,0 +1,1 @@
+MywzLjExMCwiLSM6MjwsXS4yLDgsMywzLDIsMSwyLDMsM1wuLiIyfD=seyJxIDosMiwyZDIsIyExMGwzLDIsMSwxLDEsMiwzLDIsMSx5MDwiLQM=
