@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "files/FileUtils.h"
 #include "desktop/DesktopRunner.h"
+#include "desktop/DesktopSettings.h"
 #include "platform/GameEntry.h"
 #include "desktop/ScriptCommands.h"
 #include "scene/Director.h"
@@ -37,6 +38,7 @@ struct WebRun {
     long frames = 0;
     double lastFrameMs = 0;  // the work of the last frame (the benchmark reads it)
     bool over = false;
+    bool hidden = false;  // the page is hidden: no frames until it shows again
 };
 
 WebRun* run = nullptr;
@@ -47,7 +49,7 @@ double nowMs() {
 }
 
 void frame() {
-    if (!run || run->over) return;
+    if (!run || run->over || run->hidden) return;
     // The browser calls at its display's rate; the game keeps its own.
     if (!run->gate.due(nowMs(), ov::Director::instance().getAnimationInterval() * 1000.0)) return;
     const double began = nowMs();
@@ -64,8 +66,14 @@ void frame() {
 }
 
 void storeProgress(const std::string& path) {
-    // Every change in the writable folder goes to IndexedDB (pre.js batches the syncs).
-    if (path.rfind(kDataDir, 0) == 0) EM_ASM({ Module.orbveilStore(); });
+    // Every change in the writable folder is journalled at once and goes to IndexedDB (pre.js batches the syncs).
+    if (path.rfind(kDataDir, 0) == 0) EM_ASM({ Module.orbveilStore(UTF8ToString($0)); }, path.c_str());
+}
+
+// The switches kept beside the progress (reduced motion); the window's place and size are the browser's own.
+ov::DesktopSettings& webSettings() {
+    static ov::DesktopSettings settings(std::string(kDataDir) + "/settings.json");
+    return settings;
 }
 
 }  // namespace
@@ -81,6 +89,16 @@ EMSCRIPTEN_KEEPALIVE const char* orbveil_qa(const char* text) {
 
 /// Milliseconds the last game frame took (script lines, input, update and drawing), for the benchmark.
 EMSCRIPTEN_KEEPALIVE double orbveil_frame_ms() { return run ? run->lastFrameMs : 0; }
+
+/// The page was hidden (1) or shows again (0): the game and its frames pause, and what changed is saved first.
+EMSCRIPTEN_KEEPALIVE void orbveil_page_hidden(int hidden) {
+    if (!run || run->over || run->hidden == (hidden != 0)) return;
+    run->hidden = hidden != 0;
+    if (run->hidden)
+        run->app->applicationDidEnterBackground();
+    else
+        run->app->applicationWillEnterForeground();
+}
 
 /// The browser's back gesture: the game's back key, pressed and released.
 EMSCRIPTEN_KEEPALIVE void orbveil_back() {
@@ -106,13 +124,22 @@ int main(int argc, char** argv) {
             EM_ASM({ if (Module.orbveilFailed) Module.orbveilFailed("The game was started with a wrong command line."); });
         return code;
     }
-    if (reduceMotion) ReduceMotion::setOn(true);
     if (level) PlayDump::startOnFirstFrame(level);
 
     ov::FileUtils& files = ov::FileUtils::instance();
     files.setResourceRoot("/");  // res/ is packed at the root of the virtual file system
     files.setWritablePath(kDataDir);
     files.setChangeListener(storeProgress);
+
+    // Reduced motion is kept as on the desktop, in a settings file, here beside the progress in IndexedDB: the
+    // pause menu's switch is saved when it is switched; the page's --reduce-motion is for this run only.
+    ov::DesktopSettings& settings = webSettings();
+    settings.load();
+    if (settings.reduceMotion() || reduceMotion) ReduceMotion::setOn(true);
+    ReduceMotion::addListener([](bool on) {
+        webSettings().setReduceMotion(on);
+        webSettings().save();
+    });
 
     run = new WebRun();  // lives as long as the page: main returns while the browser goes on calling frame()
     ov::RunOptions options;

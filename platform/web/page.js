@@ -82,13 +82,49 @@
   // Keys go to the game, whatever has the focus.
   window.addEventListener('pointerdown', function () { canvas.focus(); });
 
+  // A hidden page (another tab, the phone's home screen, the tab closing) pauses the game and its sound, and
+  // stores what changed at once; it plays on when the page shows again.
+  function pageHidden(hidden) {
+    if (!window.Module || !Module.calledRun || !Module._orbveil_page_hidden) return;
+    Module._orbveil_page_hidden(hidden ? 1 : 0);
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio) (hidden ? audio.suspend() : audio.resume()).catch(function () {});
+    if (hidden && Module.orbveilStore) Module.orbveilStore();
+  }
+  document.addEventListener('visibilitychange', function () { pageHidden(document.visibilityState === 'hidden'); });
+  window.addEventListener('pagehide', function () { pageHidden(true); });
+  window.addEventListener('pageshow', function () { if (document.visibilityState !== 'hidden') pageHidden(false); });
+
+  // The progress is the player's: the browser is asked not to clear it under storage pressure.
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persist().then(function (granted) {
+      if (!granted) console.warn('orbveil: the browser may clear the saved progress under storage pressure');
+    }).catch(function () {});
+  }
+
   if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === 'localhost' ||
                                        location.hostname === '127.0.0.1')) {
     navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('orbveil: no offline cache: ' + e); });
   }
 
-  var script = document.createElement('script');
-  script.src = 'orbveil.js';
-  script.onerror = function () { fail('The game could not be downloaded. Check the connection and reload.'); };
-  document.body.appendChild(script);
+  function loadGame() {
+    var script = document.createElement('script');
+    script.src = 'orbveil.js';
+    script.onerror = function () { fail('The game could not be downloaded. Check the connection and reload.'); };
+    document.body.appendChild(script);
+  }
+  // Two tabs on one progress would write over each other's wins, as two programs on one data folder would:
+  // the first tab holds the lock for as long as it is open, a second one says so and does not start.
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request('orbveil-progress', { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        fail('Orbveil is already open in another tab or window. Close it there, then reload this page.');
+        return undefined;
+      }
+      loadGame();
+      return new Promise(function () {});  // held until the page goes
+    }).catch(function (e) { console.warn('orbveil: no tab lock: ' + e); loadGame(); });
+  } else {
+    loadGame();
+  }
 })();
