@@ -3,7 +3,6 @@
 
 
 #include "screens/DialogKeys.h"
-#include "play/PlayLayer.h"
 #include "screens/PopManager.h"
 #include "presentation/SoundManager.h"
 
@@ -109,11 +108,7 @@ void ShoppingLayer::onEnter() {
 void ShoppingLayer::finishClose() {
     ov::RefPtr<ShoppingLayer> keep(this);  // removing the layer may drop its last reference
     removeFromParent();
-    if (callBackAfterClose && playLayer) {
-        playLayer->runAction(ov::Sequence::create(ov::DelayTime::create(0.3f), ov::CallFunc::create([] {
-            if (playLayer) playLayer->callBackAfterShopping();
-        })));
-    }
+    if (callBackAfterClose && handBack_) handBack_();
     PopManager::tippingCnt -= 1;
 }
 

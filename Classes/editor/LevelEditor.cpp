@@ -60,8 +60,7 @@ bool LevelEditor::takeEditFlag(std::vector<char*>& args, std::string& error) {
 
 PlayLayer* LevelEditor::startEditing(int level) {
     // A level with no file yet (or a broken one) opens as an empty field to be drawn.
-    PlayDump::startLevel(level, false);
-    PlayLayer* layer = playLayer;
+    PlayLayer* layer = PlayDump::startLevel(level, false);
     if (!layer) return nullptr;
     // The start call-back would open the level's tip and then the prop offer, pop-ups that swallow every
     // touch; nothing else runs on the layer yet.

@@ -29,8 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-PlayLayer* playLayer = nullptr;
-
 namespace {
 // The tag of the poll that waits for the opening scroll and the pop-ups before the pre-level offer.
 constexpr int kStartPollTag = 111;
@@ -51,6 +49,13 @@ ov::Scene* PlayLayer::createScene() {
     return scene;
 }
 
+PlayLayer* PlayLayer::inScene(ov::Node* scene) {
+    if (!scene) return nullptr;
+    for (ov::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<PlayLayer*>(child)) return layer;
+    return nullptr;
+}
+
 PlayLayer::~PlayLayer() {
     ReplayRecorder::layerGone(this);
     DataManager::getInstance()->saveData();
@@ -58,15 +63,12 @@ PlayLayer::~PlayLayer() {
     pathDots.clear();
     propBaskets.clear();
     hiddenPropBaskets.clear();
-    // Effects still queued elsewhere must never reach a level that is gone.
-    if (playLayer == this) playLayer = nullptr;
 }
 
 bool PlayLayer::init() {
     if (!ov::Layer::init()) return false;
     // Before the first random draw of the attempt: the replay keeps the generator's state from here.
     ReplayRecorder::attemptBegins(this);
-    playLayer = this;
     SoundManager::playBackGroundMusicNormal();
 
     // The level being started, and whether it was ever scored.
@@ -91,7 +93,7 @@ bool PlayLayer::init() {
     bar->setPosition(360, barTopY);
     addChild(bar);
 
-    cannon = Cannon::create();
+    cannon = Cannon::create(this);
     cannon->setPosition(360, H * 0.5f - 427 + A);
     addChild(cannon);
 
@@ -166,7 +168,7 @@ bool PlayLayer::init() {
         pause();
         if (event == ov::ButtonEvent::Ended) {
             SoundManager::playClick();
-            PopManager::pauseGame();
+            PopManager::pauseGame(this);
         }
     });
 
@@ -243,7 +245,7 @@ void PlayLayer::initBoard() {
 // ---- Start sequence ------------------------------------------------------------------------------------------
 
 void PlayLayer::startSequence(bool isNew, int level) {
-    if (PopManager::tippingCnt == 0 && isNew) PopManager::showTip(level + 1);
+    if (PopManager::tippingCnt == 0 && isNew) PopManager::showTip(this, level + 1);
     auto* poll = ov::RepeatForever::create(
         ov::Sequence::create(ov::DelayTime::create(0.1f), ov::CallFunc::create([this] { pollStep(); })));
     poll->setTag(kStartPollTag);
@@ -260,9 +262,18 @@ void PlayLayer::showPreLevelOffer() {
     ShoppingLayer* shop = ShoppingLayer::create();
     shop->initMultiPropShopLayer({hiddenPropBaskets[PROP_BUBBLE_START], hiddenPropBaskets[PROP_AIMLINE_START],
                                   hiddenPropBaskets[PROP_DOUBLE]});
+    handsBackFrom(shop);
     shop->setPosition(0, 0);
     if (getParent()) getParent()->addChild(shop);
     isPropOfferShown = true;
+}
+
+void PlayLayer::handsBackFrom(ShoppingLayer* shop) {
+    if (!shop) return;
+    // Timed on this layer: a level that is gone takes nothing back.
+    shop->setHandBack([this] {
+        runAction(ov::Sequence::create(ov::DelayTime::create(0.3f), ov::CallFunc::create([this] { callBackAfterShopping(); })));
+    });
 }
 
 void PlayLayer::callBackAfterShopping() {
@@ -292,6 +303,7 @@ void PlayLayer::openPropShop(PropBasket* basket) {
     ShoppingLayer* shop = ShoppingLayer::create();
     if (!shop) return;
     shop->initSinglePropShopLayer(basket);
+    handsBackFrom(shop);
     shop->setPosition(0, 0);
     if (getParent()) getParent()->addChild(shop);
 }
@@ -316,21 +328,17 @@ void PlayLayer::useProp(PropBasket* basket) {
     case PROP_AIMLINE: {
         const Bubble* ready = cannon ? cannon->getReadyBall() : nullptr;
         const ov::Vec2 to = ready ? toLayer(cannon, ready->getPosition()) : standAt;
-        EffectManager::showStarPathEffect(this, basket->getPosition(), to, [this, type] {
-            if (playLayer == this) propArrived(type);
-        });
+        // The trails hang on this layer: whenever one arrives, the level is still there.
+        EffectManager::showStarPathEffect(this, basket->getPosition(), to, [this, type] { propArrived(type); });
         break;
     }
     case PROP_BUBBLE:
-        EffectManager::showStarPathEffect(this, basket->getPosition(), standAt, [this] {
-            if (playLayer == this) addEightShots();
-        });
+        EffectManager::showStarPathEffect(this, basket->getPosition(), standAt, [this] { addEightShots(); });
         break;
     case PROP_BUBBLE_OUT:
     case PROP_BUBBLE_START:
-        EffectManager::showStarPathEffect(this, {visibleSize.width / 2, visibleSize.height / 2}, standAt, [this] {
-            if (playLayer == this) addEightShots();
-        });
+        EffectManager::showStarPathEffect(this, {visibleSize.width / 2, visibleSize.height / 2}, standAt,
+                                          [this] { addEightShots(); });
         break;
     case PROP_AIMLINE_START: isAimLineOn = true; break;
     case PROP_DOUBLE: isDoubleCoins = true; break;
@@ -643,7 +651,7 @@ void PlayLayer::breakTransparent(const RowCol& cell, float delay) {
     if (!cell.isInField()) return;
     Bubble* b = board[cell.row][cell.col];
     if (!b || b->getBType() != B_TRANSPARENT) return;
-    b->explodeBubble(delay, true);
+    b->explodeBubble(*this, delay, true);
     board[cell.row][cell.col] = nullptr;
     brokeTransparent = true;
 }
@@ -711,18 +719,18 @@ void PlayLayer::handleCollision() {
         shot->setRowCol(cell);
         shot->setPosition(snapped);
         if (Bubble* occupant = board[cell.row][cell.col]; occupant && occupant != shot) {
-            if (occupant->getBType() == B_TRANSPARENT) occupant->explodeBubble(0.02f, false);
+            if (occupant->getBType() == B_TRANSPARENT) occupant->explodeBubble(*this, 0.02f, false);
         }
         board[cell.row][cell.col] = shot;
     };
     auto burstShot = [&](float delay) {
-        shot->explodeBubble(delay, false);
+        shot->explodeBubble(*this, delay, false);
         if (board[cell.row][cell.col] == shot) board[cell.row][cell.col] = nullptr;
     };
     auto clusterAt = [&](const RowCol& from, BUBBLE_TYPE kind) {
-        const std::vector<RowCol> group = BubbleManager::getLinkedSameTypeBubble(from, kind);
+        const std::vector<RowCol> group = BubbleManager::getLinkedSameTypeBubble(*this, from, kind);
         if (group.size() > 2) {
-            BubbleManager::explodeBubbleList(group, kind);
+            BubbleManager::explodeBubbleList(*this, group, kind);
             return true;
         }
         adjustAddBubble(cell);
@@ -733,35 +741,35 @@ void PlayLayer::handleCollision() {
     bool match = false;
     if (targetKind == B_LIGHTING || targetKind == B_SUPER || targetKind == B_BOMB || targetKind == B_FIRE) {
         switch (targetKind) {
-        case B_LIGHTING: match = BubbleManager::explodeSameRowBubble(target); break;
+        case B_LIGHTING: match = BubbleManager::explodeSameRowBubble(*this, target); break;
         case B_SUPER:
             isSkullActive = false;
-            match = BubbleManager::explodeBubbleList(BubbleManager::getSameTypeBubble(cell, shotKind), shotKind);
+            match = BubbleManager::explodeBubbleList(*this, BubbleManager::getSameTypeBubble(*this, cell, shotKind), shotKind);
             break;
-        case B_BOMB: match = BubbleManager::bombBubble(target); break;
-        default: match = BubbleManager::explodeSameColBubble(target); break;
+        case B_BOMB: match = BubbleManager::bombBubble(*this, target); break;
+        default: match = BubbleManager::explodeSameColBubble(*this, target); break;
         }
         burstShot(0.02f);
-        if (target.isInField() && board[target.row][target.col]) BubbleManager::removeBubble(target, 0.02f, false);
+        if (target.isInField() && board[target.row][target.col]) BubbleManager::removeBubble(*this, target, 0.02f, false);
     } else {
         switch (shotKind) {
         case B_LIGHTING:
-            match = BubbleManager::explodeSameRowBubble(cell);
+            match = BubbleManager::explodeSameRowBubble(*this, cell);
             burstShot(0);
             break;
         case B_BOMB:
-            match = BubbleManager::bombBubble(cell);
+            match = BubbleManager::bombBubble(*this, cell);
             burstShot(0);
             break;
         case B_FIRE:
-            match = BubbleManager::explodeSameColBubble(cell);
+            match = BubbleManager::explodeSameColBubble(*this, cell);
             burstShot(0);
             break;
         case B_SUPER:
             if (targetBubble && isSuperShotTarget(targetKind)) {
                 isSkullActive = false;
                 const auto kind = static_cast<BUBBLE_TYPE>(targetKind);
-                match = BubbleManager::explodeBubbleList(BubbleManager::getSameTypeBubble(target, kind), kind);
+                match = BubbleManager::explodeBubbleList(*this, BubbleManager::getSameTypeBubble(*this, target, kind), kind);
             }
             burstShot(0);
             break;
@@ -785,8 +793,8 @@ void PlayLayer::handleCollision() {
     bool won = false;
     if (match || brokeTransparent) {
         if (match) comboCount += 1;
-        BubbleManager::signLinkedBubble();
-        BubbleManager::fallUnlinkedBubbleList();
+        BubbleManager::signLinkedBubble(*this);
+        BubbleManager::fallUnlinkedBubbleList(*this);
         if (candyCount == 0)
             won = true;
         else
@@ -811,7 +819,7 @@ void PlayLayer::handleCollision() {
     } else {
         // Won: the field falls and the shots left fly off as bonus bubbles.
         gameState = GS_WON;
-        BubbleManager::fallAllBubbleList();
+        BubbleManager::fallAllBubbleList(*this);
         cannon->removeWaitBall();
         schedule([this](float dt) { tryShootAllBall(dt); }, "tryShootAllBall", 0);
     }
@@ -821,7 +829,7 @@ void PlayLayer::handleCollision() {
     brokeTransparent = false;
     if (comboCount >= 3) {
         SoundManager::playCombo();
-        EffectManager::showComboEffect(bar->convertToNodeSpace({360.0f, 426.5f}));
+        EffectManager::showComboEffect(this, bar->convertToNodeSpace({360.0f, 426.5f}));
     }
 }
 
@@ -833,7 +841,7 @@ void PlayLayer::adjustCollision() {
     std::vector<RowCol> cells = BubbleManager::getAround(cell);
     cells.insert(cells.begin(), cell);
     for (const RowCol& c : cells)
-        if (Bubble* b = board[c.row][c.col]; b && !isStoneType(b->getBType())) b->showCollisionEffect();
+        if (Bubble* b = board[c.row][c.col]; b && !isStoneType(b->getBType())) b->showCollisionEffect(*this);
     adjustAddBubble(cell);
 }
 
@@ -841,7 +849,7 @@ void PlayLayer::tryShootAllBall(float dt) {
     (void)dt;
     if (fallingCount != 0) return;
     unschedule("tryShootAllBall");
-    BubbleManager::shootAllBulletList();
+    BubbleManager::shootAllBulletList(*this);
 }
 
 // ---- Keyboard and gamepad ------------------------------------------------------------------------------------
@@ -917,7 +925,7 @@ void PlayLayer::onKeyReleased(ov::KeyCode code, ov::Event* event) {
         return false;
     };
     if (holdsShop(this) || (getParent() && holdsShop(getParent()))) return;
-    PopManager::pauseGame();
+    PopManager::pauseGame(this);
 }
 
 // ---- Score, shots, candies -----------------------------------------------------------------------------------
@@ -989,9 +997,39 @@ void PlayLayer::showGameOver(GameState state) {
     gameState = state;
     ReplayRecorder::resultDecided(this, state == GS_WON);
     runAction(ov::Sequence::create(ov::DelayTime::create(0.6f), ov::CallFunc::create([this] {
-        if (GameOver* result = GameOver::create(); result && getParent()) getParent()->addChild(result);
+        if (GameOver* result = GameOver::create(this); result && getParent()) getParent()->addChild(result);
     })));
 }
+
+// ---- What the bubbles and effects tell the level ---------------------------------------------------------------
+
+ov::Node* PlayLayer::effectLayer() const { return bar; }
+
+int PlayLayer::currentCombo() const { return comboCount; }
+
+ov::Vec2 PlayLayer::shotDirection() const { return flightDirection; }
+
+void PlayLayer::bumpStarted() { bumpCount += 1; }
+
+void PlayLayer::bumpEnded() { bumpCount -= 1; }
+
+void PlayLayer::skullBurst(const RowCol& cell, BUBBLE_TYPE kind) {
+    if (isSkullActive) BubbleManager::generateBubble(*this, cell, kind);
+}
+
+std::optional<float> PlayLayer::fallTargetY() const {
+    if (!bar || !cannon || !cannon->getParent()) return std::nullopt;
+    const ov::Vec2 world = cannon->getParent()->convertToWorldSpace(cannon->getPosition());
+    return bar->convertToNodeSpace(world).y;
+}
+
+int PlayLayer::fallLanded() { return fallingCount -= 1; }
+
+ov::Node* PlayLayer::candyLayer() { return this; }
+
+void PlayLayer::candyCollected() { candyCount -= 1; }
+
+void PlayLayer::candyArrived() { updateCandyNumber(); }
 
 void PlayLayer::adjustAddBubble(const RowCol& cell) { lowestRow = std::max(lowestRow, cell.row); }
 

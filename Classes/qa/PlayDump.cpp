@@ -100,9 +100,11 @@ bool PlayDump::takeLevelFlag(std::vector<char*>& args, std::string& error) {
     return true;
 }
 
-void PlayDump::startLevel(int level, bool refuseBroken) {
+PlayLayer* PlayDump::startLevel(int level, bool refuseBroken) {
     DataManager::getInstance()->setCurrentLevel(level - 1);
-    auto show = [](ov::Scene* scene) {
+    PlayLayer* shown = nullptr;
+    auto show = [&shown](ov::Scene* scene) {
+        shown = PlayLayer::inScene(scene);
         ov::Director& director = ov::Director::instance();
         if (director.getRunningScene())
             director.replaceScene(scene);
@@ -111,6 +113,7 @@ void PlayDump::startLevel(int level, bool refuseBroken) {
     };
     if (refuseBroken) CallBack::getInstance()->toPlayScene(show);
     else show(PlayLayer::createScene());
+    return shown;
 }
 
 // ---- Economy and widgets: coins, prop baskets, open pop-ups, touchable widgets --------------------------------
@@ -243,7 +246,7 @@ std::string PlayDump::stateJson() {
     w.StartObject();
     w.Key("scene");
     w.String(sceneName());
-    PlayLayer* pl = std::strcmp(sceneName(), "play") == 0 ? playLayer : nullptr;
+    PlayLayer* pl = PlayLayer::inScene(ov::Director::instance().getRunningScene());
     if (pl) {
         w.Key("gameState");
         w.Int(pl->gameState);

@@ -8,6 +8,7 @@
 namespace ov {
 class ScriptRunner;
 }
+class PlayLayer;
 
 /// Static QA operations.
 class PlayDump {
@@ -21,9 +22,10 @@ public:
     /// Takes "FLAG N" (or "FLAG=N") out of the command line, N a level from 1 to 210. Sets `found` when the flag
     /// was there; false with `error` on a missing or bad number.
     static bool takeLevelArgument(std::vector<char*>& args, const char* flag, int& level, bool& found, std::string& error);
-    /// Sets the current level to `level` - 1 (memory only) and replaces the running scene by its play screen;
-    /// with `refuseBroken`, a level that cannot be loaded shows the map and its message instead.
-    static void startLevel(int level, bool refuseBroken = true);
+    /// Sets the current level to `level` - 1 (memory only) and replaces the running scene by its play screen, which
+    /// is returned; with `refuseBroken`, a level that cannot be loaded shows the map and its message instead (and
+    /// nullptr is returned).
+    static PlayLayer* startLevel(int level, bool refuseBroken = true);
     /// The play state as one JSON document (see docs/qa-dump.md).
     static std::string stateJson();
     /// Writes stateJson() to `path`; false when it cannot be written.

@@ -28,7 +28,6 @@ void resetGameState() {
     DataManager::resetForTests();
     Number::destroyInstance();
     ov::Harness::resetProcessState();
-    playLayer = nullptr;
     PopManager::tippingCnt = 0;
     PopManager::desktopControls.clear();
     MyCoins::myCoins = nullptr;

@@ -20,9 +20,10 @@ protected:
     /// A level without a tip, past its opening and its declined offer.
     PlayLayer* startPlain() {
         DataManager::getInstance()->setCurrentLevel(2);
-        present(PlayLayer::createScene());
+        ov::Scene* scene = PlayLayer::createScene();
+        present(scene);
         h.stepSeconds(2.0f);
-        return playLayer;
+        return PlayLayer::inScene(scene);
     }
     /// A plain screen with one layer and a coin widget on it.
     ov::Layer* plainScreen() {
