@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "economy/MyCoins.h"
+#include "base/GameWide.h"
 
 #include "shell/CallBack.h"
 #include "persistence/DataManager.h"
@@ -13,8 +14,8 @@
 
 #include <string>
 
-MyCoins* MyCoins::myCoins = nullptr;
-int MyCoins::delayAddCoins = 0;
+MyCoins*& MyCoins::myCoins = gameWide().coinWidget;
+int& MyCoins::delayAddCoins = gameWide().delayedCoins;
 
 namespace {
 const ov::Color3B kWhite{255, 255, 255};

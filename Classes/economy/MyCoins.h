@@ -11,9 +11,9 @@
 class MyCoins : public ArtSprite {
 public:
     /// The widget initialised last, which receives the coins of a watched video; nullptr when none.
-    static MyCoins* myCoins;
+    static MyCoins*& myCoins;
     /// Coins granted while the target widget was hidden, added by the next widget built.
-    static int delayAddCoins;
+    static int& delayAddCoins;
 
     /// A new autoreleased widget, which becomes myCoins; nullptr if init fails.
     static MyCoins* create();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "economy/ShoppingLayer.h"
+#include "base/GameWide.h"
 
 
 #include "screens/DialogKeys.h"
@@ -12,7 +13,7 @@
 #include "scene/Director.h"
 #include "ui/ColorLayer.h"
 
-bool ShoppingLayer::declineAtOnce = false;
+bool& ShoppingLayer::declineAtOnce = gameWide().shopDeclinesAtOnce;
 
 ShoppingLayer* ShoppingLayer::create() { return ov::createAuto<ShoppingLayer>(); }
 

@@ -16,7 +16,7 @@
 class ShoppingLayer : public ov::Layer {
 public:
     /// When set, every shop closes unbought on its first frame (tests that play levels without shopping).
-    static bool declineAtOnce;
+    static bool& declineAtOnce;
 
     /// A shop with its common parts; a layout operation follows.
     static ShoppingLayer* create();

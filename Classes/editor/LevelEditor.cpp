@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editor/LevelEditor.h"
+#include "base/GameWide.h"
 
 #include "persistence/DataManager.h"
 #include "qa/PlayDump.h"
@@ -14,10 +15,7 @@
 namespace {
 
 // Where "print" reports go; the desktop flag points it at standard output.
-LevelEditor::Reporter& reporter() {
-    static LevelEditor::Reporter r;
-    return r;
-}
+LevelEditor::Reporter& reporter() { return gameWide().editorReporter; }
 
 // A path as one shell word: single quotes, with any single quote inside spelled out.
 std::string shellQuoted(const std::string& s) {

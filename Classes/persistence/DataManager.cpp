@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "persistence/DataManager.h"
+#include "base/GameWide.h"
 
 #include "persistence/LevelData.h"
 #include "presentation/Number.h"
@@ -74,24 +75,22 @@ void addPageEntry(rapidjson::Value& array, int stars, int score, rapidjson::Docu
 }
 }  // namespace
 
-DataManager* DataManager::instance_ = nullptr;
 
 DataManager* DataManager::getInstance() {
-    if (!instance_) {
-        instance_ = new DataManager();
-        instance_->loadData();
-        instance_->loadResource();
+    std::shared_ptr<DataManager>& shared = gameWide().data;
+    if (!shared) {
+        shared = std::shared_ptr<DataManager>(new DataManager(), [](DataManager* d) { delete d; });
+        shared->loadData();
+        shared->loadResource();
     }
-    return instance_;
+    return shared.get();
 }
 
-void DataManager::resetForTests() { delete instance_; }
+void DataManager::resetForTests() { gameWide().data.reset(); }
 
 DataManager::DataManager() = default;
 
-DataManager::~DataManager() {
-    if (instance_ == this) instance_ = nullptr;
-}
+DataManager::~DataManager() = default;
 
 std::string DataManager::seasonFileName(int index) { return "season" + std::to_string(index) + ".b"; }
 

@@ -132,5 +132,4 @@ private:
     int bigLevelNumber_ = PAGE_COUNT;
     bool resourcesLoaded_ = false;
 
-    static DataManager* instance_;
 };

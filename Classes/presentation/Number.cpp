@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/Number.h"
+#include "base/GameWide.h"
 
 #include "core/Log.h"
 #include "render/Sprite.h"
@@ -60,16 +61,15 @@ ov::SpriteFrame* NumberSeries::at(int index) const {
 
 // ---- Number ----
 
-Number* Number::sharedNumber = nullptr;
 
 Number* Number::getInstance() {
-    if (!sharedNumber) sharedNumber = new Number();
-    return sharedNumber;
+    std::shared_ptr<Number>& shared = gameWide().digits;
+    if (!shared) shared = std::shared_ptr<Number>(new Number(), [](Number* n) { delete n; });
+    return shared.get();
 }
 
 void Number::destroyInstance() {
-    delete sharedNumber;
-    sharedNumber = nullptr;
+    gameWide().digits.reset();
 }
 
 bool Number::loadNumber(const char* name, const char* format, int start) {

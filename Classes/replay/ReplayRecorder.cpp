@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "replay/ReplayRecorder.h"
+#include "base/GameWide.h"
 
 #include "shell/CallBack.h"
 #include "play/Cannon.h"
@@ -19,11 +20,10 @@
 #include <filesystem>
 #include <regex>
 
-namespace {
-
 namespace fs = std::filesystem;
 
-struct State {
+// What the recorder keeps for the process: the attempt it follows and the replay it plays.
+struct ReplayRecorderState {
     bool writing = false;
 
     // The attempt being followed.
@@ -48,9 +48,14 @@ struct State {
     std::function<void(const Replay&)> endListener;
 };
 
+namespace {
+
+using State = ReplayRecorderState;
+
 State& state() {
-    static State s;
-    return s;
+    std::shared_ptr<State>& shared = gameWide().replay;
+    if (!shared) shared = std::make_shared<State>();
+    return *shared;
 }
 
 float oneFrame() { return static_cast<float>(ov::Director::instance().getAnimationInterval()); }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "screens/PopManager.h"
+#include "base/GameWide.h"
 
 #include "presentation/BoardArt.h"
 #include "play/BubbleManager.h"
@@ -29,8 +30,8 @@
 #include <memory>
 #include <string>
 
-int PopManager::tippingCnt = 0;
-std::string PopManager::desktopControls;
+int& PopManager::tippingCnt = gameWide().openPopUps;
+std::string& PopManager::desktopControls = gameWide().desktopControls;
 
 // ---- Building blocks shared by every pop-up ------------------------------------------------------------------
 

@@ -20,10 +20,10 @@ public:
     PopManager() = delete;
 
     /// Pop-ups open over the play screen; tips and the pre-level offer wait while it is above 0.
-    static int tippingCnt;
+    static int& tippingCnt;
     /// The line on mouse, keyboard and gamepad controls the help sheet shows on the desktop (empty: none, as on
     /// a phone). The desktop program's entry sets it.
-    static std::string desktopControls;
+    static std::string& desktopControls;
 
     // ---- Pause, tips and help ----
     // Each of these opens over the scene of `play`, the running level; with none (nullptr, or a level on no

@@ -16,7 +16,7 @@ public:
     using Present = std::function<void(ov::Scene*)>;
 
     /// Height of the band kept free at the bottom of every screen for the host's banner (design units).
-    static float _adHeight;
+    static float& _adHeight;
 
     /// The router, created on first use and never destroyed.
     static CallBack* getInstance();

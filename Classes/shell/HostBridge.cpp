@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shell/HostBridge.h"
+#include "base/GameWide.h"
 
 #include "shell/CallBack.h"
 #include "replay/ReplayRecorder.h"
@@ -15,15 +16,14 @@ public:
 };
 
 // Main thread only, like every host call.
-HostBridge* installed = nullptr;
 
 }  // namespace
 
-void HostBridge::install(HostBridge* host) { installed = host; }
+void HostBridge::install(HostBridge* host) { gameWide().host = host; }
 
 HostBridge& HostBridge::current() {
     static AbsentHost absent;
-    return installed ? *installed : absent;
+    return gameWide().host ? *gameWide().host : absent;
 }
 
 void showExitScreen() {

@@ -4,11 +4,11 @@
 
 #include "FuzzSupport.h"
 
+#include "base/GameWide.h"
 #include "shell/CallBack.h"
 #include "persistence/DataManager.h"
 #include "persistence/GameClock.h"
 #include "play/PlayLayer.h"
-#include "screens/PopManager.h"
 #include "shell/RecordingHost.h"
 #include "economy/ShoppingLayer.h"
 #include "persistence/StringUtil.h"
@@ -66,9 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ov::FileUtils& files = ov::FileUtils::instance();
     files.setWritablePath(savesDir);
     files.addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
-    DataManager::resetForTests();
+    resetGameWide();
     GameClock::freezeAt(4102444800);
-    PopManager::tippingCnt = 0;
     srand48(17);
 
     CallBack* router = CallBack::getInstance();

@@ -3,6 +3,7 @@
 
 #include "BotStrategy.h"
 
+#include "base/GameWide.h"
 #include "play/Bubble.h"
 #include "play/BubbleManager.h"
 #include "shell/CallBack.h"
@@ -110,6 +111,7 @@ bool waitForTurn(ov::Harness& h, PlayLayer* pl) {
 GameOutcome playGame(int level, uint64_t seed, int game, const std::string& resDir) {
     GameOutcome out;
     ov::Harness h;
+    resetGameWide();  // every game run starts as a new process
     // The shop's coin widget and the result screen ask the host (videos, adverts): a quiet host answers them.
     RecordingHost host;
     HostBridge::install(&host);
@@ -117,12 +119,9 @@ GameOutcome playGame(int level, uint64_t seed, int game, const std::string& resD
         ~Uninstall() { HostBridge::install(nullptr); }
     } uninstall;
     ov::FileUtils::instance().addSearchPath(resDir);
-    DataManager::resetForTests();
     DataManager* dm = DataManager::getInstance();
     dm->setScoreByLevel(level - 1, 1);  // a level played before: no tip opens
     dm->setCurrentLevel(level - 1);
-    CallBack::_adHeight = 0;
-    PopManager::tippingCnt = 0;
     srand48(static_cast<long>(seed * 1000003ull + static_cast<uint64_t>(game)));
     ov::Scene* scene = PlayLayer::createScene();
     PlayLayer* pl = PlayLayer::inScene(scene);
