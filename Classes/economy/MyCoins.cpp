@@ -2,11 +2,9 @@
 #include "economy/MyCoins.h"
 #include "base/GameWide.h"
 
-#include "shell/CallBack.h"
+#include "base/Router.h"
 #include "persistence/DataManager.h"
-#include "screens/PopManager.h"
 #include "presentation/SoundManager.h"
-#include "shell/Tool.h"
 
 #include "actions/Action.h"
 #include "core/Log.h"
@@ -44,7 +42,7 @@ bool MyCoins::init() {
         SoundManager::playClick();
         openCoinOffer(getParent() ? getParent() : this, this, true);
     });
-    addButton->setVisible(CallBack::getInstance()->hasRewardsVideo());
+    addButton->setVisible(router().hasRewardsVideo());
     addChild(addButton);
 
     if (delayAddCoins > 0) {
@@ -117,13 +115,4 @@ bool MyCoins::payable(int p) {
 
 void MyCoins::setAddButtonVisible(bool visible) {
     if (addButton) addButton->setVisible(visible);
-}
-
-// ---- Coin offers ---------------------------------------------------------------------------------------------
-
-void openCoinOffer(ov::Node* node, MyCoins* coins, bool videoReady) {
-    if (videoReady)
-        PopManager::showRewardVideoAddCoin(node, coins);
-    else
-        PopManager::showLessCoins(node, coins);
 }

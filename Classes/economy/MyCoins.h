@@ -49,5 +49,6 @@ private:
     ov::Button* addButton = nullptr;
 };
 
-/// Opens the coin offer over `node`'s screen: the rewarded-video offer when `videoReady`, else the out-of-coins notice.
+/// Opens the coin offer over `node`'s screen: the rewarded-video offer when `videoReady`, else the out-of-coins notice
+/// (the pop-ups implement it).
 void openCoinOffer(ov::Node* node, MyCoins* coins, bool videoReady);

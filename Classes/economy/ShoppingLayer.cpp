@@ -3,8 +3,7 @@
 #include "base/GameWide.h"
 
 
-#include "screens/DialogKeys.h"
-#include "screens/PopManager.h"
+#include "presentation/DialogKeys.h"
 #include "presentation/SoundManager.h"
 
 #include "actions/Action.h"
@@ -20,7 +19,7 @@ ShoppingLayer* ShoppingLayer::create() { return ov::createAuto<ShoppingLayer>();
 bool ShoppingLayer::init() {
     if (!ov::Layer::init()) return false;
     // The shop counts as a pop-up over whatever screen opened it.
-    PopManager::tippingCnt += 1;
+    gameWide().openPopUps += 1;
     visible = ov::Director::instance().getVisibleSize();
     const float w = visible.width, h = visible.height;
     (void)w;
@@ -110,7 +109,7 @@ void ShoppingLayer::finishClose() {
     ov::RefPtr<ShoppingLayer> keep(this);  // removing the layer may drop its last reference
     removeFromParent();
     if (callBackAfterClose && handBack_) handBack_();
-    PopManager::tippingCnt -= 1;
+    gameWide().openPopUps -= 1;
 }
 
 void ShoppingLayer::close() {

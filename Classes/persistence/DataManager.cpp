@@ -3,7 +3,6 @@
 #include "base/GameWide.h"
 
 #include "persistence/LevelData.h"
-#include "presentation/Number.h"
 #include "persistence/StringUtil.h"
 
 #include "core/Log.h"
@@ -424,8 +423,8 @@ void DataManager::loadResource() {
     // there but broken is reported by the cache.
     auto addSheet = [&](const char* sheet) { return files.isFileExist(sheet) && frames.addSpriteFramesWithFile(sheet); };
 
-    if (addSheet("fonts/number/5.plist")) Number::getInstance()->loadNumber("number_5", "number_5_%d.png", 0);
-    if (addSheet("fonts/number/4.plist")) Number::getInstance()->loadNumber("number_4", "number_4_%d.png", 0);
+    if (addSheet("fonts/number/5.plist")) loadDigitFont("number_5", "number_5_%d.png");
+    if (addSheet("fonts/number/4.plist")) loadDigitFont("number_4", "number_4_%d.png");
     for (const char* sheet : {"Plist.plist", "Plist2.plist", "Cannon.plist"}) addSheet(sheet);
     for (int i = 0; i < 4; ++i) {
         const std::string picture = "bg/select_" + std::to_string(i) + ".jpg";

@@ -133,3 +133,7 @@ private:
     bool resourcesLoaded_ = false;
 
 };
+
+/// Makes the digit series `name` from the frames `format` (counted from 0) of a sheet just loaded; the digits of the
+/// presentation implement it, for the art the progress store loads.
+void loadDigitFont(const char* name, const char* format);

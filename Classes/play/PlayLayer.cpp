@@ -2,15 +2,13 @@
 #include "play/PlayLayer.h"
 
 #include "play/BubbleManager.h"
-#include "shell/CallBack.h"
+#include "base/GameWide.h"
+#include "base/Router.h"
 #include "presentation/EffectManager.h"
-#include "screens/GameOver.h"
 #include "play/Cannon.h"
+#include "play/PlayExits.h"
 #include "persistence/DataManager.h"
-#include "editor/LevelEditor.h"
 #include "persistence/LevelData.h"
-#include "screens/PopManager.h"
-#include "replay/ReplayRecorder.h"
 #include "economy/ShoppingLayer.h"
 #include "presentation/SoundManager.h"
 #include "persistence/StringUtil.h"
@@ -57,7 +55,7 @@ PlayLayer* PlayLayer::inScene(ov::Node* scene) {
 }
 
 PlayLayer::~PlayLayer() {
-    ReplayRecorder::layerGone(this);
+    playExits().layerGone(this);
     DataManager::getInstance()->saveData();
     stoneBubbles.clear();
     pathDots.clear();
@@ -68,7 +66,7 @@ PlayLayer::~PlayLayer() {
 bool PlayLayer::init() {
     if (!ov::Layer::init()) return false;
     // Before the first random draw of the attempt: the replay keeps the generator's state from here.
-    ReplayRecorder::attemptBegins(this);
+    playExits().attemptBegins(this);
     SoundManager::playBackGroundMusicNormal();
 
     // The level being started, and whether it was ever scored.
@@ -77,7 +75,7 @@ bool PlayLayer::init() {
     const bool isNew = data->getScoreByLevel(level) == 0;
     visibleSize = ov::Director::instance().getVisibleSize();
     const float W = visibleSize.width, H = visibleSize.height;
-    const float A = CallBack::_adHeight;
+    const float A = gameWide().adHeight;
 
     // One background for every 15 levels, four in turn.
     background = ArtSprite::createWithFile(format("bg/bg_%d.jpg", (level / 15) % 4));
@@ -159,7 +157,7 @@ bool PlayLayer::init() {
 
     // Every touch event on the pause button pauses the level; a release on it opens the dialog.
     pauseButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent event) {
-        CallBack::getInstance()->clickPause();
+        router().clickPause();
         if (event == ov::ButtonEvent::Cancelled) {
             // Slid off the button: no dialog opens, so nothing would ever resume a level paused here.
             resume();
@@ -168,7 +166,7 @@ bool PlayLayer::init() {
         pause();
         if (event == ov::ButtonEvent::Ended) {
             SoundManager::playClick();
-            PopManager::pauseGame(this);
+            playExits().pauseGame(this);
         }
     });
 
@@ -193,7 +191,7 @@ bool PlayLayer::init() {
     // The opening scroll brings the field down to its place before the first shot.
     gameState = GS_OPENING;
     calculateSuitablePositionYForBar();
-    PopManager::tippingCnt = 0;
+    gameWide().openPopUps = 0;
 
     // A moment after the screen: a new level's tip, then, once the field is ready, the pre-level offer.
     runAction(ov::Sequence::create(ov::DelayTime::create(0.05f),
@@ -245,7 +243,7 @@ void PlayLayer::initBoard() {
 // ---- Start sequence ------------------------------------------------------------------------------------------
 
 void PlayLayer::startSequence(bool isNew, int level) {
-    if (PopManager::tippingCnt == 0 && isNew) PopManager::showTip(this, level + 1);
+    if (gameWide().openPopUps == 0 && isNew) playExits().showTip(this, level + 1);
     auto* poll = ov::RepeatForever::create(
         ov::Sequence::create(ov::DelayTime::create(0.1f), ov::CallFunc::create([this] { pollStep(); })));
     poll->setTag(kStartPollTag);
@@ -253,7 +251,7 @@ void PlayLayer::startSequence(bool isNew, int level) {
 }
 
 void PlayLayer::pollStep() {
-    if (PopManager::tippingCnt != 0 || gameState != GS_READY) return;
+    if (gameWide().openPopUps != 0 || gameState != GS_READY) return;
     stopActionByTag(kStartPollTag);
     runAction(ov::Sequence::create(ov::DelayTime::create(0.4f), ov::CallFunc::create([this] { showPreLevelOffer(); })));
 }
@@ -407,7 +405,7 @@ int PlayLayer::getHighestRowByLowest(int row) {
 namespace {
 // The bar height at which the lowest row's centre sits at the target height, never below the resting height.
 float suitableBarY(const PlayLayer& pl, float lowestRowY) {
-    const float H = pl.visibleSize.height, A = CallBack::_adHeight;
+    const float H = pl.visibleSize.height, A = gameWide().adHeight;
     const float t = (H * 0.5f - 122) - lowestRowY + A + pl.bar->getPositionY();
     return std::max(t, pl.barTopY);
 }
@@ -415,14 +413,14 @@ float suitableBarY(const PlayLayer& pl, float lowestRowY) {
 
 float PlayLayer::calculateSuitablePositionYForBar() {
     const float target = suitableBarY(*this, rowScreenY(lowestRow));
-    barDistance = target - bar->getPositionY() + CallBack::_adHeight;
+    barDistance = target - bar->getPositionY() + gameWide().adHeight;
     barDirection = 1;
     isBarMoving = true;
     return barDistance;
 }
 
 void PlayLayer::moveBarToRightPosition() {
-    const float H = visibleSize.height, A = CallBack::_adHeight;
+    const float H = visibleSize.height, A = gameWide().adHeight;
     const float y = rowScreenY(lowestRow);
     const float target = suitableBarY(*this, y);
     const bool needed = y < H * 0.5f - 183 + A || y > H * 0.5f + 274.5f + A || target == barTopY;
@@ -467,7 +465,7 @@ constexpr float kTransparentReach = 45.75f;
 }  // namespace
 
 ov::Vec2 PlayLayer::cannonOrigin() const {
-    return bar->convertToNodeSpace({360.0f, visibleSize.height * 0.5f - 427.0f + CallBack::_adHeight});
+    return bar->convertToNodeSpace({360.0f, visibleSize.height * 0.5f - 427.0f + gameWide().adHeight});
 }
 
 bool PlayLayer::isValidTouch(const ov::Vec2& touch, const ov::Vec2& origin) const { return touch.y >= origin.y + 91.5f; }
@@ -925,7 +923,7 @@ void PlayLayer::onKeyReleased(ov::KeyCode code, ov::Event* event) {
         return false;
     };
     if (holdsShop(this) || (getParent() && holdsShop(getParent()))) return;
-    PopManager::pauseGame(this);
+    playExits().pauseGame(this);
 }
 
 // ---- Score, shots, candies -----------------------------------------------------------------------------------
@@ -995,9 +993,9 @@ void PlayLayer::showGameOver(GameState state) {
     if (isResultPending) return;
     isResultPending = true;
     gameState = state;
-    ReplayRecorder::resultDecided(this, state == GS_WON);
+    playExits().resultDecided(this, state == GS_WON);
     runAction(ov::Sequence::create(ov::DelayTime::create(0.6f), ov::CallFunc::create([this] {
-        if (GameOver* result = GameOver::create(this); result && getParent()) getParent()->addChild(result);
+        playExits().showResult(this);
     })));
 }
 
@@ -1180,7 +1178,7 @@ bool PlayLayer::saveData() {
     ov::FileUtils& files = ov::FileUtils::instance();
     const std::string path = files.writablePath() + std::to_string(level + 1) + ".b";
     const bool ok = files.readString(path) == StringUtil::encodeData(text.c_str());
-    LevelEditor::levelSaved(level + 1, path, ok);
+    playExits().levelSaved(level + 1, path, ok);
     return ok;
 }
 

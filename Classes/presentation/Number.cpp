@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/Number.h"
+
+#include "persistence/DataManager.h"
 #include "base/GameWide.h"
 
 #include "core/Log.h"
@@ -140,3 +142,5 @@ ov::Node* Number::convert(const char* name, int value, _gravity gravity) {
     }
     return node;
 }
+
+void loadDigitFont(const char* name, const char* format) { Number::getInstance()->loadNumber(name, format, 0); }

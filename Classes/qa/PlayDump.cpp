@@ -2,10 +2,9 @@
 #include "qa/PlayDump.h"
 
 #include "play/Cannon.h"
-#include "shell/CallBack.h"
+#include "base/Router.h"
 #include "persistence/DataManager.h"
 #include "screens/LevelSelectScene.h"
-#include "shell/Loading.h"
 #include "play/PlayLayer.h"
 #include "economy/PropBasket.h"
 #include "screens/StartScene.h"
@@ -29,6 +28,9 @@
 
 namespace {
 
+// The loading screen, by the name the shell gives its layer.
+bool isLoadingScreen(const ov::Node* node) { return node->getName() == kLoadingScreenName; }
+
 // Name of the screen the running scene shows, from the layer it holds.
 const char* sceneName() {
     ov::Scene* scene = ov::Director::instance().getRunningScene();
@@ -37,7 +39,7 @@ const char* sceneName() {
         if (dynamic_cast<PlayLayer*>(child)) return "play";
         if (dynamic_cast<StartScene*>(child)) return "title";
         if (dynamic_cast<LevelSelectScene*>(child)) return "map";
-        if (dynamic_cast<Loading*>(child)) return "loading";
+        if (isLoadingScreen(child)) return "loading";
     }
     return "other";
 }
@@ -111,7 +113,7 @@ PlayLayer* PlayDump::startLevel(int level, bool refuseBroken) {
         else
             director.runScene(scene);
     };
-    if (refuseBroken) CallBack::getInstance()->toPlayScene(show);
+    if (refuseBroken) router().toPlayScene(show);
     else show(PlayLayer::createScene());
     return shown;
 }
@@ -200,7 +202,7 @@ void writeEconomyState(DumpWriter& w) {
                 continue;
             }
             const bool screen = dynamic_cast<StartScene*>(child) || dynamic_cast<LevelSelectScene*>(child) ||
-                                dynamic_cast<Loading*>(child);
+                                isLoadingScreen(child);
             if (screen) continue;
             if (dynamic_cast<ov::Layer*>(child)) candidates.push_back(child);
         }

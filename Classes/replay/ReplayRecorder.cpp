@@ -2,11 +2,10 @@
 #include "replay/ReplayRecorder.h"
 #include "base/GameWide.h"
 
-#include "shell/CallBack.h"
 #include "play/Cannon.h"
 #include "persistence/DataManager.h"
 #include "shell/GameVersion.h"
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "persistence/LevelData.h"
 #include "play/PlayLayer.h"
 
@@ -192,7 +191,7 @@ bool startPlayback(uint64_t frame) {
         const float w = d.getFrameSize().width;
         d.setFrameSize({w, w * r.start.viewHeight / d.getDesignResolution().width});
     }
-    CallBack::_adHeight = r.start.adHeight;
+    gameWide().adHeight = r.start.adHeight;
     ReplayRecorder::setRandomState(r.randomState);
     s.started = true;
     s.base = frame;
@@ -319,7 +318,7 @@ void ReplayRecorder::attemptBegins(PlayLayer* layer) {
     r.start.levelStars = std::clamp(data->getStarByLevel(level), 0, 3);
     r.start.bestLevel = std::clamp(data->getBestLevel(), 0, 209);
     r.start.viewHeight = ov::Director::instance().getVisibleSize().height;
-    r.start.adHeight = CallBack::_adHeight;
+    r.start.adHeight = gameWide().adHeight;
     s.layer = layer;
     s.active = true;
     s.anchored = false;

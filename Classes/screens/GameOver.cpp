@@ -2,9 +2,9 @@
 #include "screens/GameOver.h"
 
 
-#include "shell/CallBack.h"
+#include "base/Router.h"
 #include "persistence/DataManager.h"
-#include "screens/DialogKeys.h"
+#include "presentation/DialogKeys.h"
 #include "screens/LevelSelectScene.h"
 #include "play/PlayLayer.h"
 #include "screens/PopManager.h"
@@ -53,7 +53,7 @@ bool GameOver::init() {
     if (!ov::Layer::init()) return false;
     recordOutcome();
     buildLayout();
-    CallBack::getInstance()->clickGameOver();
+    router().clickGameOver();
     return true;
 }
 
@@ -197,7 +197,7 @@ void GameOver::buildLayout() {
     replayButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e != ov::ButtonEvent::Ended || !leave()) return;
         DataManager::getInstance()->setCurrentLevel(level);
-        CallBack::getInstance()->toPlayScene(
+        router().toPlayScene(
             [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
     });
     panel->addChild(replayButton);
@@ -208,7 +208,7 @@ void GameOver::buildLayout() {
         nextButton->setPosition(0.75f * w, 0.22f * h);
         nextButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
             if (e != ov::ButtonEvent::Ended || !leave()) return;
-            CallBack::getInstance()->toPlayScene(
+            router().toPlayScene(
                 [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
         });
         panel->addChild(nextButton);

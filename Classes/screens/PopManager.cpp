@@ -4,10 +4,10 @@
 
 #include "presentation/BoardArt.h"
 #include "play/BubbleManager.h"
-#include "shell/CallBack.h"
+#include "base/Router.h"
 #include "play/Cannon.h"
 #include "persistence/DataManager.h"
-#include "screens/DialogKeys.h"
+#include "presentation/DialogKeys.h"
 #include "presentation/EffectManager.h"
 #include "screens/LevelSelectScene.h"
 #include "economy/MyCoins.h"
@@ -191,7 +191,7 @@ void PopManager::pauseGame(PlayLayer* play) {
     makeButton("menu.png", "menu", panel, {pw / 2 + 65, ph / 2 + 125}, [closed](ov::Button*) {
         if (!firstClose(closed)) return;
         SoundManager::playClick();
-        CallBack::getInstance()->toLevelSelectScene([](ov::Scene* s) {
+        router().toLevelSelectScene([](ov::Scene* s) {
             ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, s));
         });
     });
@@ -209,7 +209,7 @@ void PopManager::pauseGame(PlayLayer* play) {
             for (Bubble*& cell : row) cell = nullptr;
         play->shootingBubble = nullptr;
         play->pathDots.clear();
-        CallBack::getInstance()->toPlayScene(
+        router().toPlayScene(
             [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
     });
     auto leave = [closed, play, panel, overlay, W, H](float exitX) {
@@ -449,7 +449,7 @@ void PopManager::showRewardVideoAddCoin(ov::Node* node, MyCoins* coins) {
     makeButton("tobuyok.png", "watch", panel, {325, 140}, [closed, panel, overlay, cx, cy](ov::Button*) {
         if (!firstClose(closed)) return;
         SoundManager::playClick();
-        CallBack::getInstance()->clickRewardsVideo();
+        router().clickRewardsVideo();
         slideAway(panel, overlay, 0.3f, {cx - 20, cy}, 0.2f, {3 * cx, cy});
     });
     makeCloseButton(panel, [closed, panel, overlay, cy](ov::Button*) {
@@ -545,4 +545,14 @@ void PopManager::toggleMusicSwitch(ov::Button* b) {
         b->loadTextureNormal("music_on.png");
         SoundManager::playBackGroundMusicNormal();
     }
+}
+
+// ---- Coin offers ---------------------------------------------------------------------------------------------
+
+// The offer the coin widget and the prop baskets open (declared with the coin widget, which cannot see the pop-ups).
+void openCoinOffer(ov::Node* node, MyCoins* coins, bool videoReady) {
+    if (videoReady)
+        PopManager::showRewardVideoAddCoin(node, coins);
+    else
+        PopManager::showLessCoins(node, coins);
 }

@@ -116,3 +116,6 @@ void CallBack::rewardsVideoAddCoinFunc() {
 
 int CallBack::getGiftNum() { return Tool::getGiftCount(); }
 bool CallBack::hasRewardsVideo() { return Tool::hasRewardsVideo() != 0; }
+void CallBack::showBanner() { Tool::showBanner(); }
+
+Router& router() { return *CallBack::getInstance(); }

@@ -3,7 +3,7 @@
 
 #include "shell/CallBack.h"
 #include "shell/DesktopHost.h"
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "qa/PlayDump.h"
 #include "screens/PopManager.h"
 #include "replay/ReplayRecorder.h"

@@ -2,7 +2,7 @@
 #include "shell/Tool.h"
 #include "base/GameWide.h"
 
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "replay/ReplayRecorder.h"
 
 #include "actions/Action.h"

@@ -12,7 +12,7 @@
 #include "presentation/SoundManager.h"
 #include "screens/PopManager.h"
 #include "shell/CallBack.h"
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "shell/RecordingHost.h"
 #include "shell/Tool.h"
 

@@ -4,7 +4,7 @@
 #include "ScreenTestSupport.h"
 
 #include "shell/DesktopHost.h"
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "screens/LevelSelectScene.h"
 #include "economy/MyCoins.h"
 #include "screens/StartScene.h"

@@ -4,7 +4,7 @@
 #include "PlayTestSupport.h"
 
 #include "play/Cannon.h"
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "shell/RecordingHost.h"
 #include "economy/ShoppingLayer.h"
 

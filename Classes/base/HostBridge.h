@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The one door between game and host: host methods by name and JNI signature, and the host's three entry points.
+// The one door between game and host: host methods by name and JNI signature, and the host's three entry points
+// (the shell answers them, in shell/HostEntries.cpp).
 
 #include <string>
 #include <variant>
