@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the play screen asks of the rooms above it: the pause menu, a level's tip, the result screen, the replay
-// that follows the attempt and the editor's report of a saved level.
+// What the play screen asks of the rooms above it: pause, tips, the result screen, the replay and the editor.
 
 #include <string>
 
