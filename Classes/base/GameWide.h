@@ -14,6 +14,7 @@
 #include <vector>
 
 class DataManager;
+class DesktopHost;
 class HostBridge;
 class MyCoins;
 class Number;
@@ -66,10 +67,12 @@ struct GameWide {
     // The level editor's reporter of "print" lines.
     std::function<void(const std::string& line, bool failed)> editorReporter;
 
-    // Objects that live for the process once made: the progress store, the digit fonts, the replay recorder.
+    // Objects that live for the process once made: the progress store, the digit fonts, the replay recorder, the
+    // desktop program's host.
     std::shared_ptr<DataManager> data;
     std::shared_ptr<Number> digits;
     std::shared_ptr<ReplayRecorderState> replay;
+    std::shared_ptr<DesktopHost> desktopHost;
 };
 
 /// The one set of the game's process-wide values (made on first use, never destroyed).
