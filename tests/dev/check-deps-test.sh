@@ -54,6 +54,7 @@ cases=(
     'game folder that is no room|Classes/misc/Stray.cpp|// a stray file|Classes/misc/Stray.cpp: in Classes/misc/, a room the check does not know'
     'engine folder of no target|engine/extra/Stray.cpp|// a stray file|engine/extra/Stray.cpp: in engine/extra/, a folder the check does not know'
     'platform folder of no target|platform/ios/Stray.cpp|// a stray file|platform/ios/Stray.cpp: in platform/ios/, a folder the check does not know'
+    'top folder of no target|extras/Stray.cpp|// a stray file|extras/Stray.cpp: in extras/, a folder the check does not know'
     'SDL header in scene|engine/scene/Director.h|#include <SDL_ttf.h>|engine/scene/Director.h:2: names SDL outside the SDL backend folders'
     'SDL call in the game|Classes/play/PlayLayer.cpp|void f() { TTF_Init(); }|Classes/play/PlayLayer.cpp:4: names SDL outside the SDL backend folders'
     'SDL call in the desktop runner|engine/desktop/DesktopRunner.cpp|void f() { SDL_Quit(); }|engine/desktop/DesktopRunner.cpp:2: names SDL outside the SDL backend folders'

@@ -151,6 +151,15 @@ for file in $sources; do
     fi
 done
 
+# Sources outside the targets' folders: only the tests, the tools and the benchmarks, which use the targets and
+# are not used by them; a source anywhere else is in a folder the check does not know.
+while IFS= read -r file; do
+    case "$file" in
+        engine/* | Classes/* | platform/* | tests/* | tools/* | bench/*) ;;
+        *) fault "$file: in $(dirname "$file")/, a folder the check does not know (add it to a target or a room)" ;;
+    esac
+done < <(list_files . | sed 's|^\./||' | grep -E '\.(h|hpp|cpp|cc)$' || true)
+
 # A listed upward edge the code no longer has: the list must shrink with the code.
 for entry in "${upward_exceptions[@]}"; do
     IFS='|' read -r efile einc _ <<< "$entry"
