@@ -9,6 +9,7 @@
 
 #include "cli/CommandLine.h"
 #include "core/Log.h"
+#include "files/DataDirectoryLock.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -232,6 +233,18 @@ int runExport(const std::string& dir) {
 int runImport(const std::string& dir) {
     std::string json, error, backup;
     if (!readWhole("", json, error)) return failure(error);
+    // The game holds the directory's lock while it runs: its next save would write its own progress over this.
+    ov::DataDirectoryLock lock;
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) {
+        switch (lock.acquire(dir, error)) {
+            case ov::DataDirectoryLock::Result::Busy:
+                return failure(dir + ": the game is running on this directory; nothing was imported: quit the "
+                                     "game, then import again");
+            case ov::DataDirectoryLock::Result::Failed: return failure(dir + ": " + error + "; nothing was imported");
+            case ov::DataDirectoryLock::Result::Held: break;
+        }
+    }
     if (!ProgressTransfer::importInto(dir, json, error, backup)) return failure("standard input: " + error);
     std::cerr << "orbveil-data: progress imported into " << dir;
     if (!backup.empty()) std::cerr << "; the files it replaced are in " << backup;
