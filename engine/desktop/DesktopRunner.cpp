@@ -320,10 +320,12 @@ void DesktopRunner::shutdown() {
         if (d.getRenderer() == renderer_.get()) d.setRenderer(nullptr);
         renderer_.reset();
     }
+    // The screens have saved: the signals go back to what they did before, ahead of the video system's own
+    // handlers, which it takes away as it stops.
+    releaseStopSignals();
     window_->close();
     if (!options_.headless) Audio::instance().setBackend(nullptr);  // closes the device
     window_->stopVideo();  // the window run owns the video system; stopping it also ends its helpers
-    releaseStopSignals();
 }
 
 }  // namespace ov

@@ -76,15 +76,15 @@ TEST(DataDirectoryLock, StaleTemporariesGoAndEverythingElseStays) {
         bool removed;
     };
     const Case cases[] = {
-        {"season14.b.tmp", true},           // a save cut short
-        {"settings.json.tmp", true},        // any atomic write's leftover
+        {"season14.b.tmp", true},             // a save cut short
+        {"settings.json.tmp", true},          // any atomic write's leftover
         {"replays/attempt-7.txt.tmp", true},  // a replay cut short
         {"season14.b", false},
         {"replays/attempt-7.txt", false},
         {"tmp", false},
         {"notes.tmp.txt", false},
-        {"levelsout/3.b.tmp", false},       // only the data directory and its replays are written by the game
-        {"staged.tmp/season0.b", false},    // a folder ending in .tmp is no temporary file
+        {"levelsout/3.b.tmp", false},     // only the data directory and its replays are written by the game
+        {"staged.tmp/season0.b", false},  // a folder ending in .tmp is no temporary file
     };
     for (const Case& c : cases) touch(dir / c.name);
     fs::create_symlink(dir / "season14.b", dir / "link.tmp");  // a link is the player's, not a leftover
