@@ -85,6 +85,8 @@ DataManager* DataManager::getInstance() {
     return shared.get();
 }
 
+DataManager* DataManager::existingInstance() { return gameWide().data.get(); }
+
 void DataManager::resetForTests() { gameWide().data.reset(); }
 
 DataManager::DataManager() = default;
@@ -243,7 +245,7 @@ void DataManager::loadData() {
 }
 
 void DataManager::saveChanges() {
-    DataManager* data = gameWide().data.get();
+    DataManager* data = existingInstance();
     if (!data || data->changes_ == data->savedChanges_) return;
     data->saveData();
 }

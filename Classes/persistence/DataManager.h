@@ -25,6 +25,8 @@ public:
 
     /// The single instance, created (and its saved progress read) on first use.
     static DataManager* getInstance();
+    /// The instance when one was made, else nullptr (nothing is read).
+    static DataManager* existingInstance();
     /// Drops the instance without saving, so the next getInstance reads the files again (tests only).
     static void resetForTests();
 
