@@ -41,21 +41,21 @@ PlayLayer* fullField(bool oneKind) {
 }
 
 void BM_SignLinkedAndFallUnlinked(benchmark::State& state) {
-    playLayer = fullField(false);
+    PlayLayer* layer = fullField(false);
     for (auto _ : state) {
-        BubbleManager::signLinkedBubble();
-        BubbleManager::fallUnlinkedBubbleList();
-        benchmark::DoNotOptimize(playLayer->unlinkedMarks[kRows - 1][MAX_COLS - 1]);
+        BubbleManager::signLinkedBubble(*layer);
+        BubbleManager::fallUnlinkedBubbleList(*layer);
+        benchmark::DoNotOptimize(layer->unlinkedMarks[kRows - 1][MAX_COLS - 1]);
     }
-    if (playLayer->fallingCount != 0) state.SkipWithError("a linked bubble fell");
+    if (layer->fallingCount != 0) state.SkipWithError("a linked bubble fell");
 }
 BENCHMARK(BM_SignLinkedAndFallUnlinked);
 
 void BM_FieldWideCluster(benchmark::State& state) {
-    playLayer = fullField(true);
+    PlayLayer* layer = fullField(true);
     size_t cells = 0;
     for (auto _ : state) {
-        const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(RowCol(kRows - 1, 5), B_3);
+        const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(*layer, RowCol(kRows - 1, 5), B_3);
         cells = cluster.size();
         benchmark::DoNotOptimize(cluster.data());
     }

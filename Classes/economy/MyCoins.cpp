@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "economy/MyCoins.h"
+#include "base/GameWide.h"
 
-#include "shell/CallBack.h"
+#include "base/Router.h"
 #include "persistence/DataManager.h"
-#include "screens/PopManager.h"
 #include "presentation/SoundManager.h"
-#include "shell/Tool.h"
 
 #include "actions/Action.h"
 #include "core/Log.h"
@@ -14,8 +13,8 @@
 #include <algorithm>
 #include <string>
 
-MyCoins* MyCoins::myCoins = nullptr;
-int MyCoins::delayAddCoins = 0;
+MyCoins*& MyCoins::myCoins = gameWide().coinWidget;
+int& MyCoins::delayAddCoins = gameWide().delayedCoins;
 
 namespace {
 const ov::Color3B kWhite{255, 255, 255};
@@ -46,7 +45,7 @@ bool MyCoins::init() {
         SoundManager::playClick();
         openCoinOffer(getParent() ? getParent() : this, this, true);
     });
-    addButton->setVisible(CallBack::getInstance()->hasRewardsVideo());
+    addButton->setVisible(router().hasRewardsVideo());
     addChild(addButton);
 
     if (delayAddCoins > 0) {
@@ -124,13 +123,4 @@ bool MyCoins::payable(int p) {
 
 void MyCoins::setAddButtonVisible(bool visible) {
     if (addButton) addButton->setVisible(visible);
-}
-
-// ---- Coin offers ---------------------------------------------------------------------------------------------
-
-void openCoinOffer(ov::Node* node, MyCoins* coins, bool videoReady) {
-    if (videoReady)
-        PopManager::showRewardVideoAddCoin(node, coins);
-    else
-        PopManager::showLessCoins(node, coins);
 }

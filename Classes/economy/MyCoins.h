@@ -11,9 +11,9 @@
 class MyCoins : public ArtSprite {
 public:
     /// The widget initialised last, which receives the coins of a watched video; nullptr when none.
-    static MyCoins* myCoins;
+    static MyCoins*& myCoins;
     /// Coins granted while the target widget was hidden: already stored, counted up by the next widget built.
-    static int delayAddCoins;
+    static int& delayAddCoins;
 
     /// A new autoreleased widget, which becomes myCoins; nullptr if init fails.
     static MyCoins* create();
@@ -49,5 +49,6 @@ private:
     ov::Button* addButton = nullptr;
 };
 
-/// Opens the coin offer over `node`'s screen: the rewarded-video offer when `videoReady`, else the out-of-coins notice.
+/// Opens the coin offer over `node`'s screen: the rewarded-video offer when `videoReady`, else the out-of-coins notice
+/// (the pop-ups implement it).
 void openCoinOffer(ov::Node* node, MyCoins* coins, bool videoReady);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "economy/PropBasket.h"
+#include "base/Router.h"
 
 #include "persistence/DataManager.h"
 #include "economy/MyCoins.h"
 #include "presentation/SoundManager.h"
-#include "shell/Tool.h"
 
 #include <string>
 
@@ -132,7 +132,7 @@ void PropBasket::buyOneProp(MyCoins* coins) {
     const int price = getPrice();
     if (price > data->getMyCoins()) {
         SoundManager::playClick();
-        openCoinOffer(getParent() ? getParent() : this, coins, Tool::hasRewardsVideo() != 0);
+        openCoinOffer(getParent() ? getParent() : this, coins, router().hasRewardsVideo());
         return;
     }
     addNumber(1);

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "economy/ShoppingLayer.h"
+#include "base/GameWide.h"
 
 
-#include "screens/DialogKeys.h"
-#include "play/PlayLayer.h"
-#include "screens/PopManager.h"
+#include "presentation/DialogKeys.h"
 #include "presentation/SoundManager.h"
 
 #include "actions/Action.h"
@@ -13,14 +12,14 @@
 #include "scene/Director.h"
 #include "ui/ColorLayer.h"
 
-bool ShoppingLayer::declineAtOnce = false;
+bool& ShoppingLayer::declineAtOnce = gameWide().shopDeclinesAtOnce;
 
 ShoppingLayer* ShoppingLayer::create() { return ov::createAuto<ShoppingLayer>(); }
 
 bool ShoppingLayer::init() {
     if (!ov::Layer::init()) return false;
     // The shop counts as a pop-up over whatever screen opened it.
-    PopManager::tippingCnt += 1;
+    gameWide().openPopUps += 1;
     visible = ov::Director::instance().getVisibleSize();
     const float w = visible.width, h = visible.height;
     (void)w;
@@ -109,12 +108,8 @@ void ShoppingLayer::onEnter() {
 void ShoppingLayer::finishClose() {
     ov::RefPtr<ShoppingLayer> keep(this);  // removing the layer may drop its last reference
     removeFromParent();
-    if (callBackAfterClose && playLayer) {
-        playLayer->runAction(ov::Sequence::create(ov::DelayTime::create(0.3f), ov::CallFunc::create([] {
-            if (playLayer) playLayer->callBackAfterShopping();
-        })));
-    }
-    PopManager::tippingCnt -= 1;
+    if (callBackAfterClose && handBack_) handBack_();
+    gameWide().openPopUps -= 1;
 }
 
 void ShoppingLayer::close() {

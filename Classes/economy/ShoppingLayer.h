@@ -9,22 +9,25 @@
 #include "ui/Button.h"
 #include "ui/NineSliceImage.h"
 
+#include <functional>
 #include <vector>
 
 /// A modal shop pop-up for one or more props.
 class ShoppingLayer : public ov::Layer {
 public:
     /// When set, every shop closes unbought on its first frame (tests that play levels without shopping).
-    static bool declineAtOnce;
+    static bool& declineAtOnce;
 
     /// A shop with its common parts; a layout operation follows.
     static ShoppingLayer* create();
     /// Counts as an open pop-up; dimmer, coin widget, panel, title, close button and their entrance.
     bool init() override;
-    /// The pre-level offer: one row per basket, in order; closing hands over to the play layer.
+    /// The pre-level offer: one row per basket, in order; closing hands the props back.
     void initMultiPropShopLayer(std::vector<PropBasket*> baskets);
-    /// A shop for one prop; a temporary prop hands over to the play layer on close.
+    /// A shop for one prop; closing hands a temporary prop back.
     void initSinglePropShopLayer(PropBasket* basket);
+    /// What handing the props back does: the screen that opened the shop puts them into effect (none: nothing).
+    void setHandBack(std::function<void()> handBack) { handBack_ = std::move(handBack); }
     /// The close button's release: the exit animation, then the layer goes (a second call does nothing).
     void close();
 
@@ -36,7 +39,7 @@ public:
     ov::NineSliceImage* getShopPanel() const { return shopPanel; }
     /// The close button.
     ov::Button* getCloseButton() const { return shopCloseButton; }
-    /// True when closing hands over to PlayLayer::callBackAfterShopping.
+    /// True when closing hands the props back to the screen that opened the shop.
     bool callsBackAfterClose() const { return callBackAfterClose; }
     /// True once the close has started.
     bool isClosing() const { return closing; }
@@ -49,6 +52,7 @@ private:
     ov::Sprite* shopTitle = nullptr;
     ov::Button* shopCloseButton = nullptr;
     bool callBackAfterClose = false;
+    std::function<void()> handBack_;
     // The close runs once: a second release during the exit animation would hand over twice (and lose a level
     // twice) and take the pop-up count below its value before the shop.
     bool closing = false;

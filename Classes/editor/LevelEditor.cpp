@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editor/LevelEditor.h"
+#include "base/GameWide.h"
 
 #include "persistence/DataManager.h"
 #include "qa/PlayDump.h"
@@ -13,10 +14,7 @@
 namespace {
 
 // Where "print" reports go; the desktop flag points it at standard output.
-LevelEditor::Reporter& reporter() {
-    static LevelEditor::Reporter r;
-    return r;
-}
+LevelEditor::Reporter& reporter() { return gameWide().editorReporter; }
 
 // A path as one shell word: single quotes, with any single quote inside spelled out.
 std::string shellQuoted(const std::string& s) {
@@ -44,8 +42,7 @@ void LevelEditor::openOnFirstFrame(int level) {
 
 PlayLayer* LevelEditor::startEditing(int level) {
     // A level with no file yet (or a broken one) opens as an empty field to be drawn.
-    PlayDump::startLevel(level, false);
-    PlayLayer* layer = playLayer;
+    PlayLayer* layer = PlayDump::startLevel(level, false);
     if (!layer) return nullptr;
     // The start call-back would open the level's tip and then the prop offer, pop-ups that swallow every
     // touch; nothing else runs on the layer yet.

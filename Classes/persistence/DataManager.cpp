@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "persistence/DataManager.h"
+#include "base/GameWide.h"
 
 #include "persistence/ImportStage.h"
 #include "persistence/LevelData.h"
-#include "presentation/Number.h"
 #include "persistence/StringUtil.h"
 
 #include "core/Log.h"
@@ -75,24 +75,23 @@ void addPageEntry(rapidjson::Value& array, int stars, int score, rapidjson::Docu
 }
 }  // namespace
 
-DataManager* DataManager::instance_ = nullptr;
-
 DataManager* DataManager::getInstance() {
-    if (!instance_) {
-        instance_ = new DataManager();
-        instance_->loadData();
-        instance_->loadResource();
+    std::shared_ptr<DataManager>& shared = gameWide().data;
+    if (!shared) {
+        shared = std::shared_ptr<DataManager>(new DataManager(), [](DataManager* d) { delete d; });
+        shared->loadData();
+        shared->loadResource();
     }
-    return instance_;
+    return shared.get();
 }
 
-void DataManager::resetForTests() { delete instance_; }
+DataManager* DataManager::existingInstance() { return gameWide().data.get(); }
+
+void DataManager::resetForTests() { gameWide().data.reset(); }
 
 DataManager::DataManager() = default;
 
-DataManager::~DataManager() {
-    if (instance_ == this) instance_ = nullptr;
-}
+DataManager::~DataManager() = default;
 
 std::string DataManager::seasonFileName(int index) { return "season" + std::to_string(index) + ".b"; }
 
@@ -246,8 +245,9 @@ void DataManager::loadData() {
 }
 
 void DataManager::saveChanges() {
-    if (!instance_ || instance_->changes_ == instance_->savedChanges_) return;
-    instance_->saveData();
+    DataManager* data = existingInstance();
+    if (!data || data->changes_ == data->savedChanges_) return;
+    data->saveData();
 }
 
 void DataManager::saveData() {
@@ -436,8 +436,8 @@ void DataManager::loadResource() {
     // there but broken is reported by the cache.
     auto addSheet = [&](const char* sheet) { return files.isFileExist(sheet) && frames.addSpriteFramesWithFile(sheet); };
 
-    if (addSheet("fonts/number/5.plist")) Number::getInstance()->loadNumber("number_5", "number_5_%d.png", 0);
-    if (addSheet("fonts/number/4.plist")) Number::getInstance()->loadNumber("number_4", "number_4_%d.png", 0);
+    if (addSheet("fonts/number/5.plist")) loadDigitFont("number_5", "number_5_%d.png");
+    if (addSheet("fonts/number/4.plist")) loadDigitFont("number_4", "number_4_%d.png");
     for (const char* sheet : {"Plist.plist", "Plist2.plist", "Cannon.plist"}) addSheet(sheet);
     for (int i = 0; i < 4; ++i) {
         const std::string picture = "bg/select_" + std::to_string(i) + ".jpg";

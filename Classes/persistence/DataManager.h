@@ -25,6 +25,8 @@ public:
 
     /// The single instance, created (and its saved progress read) on first use.
     static DataManager* getInstance();
+    /// The instance when one was made, else nullptr (nothing is read).
+    static DataManager* existingInstance();
     /// Drops the instance without saving, so the next getInstance reads the files again (tests only).
     static void resetForTests();
 
@@ -141,5 +143,8 @@ private:
     unsigned changes_ = 0;       // changes made since the store was created
     unsigned savedChanges_ = 0;  // the count when a save last ran
 
-    static DataManager* instance_;
 };
+
+/// Makes the digit series `name` from the frames `format` (counted from 0) of a sheet just loaded; the digits of the
+/// presentation implement it, for the art the progress store loads.
+void loadDigitFont(const char* name, const char* format);

@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "persistence/GameClock.h"
+#include "base/GameWide.h"
 
 #include <algorithm>
 #include <ctime>
 
-namespace {
-int64_t clockOffset = 0;
-std::optional<int64_t> frozen;
-}  // namespace
 
 int64_t GameClock::now() {
-    const int64_t base = frozen ? *frozen : static_cast<int64_t>(std::time(nullptr));
-    return base + clockOffset;
+    const int64_t base = gameWide().clockFrozen ? *gameWide().clockFrozen : static_cast<int64_t>(std::time(nullptr));
+    return base + gameWide().clockOffset;
 }
 
-void GameClock::setOffset(int64_t seconds) { clockOffset = std::clamp(seconds, -MAX_OFFSET, MAX_OFFSET); }
-int64_t GameClock::offset() { return clockOffset; }
-void GameClock::freezeAt(std::optional<int64_t> seconds) { frozen = seconds; }
+void GameClock::setOffset(int64_t seconds) { gameWide().clockOffset = std::clamp(seconds, -MAX_OFFSET, MAX_OFFSET); }
+int64_t GameClock::offset() { return gameWide().clockOffset; }
+void GameClock::freezeAt(std::optional<int64_t> seconds) { gameWide().clockFrozen = seconds; }

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "play/Bubble.h"
 
-#include "play/BubbleManager.h"
-#include "play/Cannon.h"
+#include "play/PlayScreenEvents.h"
 #include "presentation/EffectManager.h"
 #include "board/GameRandom.h"
-#include "play/PlayLayer.h"
 #include "presentation/SoundManager.h"
 
 #include "actions/Action.h"
@@ -76,16 +74,16 @@ void Bubble::addShield() { shieldSprite = decoration(this, "shield.png"); }
 
 void Bubble::addArrow() { arrowSprite = decoration(this, "aimat_ico.png"); }
 
-void Bubble::showCollisionEffect() {
-    if (!playLayer) return;
-    playLayer->bumpCount += 1;
-    const ov::Vec2 d = playLayer->flightDirection * kBumpReach;
+// The actions below hold on to the play screen: they run on a bubble of its field, which goes with it.
+
+void Bubble::showCollisionEffect(PlayScreenEvents& play) {
+    play.bumpStarted();
+    const ov::Vec2 d = play.shotDirection() * kBumpReach;
+    PlayScreenEvents* level = &play;
     runAction(ov::Sequence::create(
         ov::Spawn::create(ov::MoveBy::create(0.1f, d), ov::ScaleTo::create(0.1f, 0.8f)),
         ov::Spawn::create(ov::MoveBy::create(0.1f, -d), ov::ScaleTo::create(0.1f, 1.0f)),
-        ov::CallFunc::create([] {
-            if (playLayer) playLayer->bumpCount -= 1;
-        })));
+        ov::CallFunc::create([level] { level->bumpEnded(); })));
 }
 
 void Bubble::showExplodeEffect() {
@@ -100,57 +98,49 @@ void Bubble::showExplodeEffect() {
     removeFromParent();
 }
 
-void Bubble::explodeBubble(float delay, bool withSound) {
-    if (candyPiece) fallCandy(delay);
-    runAction(ov::Sequence::create(ov::DelayTime::create(delay), ov::CallFunc::create([this, withSound] {
+void Bubble::explodeBubble(PlayScreenEvents& play, float delay, bool withSound) {
+    if (candyPiece) fallCandy(play, delay);
+    PlayScreenEvents* level = &play;
+    runAction(ov::Sequence::create(ov::DelayTime::create(delay), ov::CallFunc::create([this, level, withSound] {
         ov::RefPtr<Bubble> keep(this);
-        if (skullSprite && playLayer && playLayer->isSkullActive) BubbleManager::generateBubble(rowCol, bType);
+        if (skullSprite) level->skullBurst(rowCol, bType);
         if (withSound) SoundManager::playEliminate();
-        EffectManager::showScoreEffect(getPosition(), 10);
+        EffectManager::showScoreEffect(level, getPosition(), 10);
         showExplodeEffect();
     })));
 }
 
-void Bubble::showFallEffect(float delay) {
-    if (candyPiece) fallCandy(delay);
+void Bubble::showFallEffect(PlayScreenEvents& play, float delay) {
+    if (candyPiece) fallCandy(play, delay);
     const ov::Vec2 p0 = getPosition();
-    float ty = p0.y;
-    if (playLayer && playLayer->bar && playLayer->cannon && playLayer->cannon->getParent()) {
-        const ov::Vec2 world = playLayer->cannon->getParent()->convertToWorldSpace(playLayer->cannon->getPosition());
-        ty = playLayer->bar->convertToNodeSpace(world).y;
-    }
+    const float ty = play.fallTargetY().value_or(p0.y);
     const float yEnd = ty + GameRandom::unit() * 100.0f;
     const float k = GameRandom::unit() + 0.5f;
     const float xEnd = GameRandom::unit() > 0.5f ? p0.x + k * 30.5f : p0.x - k * 30.5f;
     const float m = GameRandom::unit() * 0.2f;
     ov::BezierConfig path{{p0.x, p0.y + 180.0f}, {xEnd, p0.y}, {xEnd, yEnd}};
     const float duration = (p0.y - yEnd) / 1680.0f + 0.7f - m;
+    PlayScreenEvents* level = &play;
     runAction(ov::Sequence::create(ov::DelayTime::create(delay + m), ov::BezierTo::create(duration, path),
-                                   ov::CallFunc::create([this] {
+                                   ov::CallFunc::create([this, level] {
                                        ov::RefPtr<Bubble> keep(this);
-                                       EffectManager::showScoreEffect(getPosition(), 20);
+                                       EffectManager::showScoreEffect(level, getPosition(), 20);
                                        showExplodeEffect();
-                                       if (!playLayer) return;
-                                       playLayer->fallingCount -= 1;
                                        // A whole wall of bubbles landing would be a wall of noise: one cue per four.
-                                       if (playLayer->fallingCount % 4 == 0) SoundManager::playEliminate();
+                                       if (level->fallLanded() % 4 == 0) SoundManager::playEliminate();
                                    })));
 }
 
-void Bubble::fallCandy(float delay) {
+void Bubble::fallCandy(PlayScreenEvents& play, float delay) {
     Bubble* candy = candyPiece;
     if (!candy) return;
     candyPiece = nullptr;
-    if (!playLayer) {
-        candy->removeFromParent();
-        return;
-    }
-    playLayer->candyCount -= 1;
+    play.candyCollected();
     ov::Vec2 screen = getPosition();
     if (getParent()) screen = getParent()->convertToWorldSpace(getPosition());
     ov::RefPtr<Bubble> keep(candy);
     candy->removeFromParent(false);
-    playLayer->addChild(candy);
+    play.candyLayer()->addChild(candy);
     candy->setPosition(screen);
 
     const float h = ov::Director::instance().getVisibleSize().height;
@@ -159,14 +149,14 @@ void Bubble::fallCandy(float delay) {
         ov::BezierTo::create(1.2f, path),
         ov::Sequence::create(ov::ScaleTo::create(0.4f, 3.0f), ov::DelayTime::create(0.4f), ov::ScaleTo::create(0.2f, 2.0f)));
     const float wait = delay + GameRandom::unit() * 0.3f;
-    candy->runAction(ov::Sequence::create(ov::DelayTime::create(wait), flight, ov::CallFunc::create([h] {
+    PlayScreenEvents* level = &play;
+    candy->runAction(ov::Sequence::create(ov::DelayTime::create(wait), flight, ov::CallFunc::create([h, level] {
                                               SoundManager::playGetCandy();
-                                              if (!playLayer) return;
                                               if (ov::ParticleSystem* stars = createBurst("winStar.plist")) {
                                                   stars->setPosition(490.0f, h - 40.0f);
-                                                  playLayer->addChild(stars, 10);
+                                                  level->candyLayer()->addChild(stars, 10);
                                               }
-                                              playLayer->updateCandyNumber();
+                                              level->candyArrived();
                                           }),
                                           ov::RemoveSelf::create()));
 }

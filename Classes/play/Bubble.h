@@ -6,6 +6,8 @@
 #include "board/BubbleType.h"
 #include "board/RowCol.h"
 
+class PlayScreenEvents;
+
 /// A bubble on the field, in the cannon or in flight.
 class Bubble : public ArtSprite {
 public:
@@ -39,16 +41,16 @@ public:
     /// Puts the AimLine prop's arrow on the bubble.
     void addArrow();
 
-    /// Bump when a shot lands beside it: out along the flight direction and back, counted in bumpCount.
-    void showCollisionEffect();
+    /// Bump when a shot lands beside it: out along the flight direction of `play` and back, told as it starts and ends.
+    void showCollisionEffect(PlayScreenEvents& play);
     /// Burst particles in the kind's colour; the bubble leaves its parent at once.
     void showExplodeEffect();
-    /// Burst after `delay` seconds, scoring 10; releases the candy and lets a skull grow new bubbles.
-    void explodeBubble(float delay, bool withSound);
-    /// Fall towards the cannon after `delay` seconds, scoring 20 on landing.
-    void showFallEffect(float delay);
-    /// Sends the candy to the candy counter in the title bar.
-    void fallCandy(float delay);
+    /// Burst after `delay` seconds, scoring 10 on `play`; releases the candy and lets a skull grow new bubbles.
+    void explodeBubble(PlayScreenEvents& play, float delay, bool withSound);
+    /// Fall towards the cannon of `play` after `delay` seconds, scoring 20 on landing.
+    void showFallEffect(PlayScreenEvents& play, float delay);
+    /// Sends the candy to the candy counter in the title bar of `play`.
+    void fallCandy(PlayScreenEvents& play, float delay);
     /// Flies in a high arc to `target`, growing back to full size.
     void flyTo(const ov::Vec2& target);
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "play/BubbleManager.h"
 
+#include "base/GameWide.h"
 #include "board/BoardModel.h"
 #include "play/Bubble.h"
-#include "shell/CallBack.h"
 #include "play/Cannon.h"
 #include "presentation/EffectManager.h"
 #include "board/GameRandom.h"
@@ -41,7 +41,7 @@ BoardModel::NearLists sideLists(PlayLayer* pl) {
 
 void dropCell(PlayLayer* pl, int row, int col) {
     Bubble* b = pl->board[row][col];
-    b->showFallEffect(0.2f);
+    b->showFallEffect(*pl, 0.2f);
     pl->board[row][col] = nullptr;
     pl->fallingCount += 1;
 }
@@ -69,35 +69,30 @@ BoardModel BubbleManager::fieldModel(const PlayLayer& pl) {
 
 std::vector<RowCol> BubbleManager::getAround(const RowCol& cell) { return BoardModel::neighbours(cell); }
 
-std::vector<RowCol> BubbleManager::getAllAround(const RowCol& cell, int n) {
-    if (!playLayer) return {};
-    return BoardModel::areaCells(cell, n, playLayer->highestRow, playLayer->lowestRow);
+std::vector<RowCol> BubbleManager::getAllAround(PlayLayer& play, const RowCol& cell, int n) {
+    return BoardModel::areaCells(cell, n, play.highestRow, play.lowestRow);
 }
 
-std::vector<RowCol> BubbleManager::getLinkedSameTypeBubble(const RowCol& start, BUBBLE_TYPE kind) {
-    PlayLayer* pl = playLayer;
-    if (!pl) return {};
+std::vector<RowCol> BubbleManager::getLinkedSameTypeBubble(PlayLayer& play, const RowCol& start, BUBBLE_TYPE kind) {
+    PlayLayer* pl = &play;
     clearSideLists(pl);
     return fieldModel(*pl).cluster(start, kind, pl->unlinkedMarks, sideLists(pl));
 }
 
-std::vector<RowCol> BubbleManager::getSameTypeBubble(const RowCol& cell, BUBBLE_TYPE kind) {
+std::vector<RowCol> BubbleManager::getSameTypeBubble(PlayLayer& play, const RowCol& cell, BUBBLE_TYPE kind) {
     (void)cell;
-    PlayLayer* pl = playLayer;
-    if (!pl) return {};
+    PlayLayer* pl = &play;
     clearSideLists(pl);
     return fieldModel(*pl).sameKind(kind, pl->lowestRow, pl->unlinkedMarks, sideLists(pl));
 }
 
-int BubbleManager::addAroundBubble(int row, int col) {
-    PlayLayer* pl = playLayer;
-    if (!pl) return 0;
+int BubbleManager::addAroundBubble(PlayLayer& play, int row, int col) {
+    PlayLayer* pl = &play;
     return occupancyOf(*pl).expandLinked(row, col, pl->unlinkedMarks, pl->nextFrontierMarks);
 }
 
-void BubbleManager::signLinkedBubble() {
-    PlayLayer* pl = playLayer;
-    if (!pl) return;
+void BubbleManager::signLinkedBubble(PlayLayer& play) {
+    PlayLayer* pl = &play;
     // The marking runs to its end at once: both frontier tables end empty (all true), as a finished wave leaves them.
     std::fill(&pl->frontierMarks[0][0], &pl->frontierMarks[0][0] + MAX_ROWS * MAX_COLS, true);
     std::fill(&pl->nextFrontierMarks[0][0], &pl->nextFrontierMarks[0][0] + MAX_ROWS * MAX_COLS, true);
@@ -107,21 +102,18 @@ void BubbleManager::signLinkedBubble() {
     occupancyOf(*pl).markUnlinked(pl->unlinkedMarks, stones);
 }
 
-void BubbleManager::fallUnlinkedBubbleList() {
-    PlayLayer* pl = playLayer;
-    if (!pl) return;
+void BubbleManager::fallUnlinkedBubbleList(PlayLayer& play) {
+    PlayLayer* pl = &play;
     for (const RowCol& c : occupancyOf(*pl).fallingCells(pl->unlinkedMarks, pl->lowestRow)) dropCell(pl, c.row, c.col);
 }
 
-void BubbleManager::fallAllBubbleList() {
-    PlayLayer* pl = playLayer;
-    if (!pl) return;
+void BubbleManager::fallAllBubbleList(PlayLayer& play) {
+    PlayLayer* pl = &play;
     for (const RowCol& c : occupancyOf(*pl).occupiedCells(pl->lowestRow)) dropCell(pl, c.row, c.col);
 }
 
-std::set<BUBBLE_TYPE> BubbleManager::getCandidateBubbleType() {
-    PlayLayer* pl = playLayer;
-    if (!pl) return {};
+std::set<BUBBLE_TYPE> BubbleManager::getCandidateBubbleType(PlayLayer& play) {
+    PlayLayer* pl = &play;
     return fieldModel(*pl).candidateColours(pl->highestRow, pl->lowestRow);
 }
 
@@ -132,22 +124,21 @@ BUBBLE_TYPE BubbleManager::getRandomBubbleType(const std::set<BUBBLE_TYPE>& kind
     return *it;
 }
 
-RowCol BubbleManager::getRandomLinkedRowCol() {
-    PlayLayer* pl = playLayer;
-    if (!pl) return RowCol();
+RowCol BubbleManager::getRandomLinkedRowCol(PlayLayer& play) {
+    PlayLayer* pl = &play;
     int k = static_cast<int>(GameRandom::unit() * 11.0f);
     if (k >= 11) k = 10;
     return occupancyOf(*pl).freeCellBeside(k, pl->highestRow, pl->lowestRow);
 }
 
-void BubbleManager::generateBubble(const RowCol& from, BUBBLE_TYPE kind) {
+void BubbleManager::generateBubble(PlayLayer& play, const RowCol& from, BUBBLE_TYPE kind) {
     (void)kind;
-    PlayLayer* pl = playLayer;
-    if (!pl || !pl->bar) return;
+    PlayLayer* pl = &play;
+    if (!pl->bar) return;
     RowCol best;
     const ov::Vec2 start = getPositionByRowCol(from);
     for (int i = 0; i < 5; ++i) {
-        const RowCol cell = getRandomLinkedRowCol();
+        const RowCol cell = getRandomLinkedRowCol(play);
         if (cell.invalid) return;  // no free cell: nothing more grows and lowestRow stays
         Bubble* b = Bubble::create(static_cast<BUBBLE_TYPE>(GameRandom::index(7) + 1));
         b->setScale(0.2f);
@@ -180,9 +171,9 @@ void flash(PlayLayer* pl, const char* frame, ov::Vec2 at, ov::Vec2 anchor, float
 
 }  // namespace
 
-bool BubbleManager::removeBubble(const RowCol& cell, float delay, bool withSound) {
-    PlayLayer* pl = playLayer;
-    if (!pl || !BoardModel::inField(cell.row, cell.col)) return false;
+bool BubbleManager::removeBubble(PlayLayer& play, const RowCol& cell, float delay, bool withSound) {
+    PlayLayer* pl = &play;
+    if (!BoardModel::inField(cell.row, cell.col)) return false;
     Bubble* b = pl->board[cell.row][cell.col];
     if (!b) return false;
     ov::RefPtr<Bubble> keep(b);
@@ -191,19 +182,18 @@ bool BubbleManager::removeBubble(const RowCol& cell, float delay, bool withSound
         stones.erase(std::remove_if(stones.begin(), stones.end(), [b](const ov::RefPtr<Bubble>& s) { return s.get() == b; }),
                      stones.end());
     }
-    b->explodeBubble(delay, withSound);
+    b->explodeBubble(play, delay, withSound);
     pl->board[cell.row][cell.col] = nullptr;
     return true;
 }
 
-bool BubbleManager::explodeBubbleList(std::vector<RowCol> cells, BUBBLE_TYPE kind) {
-    PlayLayer* pl = playLayer;
-    if (!pl) return false;
+bool BubbleManager::explodeBubbleList(PlayLayer& play, std::vector<RowCol> cells, BUBBLE_TYPE kind) {
+    PlayLayer* pl = &play;
     int k = 0;
     for (const RowCol& c : cells)
         if (BoardModel::inField(c.row, c.col) && pl->board[c.row][c.col]) {
             k += 1;
-            removeBubble(c, static_cast<float>(k) * 0.02f, true);
+            removeBubble(play, c, static_cast<float>(k) * 0.02f, true);
         }
     auto each = [pl](const std::vector<RowCol>& list, auto&& fn) {
         for (const RowCol& c : list)
@@ -213,68 +203,70 @@ bool BubbleManager::explodeBubbleList(std::vector<RowCol> cells, BUBBLE_TYPE kin
     const std::vector<RowCol> s1 = pl->nearStone1, s2 = pl->nearStone2, s3 = pl->nearStone3, leaves = pl->nearLeaf;
     each(s1, [](const RowCol&, Bubble* b) { b->changeTo(B_STONE_2); });
     each(s2, [](const RowCol&, Bubble* b) { b->changeTo(B_STONE_3); });
-    each(s3, [](const RowCol& c, Bubble*) { removeBubble(c, 0.2f, false); });
+    each(s3, [&play](const RowCol& c, Bubble*) { removeBubble(play, c, 0.2f, false); });
     each(leaves, [kind](const RowCol&, Bubble* b) { b->changeTo(kind); });
     return k > 0;
 }
 
-bool BubbleManager::bombBubble(const RowCol& cell) {
-    PlayLayer* pl = playLayer;
-    if (!pl || !pl->bar) return false;
+bool BubbleManager::bombBubble(PlayLayer& play, const RowCol& cell) {
+    PlayLayer* pl = &play;
+    if (!pl->bar) return false;
     pl->isSkullActive = false;
     SoundManager::playBomb();
     flash(pl, "bomb_effect_1.png", getPositionByRowCol(cell), {0.5f, 0.5f}, 0.3f, 0.3f, 1.3f, 0.2f, 0.3f);
     bool removed = false;
     for (const RowCol& c : BoardModel::bombCells(cell, pl->highestRow, pl->lowestRow))
-        removed |= removeBubble(c, 0.1f, false);
+        removed |= removeBubble(play, c, 0.1f, false);
     return removed;
 }
 
-bool BubbleManager::explodeSameColBubble(const RowCol& cell) {
-    PlayLayer* pl = playLayer;
-    if (!pl || !pl->bar) return false;
+bool BubbleManager::explodeSameColBubble(PlayLayer& play, const RowCol& cell) {
+    PlayLayer* pl = &play;
+    if (!pl->bar) return false;
     pl->isSkullActive = false;
     SoundManager::playFire();
     const ov::Vec2 at = pl->shootingBubble ? pl->shootingBubble->getPosition() : getPositionByRowCol(cell);
     flash(pl, "fire_effect_4.png", at, {0.5f, 0.0f}, 1.0f, 1.0f, 4.0f, 0.2f, 0.2f);
     bool removed = false;
-    for (const RowCol& c : BoardModel::fireCells(cell, pl->highestRow)) removed |= removeBubble(c, 0.1f, false);
+    for (const RowCol& c : BoardModel::fireCells(cell, pl->highestRow)) removed |= removeBubble(play, c, 0.1f, false);
     return removed;
 }
 
-bool BubbleManager::explodeSameRowBubble(const RowCol& cell) {
-    PlayLayer* pl = playLayer;
-    if (!pl || !pl->bar) return false;
+bool BubbleManager::explodeSameRowBubble(PlayLayer& play, const RowCol& cell) {
+    PlayLayer* pl = &play;
+    if (!pl->bar) return false;
     pl->isSkullActive = false;
     SoundManager::playLighting();
     flash(pl, "lighting_0.png", {360.0f, getPositionByRowCol(cell).y}, {0.5f, 0.5f}, 1.0f, 0.5f, 1.0f, 0.2f, 0.2f);
     bool removed = false;
-    for (const RowCol& c : BoardModel::lightningCells(cell)) removed |= removeBubble(c, 0.1f, false);
+    for (const RowCol& c : BoardModel::lightningCells(cell)) removed |= removeBubble(play, c, 0.1f, false);
     return removed;
 }
 
-void BubbleManager::shootAllBulletList() {
-    PlayLayer* pl = playLayer;
-    if (!pl || !pl->bar) return;
+// The timed steps below hold on to the play screen: they run on its own nodes, which go with it.
+
+void BubbleManager::shootAllBulletList(PlayLayer& play) {
+    PlayLayer* pl = &play;
+    if (!pl->bar) return;
     const int n = pl->bulletNumber;
     pl->bonusShotCount = n;
     if (n <= 0) {
-        pl->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([] {
-            if (playLayer) playLayer->showGameOver(GS_WON);
+        pl->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([pl] {
+            pl->showGameOver(GS_WON);
         })));
         return;
     }
     for (int i = n; i >= 1; --i)
         pl->bar->runAction(ov::Sequence::create(ov::DelayTime::create(static_cast<float>(n - i) * 0.2f),
-                                                ov::CallFunc::create([i] { shootOneBullet(i); })));
+                                                ov::CallFunc::create([pl, i] { shootOneBullet(*pl, i); })));
 }
 
-void BubbleManager::shootOneBullet(int n) {
-    PlayLayer* pl = playLayer;
-    if (!pl || !pl->bar) return;
+void BubbleManager::shootOneBullet(PlayLayer& play, int n) {
+    PlayLayer* pl = &play;
+    if (!pl->bar) return;
     Bubble* b = Bubble::createRandom();
     const float H = pl->visibleSize.height;
-    const ov::Vec2 start = pl->bar->convertToNodeSpace({360.0f, H * 0.5f - 427.0f + CallBack::_adHeight});
+    const ov::Vec2 start = pl->bar->convertToNodeSpace({360.0f, H * 0.5f - 427.0f + gameWide().adHeight});
     b->setPosition(start);
     pl->bar->addChild(b);
     const float s = GameRandom::unit() > 0.5f ? -30.5f : 30.5f;
@@ -282,20 +274,19 @@ void BubbleManager::shootOneBullet(int n) {
     ov::BezierConfig arc{{start.x, start.y + 732.0f}, {xEnd, start.y + 732.0f}, {xEnd, start.y}};
     pl->updateBulletNumber(n - 1);
     b->runAction(ov::Sequence::create(
-        ov::DelayTime::create(0.1f), ov::CallFunc::create([] {
-            if (playLayer && playLayer->cannon) playLayer->cannon->showShootAction();
+        ov::DelayTime::create(0.1f), ov::CallFunc::create([pl] {
+            if (pl->cannon) pl->cannon->showShootAction();
             SoundManager::playShoot();
         }),
-        ov::MoveBy::create(0.05f, {0.0f, 122.0f}), ov::BezierTo::create(1.2f, arc), ov::CallFunc::create([b] {
+        ov::MoveBy::create(0.05f, {0.0f, 122.0f}), ov::BezierTo::create(1.2f, arc), ov::CallFunc::create([pl, b] {
             ov::RefPtr<Bubble> keep(b);
-            EffectManager::showScoreEffect(b->getPosition(), 60);
+            EffectManager::showScoreEffect(pl, b->getPosition(), 60);
             b->showExplodeEffect();
             SoundManager::playEliminate();
-            if (!playLayer) return;
-            playLayer->bonusShotCount -= 1;
-            if (playLayer->bonusShotCount == 0)
-                playLayer->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([] {
-                    if (playLayer) playLayer->showGameOver(GS_WON);
+            pl->bonusShotCount -= 1;
+            if (pl->bonusShotCount == 0)
+                pl->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([pl] {
+                    pl->showGameOver(GS_WON);
                 })));
         })));
 }

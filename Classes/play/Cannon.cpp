@@ -12,7 +12,11 @@
 
 #include <cmath>
 
-Cannon* Cannon::create() { return ov::createAuto<Cannon>(); }
+Cannon* Cannon::create(PlayLayer* play) {
+    Cannon* cannon = ov::createAuto<Cannon>();
+    if (cannon) cannon->play_ = play;
+    return cannon;
+}
 
 bool Cannon::init() {
     if (!ArtSprite::init()) return false;
@@ -57,18 +61,18 @@ void Cannon::changeDirection(const ov::Vec2& d) {
 }
 
 void Cannon::shootReadyBall() {
-    if (!readyBubble || !playLayer || !playLayer->bar) return;
+    if (!readyBubble || !play_ || !play_->bar) return;
     ov::RefPtr<Bubble> keep(readyBubble);
     readyBubble->removeFromParent(false);
-    playLayer->bar->addChild(readyBubble);
-    playLayer->shootingBubble = readyBubble;
-    playLayer->gameState = GS_FLYING;
+    play_->bar->addChild(readyBubble);
+    play_->shootingBubble = readyBubble;
+    play_->gameState = GS_FLYING;
     readyBubble = nullptr;
 }
 
 void Cannon::generateWaitBubble() {
-    if (waitingBubble || !playLayer || playLayer->bulletNumber <= 1) return;
-    const std::set<BUBBLE_TYPE> kinds = BubbleManager::getCandidateBubbleType();
+    if (waitingBubble || !play_ || play_->bulletNumber <= 1) return;
+    const std::set<BUBBLE_TYPE> kinds = BubbleManager::getCandidateBubbleType(*play_);
     if (kinds.empty()) return;
     waitingBubble = Bubble::create(*kinds.begin());
     waitingBubble->setPosition(kWaitX, kWaitY);
@@ -78,7 +82,7 @@ void Cannon::generateWaitBubble() {
 }
 
 void Cannon::moveWaiteToReady() {
-    const std::set<BUBBLE_TYPE> kinds = BubbleManager::getCandidateBubbleType();
+    const std::set<BUBBLE_TYPE> kinds = play_ ? BubbleManager::getCandidateBubbleType(*play_) : std::set<BUBBLE_TYPE>{};
     if (waitingBubble) {
         const BUBBLE_TYPE next = BubbleManager::getRandomBubbleType(kinds);
         Bubble* moving = waitingBubble;
@@ -87,7 +91,7 @@ void Cannon::moveWaiteToReady() {
             ov::CallFunc::create([this, moving, next, kinds] {
                 readyBubble = moving;
                 waitingBubble = nullptr;
-                if (playLayer && playLayer->bulletNumber > 1) {
+                if (play_ && play_->bulletNumber > 1) {
                     waitingBubble = Bubble::create(next);
                     waitingBubble->setPosition(kWaitX, kWaitY);
                     waitingBubble->setScale(0.9f);
@@ -99,16 +103,18 @@ void Cannon::moveWaiteToReady() {
             })));
         return;
     }
-    if (!playLayer) return;
-    auto it = playLayer->hiddenPropBaskets.find(PROP_BUBBLE_OUT);
-    if (it != playLayer->hiddenPropBaskets.end()) {
+    if (!play_) return;
+    auto it = play_->hiddenPropBaskets.find(PROP_BUBBLE_OUT);
+    if (it != play_->hiddenPropBaskets.end()) {
         ShoppingLayer* shop = ShoppingLayer::create();
         shop->initSinglePropShopLayer(it->second);
+        play_->handsBackFrom(shop);
         shop->setPosition(0, 0);
         if (getParent()) getParent()->addChild(shop);
     } else {
-        playLayer->runAction(ov::Sequence::create(ov::DelayTime::create(0.3f), ov::CallFunc::create([] {
-            if (playLayer) playLayer->showGameOver(GS_FAILED);
+        PlayLayer* play = play_;
+        play->runAction(ov::Sequence::create(ov::DelayTime::create(0.3f), ov::CallFunc::create([play] {
+            play->showGameOver(GS_FAILED);
         })));
     }
 }

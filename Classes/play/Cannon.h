@@ -8,12 +8,14 @@
 #include "core/Types.h"
 
 class Bubble;
+class PlayLayer;
 
 /// The shooter; its own space is 61 x 61 with (30.5, 30.5) at the barrel's foot.
 class Cannon : public ArtSprite {
 public:
-    /// A new cannon with barrel, base and stand.
-    static Cannon* create();
+    /// A new cannon with barrel, base and stand, for the play screen `play` (nullptr: a cannon on no level, which
+    /// only swaps and turns).
+    static Cannon* create(PlayLayer* play = nullptr);
     /// Builds barrel, base and stand.
     bool init() override;
 
@@ -52,6 +54,7 @@ public:
     static constexpr float kWaitX = 274.0f, kWaitY = 66.0f;
 
 private:
+    PlayLayer* play_ = nullptr;  // the screen the cannon stands on: it holds the cannon, so it outlives it
     ArtSprite* waiter = nullptr;
     Bubble* readyBubble = nullptr;
     Bubble* waitingBubble = nullptr;

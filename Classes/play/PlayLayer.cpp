@@ -2,15 +2,13 @@
 #include "play/PlayLayer.h"
 
 #include "play/BubbleManager.h"
-#include "shell/CallBack.h"
+#include "base/GameWide.h"
+#include "base/Router.h"
 #include "presentation/EffectManager.h"
-#include "screens/GameOver.h"
 #include "play/Cannon.h"
+#include "play/PlayExits.h"
 #include "persistence/DataManager.h"
-#include "editor/LevelEditor.h"
 #include "persistence/LevelData.h"
-#include "screens/PopManager.h"
-#include "replay/ReplayRecorder.h"
 #include "economy/ShoppingLayer.h"
 #include "presentation/SoundManager.h"
 #include "persistence/StringUtil.h"
@@ -28,8 +26,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-PlayLayer* playLayer = nullptr;
 
 namespace {
 // The tag of the poll that waits for the opening scroll and the pop-ups before the pre-level offer.
@@ -51,22 +47,26 @@ ov::Scene* PlayLayer::createScene() {
     return scene;
 }
 
+PlayLayer* PlayLayer::inScene(ov::Node* scene) {
+    if (!scene) return nullptr;
+    for (ov::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<PlayLayer*>(child)) return layer;
+    return nullptr;
+}
+
 PlayLayer::~PlayLayer() {
-    ReplayRecorder::layerGone(this);
+    playExits().layerGone(this);
     DataManager::getInstance()->saveData();
     stoneBubbles.clear();
     pathDots.clear();
     propBaskets.clear();
     hiddenPropBaskets.clear();
-    // Effects still queued elsewhere must never reach a level that is gone.
-    if (playLayer == this) playLayer = nullptr;
 }
 
 bool PlayLayer::init() {
     if (!ov::Layer::init()) return false;
     // Before the first random draw of the attempt: the replay keeps the generator's state from here.
-    ReplayRecorder::attemptBegins(this);
-    playLayer = this;
+    playExits().attemptBegins(this);
     SoundManager::playBackGroundMusicNormal();
 
     // The level being started, and whether it was ever scored.
@@ -75,7 +75,7 @@ bool PlayLayer::init() {
     const bool isNew = data->getScoreByLevel(level) == 0;
     visibleSize = ov::Director::instance().getVisibleSize();
     const float W = visibleSize.width, H = visibleSize.height;
-    const float A = CallBack::_adHeight;
+    const float A = gameWide().adHeight;
 
     // One background for every 15 levels, four in turn.
     background = ArtSprite::createWithFile(format("bg/bg_%d.jpg", (level / 15) % 4));
@@ -91,7 +91,7 @@ bool PlayLayer::init() {
     bar->setPosition(360, barTopY);
     addChild(bar);
 
-    cannon = Cannon::create();
+    cannon = Cannon::create(this);
     cannon->setPosition(360, H * 0.5f - 427 + A);
     addChild(cannon);
 
@@ -157,7 +157,7 @@ bool PlayLayer::init() {
 
     // Every touch event on the pause button pauses the level; a release on it opens the dialog.
     pauseButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent event) {
-        CallBack::getInstance()->clickPause();
+        router().clickPause();
         if (event == ov::ButtonEvent::Cancelled) {
             // Slid off the button: no dialog opens, so nothing would ever resume a level paused here.
             resume();
@@ -166,7 +166,7 @@ bool PlayLayer::init() {
         pause();
         if (event == ov::ButtonEvent::Ended) {
             SoundManager::playClick();
-            PopManager::pauseGame();
+            playExits().pauseGame(this);
         }
     });
 
@@ -191,7 +191,7 @@ bool PlayLayer::init() {
     // The opening scroll brings the field down to its place before the first shot.
     gameState = GS_OPENING;
     calculateSuitablePositionYForBar();
-    PopManager::tippingCnt = 0;
+    gameWide().openPopUps = 0;
 
     // A moment after the screen: a new level's tip, then, once the field is ready, the pre-level offer.
     runAction(ov::Sequence::create(ov::DelayTime::create(0.05f),
@@ -243,7 +243,7 @@ void PlayLayer::initBoard() {
 // ---- Start sequence ------------------------------------------------------------------------------------------
 
 void PlayLayer::startSequence(bool isNew, int level) {
-    if (PopManager::tippingCnt == 0 && isNew) PopManager::showTip(level + 1);
+    if (gameWide().openPopUps == 0 && isNew) playExits().showTip(this, level + 1);
     auto* poll = ov::RepeatForever::create(
         ov::Sequence::create(ov::DelayTime::create(0.1f), ov::CallFunc::create([this] { pollStep(); })));
     poll->setTag(kStartPollTag);
@@ -251,7 +251,7 @@ void PlayLayer::startSequence(bool isNew, int level) {
 }
 
 void PlayLayer::pollStep() {
-    if (PopManager::tippingCnt != 0 || gameState != GS_READY) return;
+    if (gameWide().openPopUps != 0 || gameState != GS_READY) return;
     stopActionByTag(kStartPollTag);
     runAction(ov::Sequence::create(ov::DelayTime::create(0.4f), ov::CallFunc::create([this] { showPreLevelOffer(); })));
 }
@@ -260,9 +260,18 @@ void PlayLayer::showPreLevelOffer() {
     ShoppingLayer* shop = ShoppingLayer::create();
     shop->initMultiPropShopLayer({hiddenPropBaskets[PROP_BUBBLE_START], hiddenPropBaskets[PROP_AIMLINE_START],
                                   hiddenPropBaskets[PROP_DOUBLE]});
+    handsBackFrom(shop);
     shop->setPosition(0, 0);
     if (getParent()) getParent()->addChild(shop);
     isPropOfferShown = true;
+}
+
+void PlayLayer::handsBackFrom(ShoppingLayer* shop) {
+    if (!shop) return;
+    // Timed on this layer: a level that is gone takes nothing back.
+    shop->setHandBack([this] {
+        runAction(ov::Sequence::create(ov::DelayTime::create(0.3f), ov::CallFunc::create([this] { callBackAfterShopping(); })));
+    });
 }
 
 void PlayLayer::callBackAfterShopping() {
@@ -292,6 +301,7 @@ void PlayLayer::openPropShop(PropBasket* basket) {
     ShoppingLayer* shop = ShoppingLayer::create();
     if (!shop) return;
     shop->initSinglePropShopLayer(basket);
+    handsBackFrom(shop);
     shop->setPosition(0, 0);
     if (getParent()) getParent()->addChild(shop);
 }
@@ -316,21 +326,17 @@ void PlayLayer::useProp(PropBasket* basket) {
     case PROP_AIMLINE: {
         const Bubble* ready = cannon ? cannon->getReadyBall() : nullptr;
         const ov::Vec2 to = ready ? toLayer(cannon, ready->getPosition()) : standAt;
-        EffectManager::showStarPathEffect(this, basket->getPosition(), to, [this, type] {
-            if (playLayer == this) propArrived(type);
-        });
+        // The trails hang on this layer: whenever one arrives, the level is still there.
+        EffectManager::showStarPathEffect(this, basket->getPosition(), to, [this, type] { propArrived(type); });
         break;
     }
     case PROP_BUBBLE:
-        EffectManager::showStarPathEffect(this, basket->getPosition(), standAt, [this] {
-            if (playLayer == this) addEightShots();
-        });
+        EffectManager::showStarPathEffect(this, basket->getPosition(), standAt, [this] { addEightShots(); });
         break;
     case PROP_BUBBLE_OUT:
     case PROP_BUBBLE_START:
-        EffectManager::showStarPathEffect(this, {visibleSize.width / 2, visibleSize.height / 2}, standAt, [this] {
-            if (playLayer == this) addEightShots();
-        });
+        EffectManager::showStarPathEffect(this, {visibleSize.width / 2, visibleSize.height / 2}, standAt,
+                                          [this] { addEightShots(); });
         break;
     case PROP_AIMLINE_START: isAimLineOn = true; break;
     case PROP_DOUBLE: isDoubleCoins = true; break;
@@ -399,7 +405,7 @@ int PlayLayer::getHighestRowByLowest(int row) {
 namespace {
 // The bar height at which the lowest row's centre sits at the target height, never below the resting height.
 float suitableBarY(const PlayLayer& pl, float lowestRowY) {
-    const float H = pl.visibleSize.height, A = CallBack::_adHeight;
+    const float H = pl.visibleSize.height, A = gameWide().adHeight;
     const float t = (H * 0.5f - 122) - lowestRowY + A + pl.bar->getPositionY();
     return std::max(t, pl.barTopY);
 }
@@ -407,14 +413,14 @@ float suitableBarY(const PlayLayer& pl, float lowestRowY) {
 
 float PlayLayer::calculateSuitablePositionYForBar() {
     const float target = suitableBarY(*this, rowScreenY(lowestRow));
-    barDistance = target - bar->getPositionY() + CallBack::_adHeight;
+    barDistance = target - bar->getPositionY() + gameWide().adHeight;
     barDirection = 1;
     isBarMoving = true;
     return barDistance;
 }
 
 void PlayLayer::moveBarToRightPosition() {
-    const float H = visibleSize.height, A = CallBack::_adHeight;
+    const float H = visibleSize.height, A = gameWide().adHeight;
     const float y = rowScreenY(lowestRow);
     const float target = suitableBarY(*this, y);
     const bool needed = y < H * 0.5f - 183 + A || y > H * 0.5f + 274.5f + A || target == barTopY;
@@ -459,7 +465,7 @@ constexpr float kTransparentReach = 45.75f;
 }  // namespace
 
 ov::Vec2 PlayLayer::cannonOrigin() const {
-    return bar->convertToNodeSpace({360.0f, visibleSize.height * 0.5f - 427.0f + CallBack::_adHeight});
+    return bar->convertToNodeSpace({360.0f, visibleSize.height * 0.5f - 427.0f + gameWide().adHeight});
 }
 
 bool PlayLayer::isValidTouch(const ov::Vec2& touch, const ov::Vec2& origin) const { return touch.y >= origin.y + 91.5f; }
@@ -643,7 +649,7 @@ void PlayLayer::breakTransparent(const RowCol& cell, float delay) {
     if (!cell.isInField()) return;
     Bubble* b = board[cell.row][cell.col];
     if (!b || b->getBType() != B_TRANSPARENT) return;
-    b->explodeBubble(delay, true);
+    b->explodeBubble(*this, delay, true);
     board[cell.row][cell.col] = nullptr;
     brokeTransparent = true;
 }
@@ -711,18 +717,18 @@ void PlayLayer::handleCollision() {
         shot->setRowCol(cell);
         shot->setPosition(snapped);
         if (Bubble* occupant = board[cell.row][cell.col]; occupant && occupant != shot) {
-            if (occupant->getBType() == B_TRANSPARENT) occupant->explodeBubble(0.02f, false);
+            if (occupant->getBType() == B_TRANSPARENT) occupant->explodeBubble(*this, 0.02f, false);
         }
         board[cell.row][cell.col] = shot;
     };
     auto burstShot = [&](float delay) {
-        shot->explodeBubble(delay, false);
+        shot->explodeBubble(*this, delay, false);
         if (board[cell.row][cell.col] == shot) board[cell.row][cell.col] = nullptr;
     };
     auto clusterAt = [&](const RowCol& from, BUBBLE_TYPE kind) {
-        const std::vector<RowCol> group = BubbleManager::getLinkedSameTypeBubble(from, kind);
+        const std::vector<RowCol> group = BubbleManager::getLinkedSameTypeBubble(*this, from, kind);
         if (group.size() > 2) {
-            BubbleManager::explodeBubbleList(group, kind);
+            BubbleManager::explodeBubbleList(*this, group, kind);
             return true;
         }
         adjustAddBubble(cell);
@@ -733,35 +739,35 @@ void PlayLayer::handleCollision() {
     bool match = false;
     if (targetKind == B_LIGHTING || targetKind == B_SUPER || targetKind == B_BOMB || targetKind == B_FIRE) {
         switch (targetKind) {
-        case B_LIGHTING: match = BubbleManager::explodeSameRowBubble(target); break;
+        case B_LIGHTING: match = BubbleManager::explodeSameRowBubble(*this, target); break;
         case B_SUPER:
             isSkullActive = false;
-            match = BubbleManager::explodeBubbleList(BubbleManager::getSameTypeBubble(cell, shotKind), shotKind);
+            match = BubbleManager::explodeBubbleList(*this, BubbleManager::getSameTypeBubble(*this, cell, shotKind), shotKind);
             break;
-        case B_BOMB: match = BubbleManager::bombBubble(target); break;
-        default: match = BubbleManager::explodeSameColBubble(target); break;
+        case B_BOMB: match = BubbleManager::bombBubble(*this, target); break;
+        default: match = BubbleManager::explodeSameColBubble(*this, target); break;
         }
         burstShot(0.02f);
-        if (target.isInField() && board[target.row][target.col]) BubbleManager::removeBubble(target, 0.02f, false);
+        if (target.isInField() && board[target.row][target.col]) BubbleManager::removeBubble(*this, target, 0.02f, false);
     } else {
         switch (shotKind) {
         case B_LIGHTING:
-            match = BubbleManager::explodeSameRowBubble(cell);
+            match = BubbleManager::explodeSameRowBubble(*this, cell);
             burstShot(0);
             break;
         case B_BOMB:
-            match = BubbleManager::bombBubble(cell);
+            match = BubbleManager::bombBubble(*this, cell);
             burstShot(0);
             break;
         case B_FIRE:
-            match = BubbleManager::explodeSameColBubble(cell);
+            match = BubbleManager::explodeSameColBubble(*this, cell);
             burstShot(0);
             break;
         case B_SUPER:
             if (targetBubble && isSuperShotTarget(targetKind)) {
                 isSkullActive = false;
                 const auto kind = static_cast<BUBBLE_TYPE>(targetKind);
-                match = BubbleManager::explodeBubbleList(BubbleManager::getSameTypeBubble(target, kind), kind);
+                match = BubbleManager::explodeBubbleList(*this, BubbleManager::getSameTypeBubble(*this, target, kind), kind);
             }
             burstShot(0);
             break;
@@ -785,8 +791,8 @@ void PlayLayer::handleCollision() {
     bool won = false;
     if (match || brokeTransparent) {
         if (match) comboCount += 1;
-        BubbleManager::signLinkedBubble();
-        BubbleManager::fallUnlinkedBubbleList();
+        BubbleManager::signLinkedBubble(*this);
+        BubbleManager::fallUnlinkedBubbleList(*this);
         if (candyCount == 0)
             won = true;
         else
@@ -811,7 +817,7 @@ void PlayLayer::handleCollision() {
     } else {
         // Won: the field falls and the shots left fly off as bonus bubbles.
         gameState = GS_WON;
-        BubbleManager::fallAllBubbleList();
+        BubbleManager::fallAllBubbleList(*this);
         cannon->removeWaitBall();
         schedule([this](float dt) { tryShootAllBall(dt); }, "tryShootAllBall", 0);
     }
@@ -821,7 +827,7 @@ void PlayLayer::handleCollision() {
     brokeTransparent = false;
     if (comboCount >= 3) {
         SoundManager::playCombo();
-        EffectManager::showComboEffect(bar->convertToNodeSpace({360.0f, 426.5f}));
+        EffectManager::showComboEffect(this, bar->convertToNodeSpace({360.0f, 426.5f}));
     }
 }
 
@@ -833,7 +839,7 @@ void PlayLayer::adjustCollision() {
     std::vector<RowCol> cells = BubbleManager::getAround(cell);
     cells.insert(cells.begin(), cell);
     for (const RowCol& c : cells)
-        if (Bubble* b = board[c.row][c.col]; b && !isStoneType(b->getBType())) b->showCollisionEffect();
+        if (Bubble* b = board[c.row][c.col]; b && !isStoneType(b->getBType())) b->showCollisionEffect(*this);
     adjustAddBubble(cell);
 }
 
@@ -841,7 +847,7 @@ void PlayLayer::tryShootAllBall(float dt) {
     (void)dt;
     if (fallingCount != 0) return;
     unschedule("tryShootAllBall");
-    BubbleManager::shootAllBulletList();
+    BubbleManager::shootAllBulletList(*this);
 }
 
 // ---- Keyboard and gamepad ------------------------------------------------------------------------------------
@@ -917,7 +923,7 @@ void PlayLayer::onKeyReleased(ov::KeyCode code, ov::Event* event) {
         return false;
     };
     if (holdsShop(this) || (getParent() && holdsShop(getParent()))) return;
-    PopManager::pauseGame();
+    playExits().pauseGame(this);
 }
 
 // ---- Score, shots, candies -----------------------------------------------------------------------------------
@@ -987,11 +993,41 @@ void PlayLayer::showGameOver(GameState state) {
     if (isResultPending) return;
     isResultPending = true;
     gameState = state;
-    ReplayRecorder::resultDecided(this, state == GS_WON);
+    playExits().resultDecided(this, state == GS_WON);
     runAction(ov::Sequence::create(ov::DelayTime::create(0.6f), ov::CallFunc::create([this] {
-        if (GameOver* result = GameOver::create(); result && getParent()) getParent()->addChild(result);
+        playExits().showResult(this);
     })));
 }
+
+// ---- What the bubbles and effects tell the level ---------------------------------------------------------------
+
+ov::Node* PlayLayer::effectLayer() const { return bar; }
+
+int PlayLayer::currentCombo() const { return comboCount; }
+
+ov::Vec2 PlayLayer::shotDirection() const { return flightDirection; }
+
+void PlayLayer::bumpStarted() { bumpCount += 1; }
+
+void PlayLayer::bumpEnded() { bumpCount -= 1; }
+
+void PlayLayer::skullBurst(const RowCol& cell, BUBBLE_TYPE kind) {
+    if (isSkullActive) BubbleManager::generateBubble(*this, cell, kind);
+}
+
+std::optional<float> PlayLayer::fallTargetY() const {
+    if (!bar || !cannon || !cannon->getParent()) return std::nullopt;
+    const ov::Vec2 world = cannon->getParent()->convertToWorldSpace(cannon->getPosition());
+    return bar->convertToNodeSpace(world).y;
+}
+
+int PlayLayer::fallLanded() { return fallingCount -= 1; }
+
+ov::Node* PlayLayer::candyLayer() { return this; }
+
+void PlayLayer::candyCollected() { candyCount -= 1; }
+
+void PlayLayer::candyArrived() { updateCandyNumber(); }
 
 void PlayLayer::adjustAddBubble(const RowCol& cell) { lowestRow = std::max(lowestRow, cell.row); }
 
@@ -1138,7 +1174,7 @@ bool PlayLayer::saveData() {
     ov::FileUtils& files = ov::FileUtils::instance();
     const std::string path = files.writablePath() + std::to_string(level + 1) + ".b";
     const bool ok = files.readString(path) == StringUtil::encodeData(text.c_str());
-    LevelEditor::levelSaved(level + 1, path, ok);
+    playExits().levelSaved(level + 1, path, ok);
     return ok;
 }
 

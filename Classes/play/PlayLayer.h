@@ -5,6 +5,7 @@
 #include "presentation/BoardArt.h"
 #include "play/Bubble.h"
 #include "play/MyPathPoint.h"
+#include "play/PlayScreenEvents.h"
 #include "economy/PropBasket.h"
 #include "board/RowCol.h"
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 class Cannon;
+class ShoppingLayer;
 namespace ov {
 class Touch;
 class Event;
@@ -36,11 +38,14 @@ enum GameState : int32_t {
     GS_WON = 6,      // the level is won
 };
 
-/// The running level. The board model, bubbles, effects and pop-ups read and write its members directly.
-class PlayLayer : public ov::Layer {
+/// The running level. The board operations, the cannon and the result screen and pop-ups it opens get it handed
+/// and read and write its members; its bubbles and effects see it only as PlayScreenEvents.
+class PlayLayer : public ov::Layer, public PlayScreenEvents {
 public:
     /// A new scene holding a new play layer for the current level.
     static ov::Scene* createScene();
+    /// The play layer `scene` holds (a play scene's one child layer), or nullptr for any other node.
+    static PlayLayer* inScene(ov::Node* scene);
     /// Builds the screen and the field; false only when the base layer fails.
     bool init() override;
     /// Fills the field from the current level's file.
@@ -101,7 +106,7 @@ public:
     /// Stores the score as encoded text.
     void setScore(int score);
     /// Adds points to the score.
-    void addScore(int n);
+    void addScore(int n) override;
     /// Score over fullScore.
     float calculateStarValue(int score) const;
     /// Every frame: counts the shown score up toward the real one and moves the star bar.
@@ -120,6 +125,32 @@ public:
     void adjustRemoveBubble();
     /// Puts the props bought or handed out by a closed shop into effect.
     void callBackAfterShopping();
+    /// Makes `shop` hand its props back to this level when it closes (callBackAfterShopping 0.3 s later).
+    void handsBackFrom(ShoppingLayer* shop);
+
+    // ---- What the bubbles and effects tell the level (PlayScreenEvents) ----
+    /// The bar.
+    ov::Node* effectLayer() const override;
+    /// comboCount.
+    int currentCombo() const override;
+    /// flightDirection.
+    ov::Vec2 shotDirection() const override;
+    /// One more bump running (bumpCount).
+    void bumpStarted() override;
+    /// One bump fewer running.
+    void bumpEnded() override;
+    /// New bubbles grow from the skull's cell while isSkullActive.
+    void skullBurst(const RowCol& cell, BUBBLE_TYPE kind) override;
+    /// The cannon's height in the bar's space; none without a bar or a placed cannon.
+    std::optional<float> fallTargetY() const override;
+    /// One bubble fewer falling (fallingCount), which is returned.
+    int fallLanded() override;
+    /// This layer.
+    ov::Node* candyLayer() override;
+    /// One candy fewer on the field (candyCount).
+    void candyCollected() override;
+    /// The candy counter shows the candies collected.
+    void candyArrived() override;
 
     // ---- Props in play ----
     /// Whether a prop may be used on the current ready bubble.
@@ -249,6 +280,3 @@ private:
     void editSelectPalette(const ov::Vec2& location);
     void editSetShots(int shots);
 };
-
-/// The running level, or nullptr when no play screen exists.
-extern PlayLayer* playLayer;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/BoardArt.h"
+#include "base/GameWide.h"
 
 #include "presentation/ReduceMotion.h"
 
@@ -35,15 +36,13 @@ void ArtSprite::setPicture(const std::string& frame) {
         setSpriteFrame(f);
         if (keep.width > 0 && keep.height > 0) setContentSize(keep);
     } else {
-        static std::set<std::string> reported;
-        if (reported.insert(frame).second) ov::logLine("Sprite: no sprite frame named '%s'", frame.c_str());
+        if (gameWide().missingFrames.insert(frame).second) ov::logLine("Sprite: no sprite frame named '%s'", frame.c_str());
     }
 }
 
 ov::ParticleSystem* createBurst(const std::string& file) {
     if (!ov::FileUtils::instance().isFileExist(file)) {
-        static std::set<std::string> reported;
-        if (reported.insert(file).second) ov::logLine("Particles: no description file '%s'; burst not shown", file.c_str());
+        if (gameWide().missingBursts.insert(file).second) ov::logLine("Particles: no description file '%s'; burst not shown", file.c_str());
         return nullptr;
     }
     ov::ParticleSystem* burst = ov::ParticleSystem::create(file);

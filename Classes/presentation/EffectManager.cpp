@@ -2,7 +2,6 @@
 #include "presentation/EffectManager.h"
 
 #include "presentation/Number.h"
-#include "play/PlayLayer.h"
 
 #include "actions/Action.h"
 #include "core/Log.h"
@@ -14,27 +13,28 @@
 
 namespace {
 
-// The node the level's effects hang on, so they scroll with the field; nullptr (with a log line) when no
-// level is running or its field is not built.
-ov::Node* levelBar(const char* effect) {
-    if (!playLayer) {
+// The node the level's effects hang on, so they scroll with the field; nullptr (with a log line) when there is
+// no level or its field is not built.
+ov::Node* levelBar(const EffectTarget* level, const char* effect) {
+    if (!level) {
         ov::logLine("EffectManager: %s without a running level", effect);
         return nullptr;
     }
-    if (!playLayer->bar) ov::logLine("EffectManager: %s before the level's field exists", effect);
-    return playLayer->bar;
+    ov::Node* bar = level->effectLayer();
+    if (!bar) ov::logLine("EffectManager: %s before the level's field exists", effect);
+    return bar;
 }
 
-void comboBonusStep(const ov::Vec2& position) {
+void comboBonusStep(EffectTarget* level, const ov::Vec2& position) {
     // The counter is read again now, at the end of the banner: shots resolved meanwhile count.
-    ov::Node* bar = levelBar("combo bonus");
+    ov::Node* bar = levelBar(level, "combo bonus");
     if (!bar) return;
-    const int bonus = EffectManager::comboBonus(playLayer->comboCount);
+    const int bonus = EffectManager::comboBonus(level->currentCombo());
     ov::Node* digits = Number::getInstance()->convert("number_5", bonus, Number::GRAVITY_CENTER);
     digits->setPosition(position);
     digits->setScale(1.2f);
     bar->addChild(digits);
-    playLayer->addScore(bonus);
+    level->addScore(bonus);
     digits->runAction(ov::Sequence::create(ov::MoveBy::create(0.6f, {0, 50}), ov::RemoveSelf::create()));
 }
 
@@ -77,14 +77,14 @@ ov::Vec2 clearSpotFor(const ov::Node* bar, const ov::Node* digits, ov::Vec2 at) 
 
 }  // namespace
 
-void EffectManager::showScoreEffect(const ov::Vec2& position, int score) {
-    if (!playLayer) {
-        levelBar("score pop-up");
+void EffectManager::showScoreEffect(EffectTarget* level, const ov::Vec2& position, int score) {
+    if (!level) {
+        levelBar(level, "score pop-up");
         return;
     }
     // The points count when the pop-up starts, not when it ends (and even when there is nothing to draw on).
-    playLayer->addScore(score);
-    ov::Node* bar = levelBar("score pop-up");
+    level->addScore(score);
+    ov::Node* bar = levelBar(level, "score pop-up");
     if (!bar) return;
     ov::Node* digits = Number::getInstance()->convert("number_5", score, Number::GRAVITY_CENTER);
     digits->setName(kScorePopUp);
@@ -95,24 +95,25 @@ void EffectManager::showScoreEffect(const ov::Vec2& position, int score) {
     digits->runAction(ov::Sequence::create(ov::MoveBy::create(0.8f, {0, 20}), ov::RemoveSelf::create()));
 }
 
-void EffectManager::showComboEffect(const ov::Vec2& position) {
-    ov::Node* bar = levelBar("combo banner");
+void EffectManager::showComboEffect(EffectTarget* level, const ov::Vec2& position) {
+    ov::Node* bar = levelBar(level, "combo banner");
     if (!bar) return;
     ov::Sprite* banner = ov::Sprite::createWithSpriteFrameName("combo.png");
     banner->setPosition(position);
     bar->addChild(banner);
 
-    ov::Node* count = Number::getInstance()->convert("number_4", playLayer->comboCount, Number::GRAVITY_CENTER);
+    ov::Node* count = Number::getInstance()->convert("number_4", level->currentCombo(), Number::GRAVITY_CENTER);
     count->setPosition(banner->getContentSize().width, 0);
     count->setCascadeOpacityEnabled(true);
     banner->addChild(count);
     banner->setCascadeOpacityEnabled(true);  // fading the word fades the number with it
 
     // The bonus step runs before the banner removes itself: removal cleans the banner up, which stops its
-    // actions, so a step placed after it would never run.
+    // actions, so a step placed after it would never run. The banner hangs on the level's own layer, so the level
+    // is still there whenever the step runs.
     banner->runAction(ov::Sequence::create(ov::ScaleTo::create(0.4f, 1.2f), ov::ScaleTo::create(0.4f, 0.8f),
                                            ov::FadeOut::create(0.2f),
-                                           ov::CallFunc::create([position] { comboBonusStep(position); }),
+                                           ov::CallFunc::create([level, position] { comboBonusStep(level, position); }),
                                            ov::RemoveSelf::create()));
 }
 

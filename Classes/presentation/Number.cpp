@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/Number.h"
 
+#include "persistence/DataManager.h"
+#include "base/GameWide.h"
+
 #include "core/Log.h"
 #include "render/Sprite.h"
 
@@ -60,16 +63,15 @@ ov::SpriteFrame* NumberSeries::at(int index) const {
 
 // ---- Number ----
 
-Number* Number::sharedNumber = nullptr;
 
 Number* Number::getInstance() {
-    if (!sharedNumber) sharedNumber = new Number();
-    return sharedNumber;
+    std::shared_ptr<Number>& shared = gameWide().digits;
+    if (!shared) shared = std::shared_ptr<Number>(new Number(), [](Number* n) { delete n; });
+    return shared.get();
 }
 
 void Number::destroyInstance() {
-    delete sharedNumber;
-    sharedNumber = nullptr;
+    gameWide().digits.reset();
 }
 
 bool Number::loadNumber(const char* name, const char* format, int start) {
@@ -140,3 +142,5 @@ ov::Node* Number::convert(const char* name, int value, _gravity gravity) {
     }
     return node;
 }
+
+void loadDigitFont(const char* name, const char* format) { Number::getInstance()->loadNumber(name, format, 0); }

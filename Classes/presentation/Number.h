@@ -62,9 +62,6 @@ public:
     /// a series without all ten frames or a negative value logs one line (once per cause) and gives an empty node.
     ov::Node* convert(const char* name, int value, _gravity gravity);
 
-    /// The instance that getInstance returns (nullptr before the first call).
-    static Number* sharedNumber;
-
 private:
     Number() = default;
     ~Number() = default;

@@ -1,39 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/ReduceMotion.h"
 
-#include <map>
+#include "base/GameWide.h"
 
-namespace {
-
-struct State {
-    bool on = false;
-    int nextId = 1;
-    std::map<int, std::function<void(bool)>> listeners;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
-
-}  // namespace
-
-bool ReduceMotion::isOn() { return state().on; }
+bool ReduceMotion::isOn() { return gameWide().reduceMotion; }
 
 void ReduceMotion::setOn(bool on) {
-    State& s = state();
-    if (s.on == on) return;
-    s.on = on;
+    GameWide& g = gameWide();
+    if (g.reduceMotion == on) return;
+    g.reduceMotion = on;
     // A copy: a listener may add or remove listeners while it is told.
-    const auto listeners = s.listeners;
+    const auto listeners = g.reduceMotionListeners;
     for (const auto& [id, listener] : listeners) listener(on);
 }
 
 int ReduceMotion::addListener(std::function<void(bool)> listener) {
-    State& s = state();
-    const int id = s.nextId++;
-    s.listeners[id] = std::move(listener);
+    GameWide& g = gameWide();
+    const int id = g.reduceMotionNextId++;
+    g.reduceMotionListeners[id] = std::move(listener);
     return id;
 }
 
-void ReduceMotion::removeListener(int id) { state().listeners.erase(id); }
+void ReduceMotion::removeListener(int id) { gameWide().reduceMotionListeners.erase(id); }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/SoundManager.h"
+#include "base/GameWide.h"
 
 #include "persistence/DataManager.h"
 
@@ -64,10 +65,7 @@ void note(const char* cue) {
 }
 
 // The frame each effect file last started in.
-std::unordered_map<std::string, uint64_t>& lastStarts() {
-    static std::unordered_map<std::string, uint64_t> frames;
-    return frames;
-}
+std::unordered_map<std::string, uint64_t>& lastStarts() { return gameWide().effectStarts; }
 
 // True when `file` may start now (and marks it started); false while its spacing since the last start runs.
 bool mayStart(const std::string& file, uint64_t spacing) {
@@ -101,7 +99,7 @@ float SoundManager::musicVolume() { return kMusicVolume; }
 
 void SoundManager::forgetRecentStarts() { lastStarts().clear(); }
 
-bool SoundManager::hasPreLoad = false;
+bool& SoundManager::hasPreLoad = gameWide().soundsPreloaded;
 const char* const SoundManager::kBackgroundMusic = "audio/background_music.mp3";
 
 const std::vector<std::string>& SoundManager::effectFiles() {
@@ -113,10 +111,7 @@ const std::vector<std::string>& SoundManager::effectFiles() {
     return files;
 }
 
-std::vector<std::string>& SoundManager::playedCues() {
-    static std::vector<std::string> cues;
-    return cues;
-}
+std::vector<std::string>& SoundManager::playedCues() { return gameWide().playedCues; }
 
 void SoundManager::playBackGroundMusicNormal() {
     if (!DataManager::getInstance()->getMusic()) return;

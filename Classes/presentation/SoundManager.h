@@ -61,7 +61,7 @@ public:
     /// Preloads every effect and the background music, once per process.
     static void preLoad();
     /// Set once preLoad has run; later calls return at once.
-    static bool hasPreLoad;
+    static bool& hasPreLoad;
 
     /// The background music file.
     static const char* const kBackgroundMusic;

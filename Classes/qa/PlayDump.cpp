@@ -3,10 +3,9 @@
 
 #include "play/BubbleManager.h"
 #include "play/Cannon.h"
-#include "shell/CallBack.h"
+#include "base/Router.h"
 #include "persistence/DataManager.h"
 #include "screens/LevelSelectScene.h"
-#include "shell/Loading.h"
 #include "play/PlayLayer.h"
 #include "economy/PropBasket.h"
 #include "screens/StartScene.h"
@@ -30,6 +29,9 @@
 
 namespace {
 
+// The loading screen, by the name the shell gives its layer.
+bool isLoadingScreen(const ov::Node* node) { return node->getName() == kLoadingScreenName; }
+
 // Name of the screen the running scene shows, from the layer it holds.
 const char* sceneName() {
     ov::Scene* scene = ov::Director::instance().getRunningScene();
@@ -38,7 +40,7 @@ const char* sceneName() {
         if (dynamic_cast<PlayLayer*>(child)) return "play";
         if (dynamic_cast<StartScene*>(child)) return "title";
         if (dynamic_cast<LevelSelectScene*>(child)) return "map";
-        if (dynamic_cast<Loading*>(child)) return "loading";
+        if (isLoadingScreen(child)) return "loading";
     }
     return "other";
 }
@@ -50,17 +52,20 @@ void PlayDump::startOnFirstFrame(int level) {
     ov::Director::instance().runOnMainThread([level] { startLevel(level); });
 }
 
-void PlayDump::startLevel(int level, bool refuseBroken) {
+PlayLayer* PlayDump::startLevel(int level, bool refuseBroken) {
     DataManager::getInstance()->setCurrentLevel(level - 1);
-    auto show = [](ov::Scene* scene) {
+    PlayLayer* shown = nullptr;
+    auto show = [&shown](ov::Scene* scene) {
+        shown = PlayLayer::inScene(scene);
         ov::Director& director = ov::Director::instance();
         if (director.getRunningScene())
             director.replaceScene(scene);
         else
             director.runScene(scene);
     };
-    if (refuseBroken) CallBack::getInstance()->toPlayScene(show);
+    if (refuseBroken) router().toPlayScene(show);
     else show(PlayLayer::createScene());
+    return shown;
 }
 
 // ---- Economy and widgets: coins, prop baskets, open pop-ups, touchable widgets --------------------------------
@@ -147,7 +152,7 @@ void writeEconomyState(DumpWriter& w) {
                 continue;
             }
             const bool screen = dynamic_cast<StartScene*>(child) || dynamic_cast<LevelSelectScene*>(child) ||
-                                dynamic_cast<Loading*>(child);
+                                isLoadingScreen(child);
             if (screen) continue;
             if (dynamic_cast<ov::Layer*>(child)) candidates.push_back(child);
         }
@@ -193,7 +198,7 @@ std::string PlayDump::stateJson() {
     w.StartObject();
     w.Key("scene");
     w.String(sceneName());
-    PlayLayer* pl = std::strcmp(sceneName(), "play") == 0 ? playLayer : nullptr;
+    PlayLayer* pl = PlayLayer::inScene(ov::Director::instance().getRunningScene());
     if (pl) {
         w.Key("gameState");
         w.Int(pl->gameState);

@@ -7,6 +7,7 @@
 namespace ov {
 class ScriptRunner;
 }
+class PlayLayer;
 
 /// Static QA operations.
 class PlayDump {
@@ -16,9 +17,10 @@ public:
 
     /// Presents the play screen of level `level` (1 to MAX_LEVEL) on the first frame (the desktop's --level N).
     static void startOnFirstFrame(int level);
-    /// Sets the current level to `level` - 1 (memory only) and replaces the running scene by its play screen;
-    /// with `refuseBroken`, a level that cannot be loaded shows the map and its message instead.
-    static void startLevel(int level, bool refuseBroken = true);
+    /// Sets the current level to `level` - 1 (memory only) and replaces the running scene by its play screen, which
+    /// is returned; with `refuseBroken`, a level that cannot be loaded shows the map and its message instead (and
+    /// nullptr is returned).
+    static PlayLayer* startLevel(int level, bool refuseBroken = true);
     /// The play state as one JSON document (see docs/qa-dump.md).
     static std::string stateJson();
     /// Writes stateJson() to `path`; false when it cannot be written.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "qa/ScreenCommands.h"
 
-#include "shell/CallBack.h"
+#include "base/Router.h"
 #include "persistence/DataManager.h"
 #include "economy/MyCoins.h"
 #include "screens/PopManager.h"
@@ -41,7 +41,7 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
                 DataManager* data = DataManager::getInstance();
                 data->setBestLevel(std::max(data->getBestLevel(), level - 1));
                 data->setCurrentLevel(level - 1);
-                CallBack::getInstance()->toPlayScene([](ov::Scene* s) {
+                router().toPlayScene([](ov::Scene* s) {
                     ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s));
                 });
                 return Runner::Outcome{};

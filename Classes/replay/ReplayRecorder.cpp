@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "replay/ReplayRecorder.h"
+#include "base/GameWide.h"
 
-#include "shell/CallBack.h"
 #include "play/Cannon.h"
 #include "persistence/DataManager.h"
 #include "shell/GameVersion.h"
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "persistence/LevelData.h"
 #include "play/PlayLayer.h"
 
@@ -19,11 +19,10 @@
 #include <filesystem>
 #include <regex>
 
-namespace {
-
 namespace fs = std::filesystem;
 
-struct State {
+// What the recorder keeps for the process: the attempt it follows and the replay it plays.
+struct ReplayRecorderState {
     bool writing = false;
 
     // The attempt being followed.
@@ -48,9 +47,14 @@ struct State {
     std::function<void(const Replay&)> endListener;
 };
 
+namespace {
+
+using State = ReplayRecorderState;
+
 State& state() {
-    static State s;
-    return s;
+    std::shared_ptr<State>& shared = gameWide().replay;
+    if (!shared) shared = std::make_shared<State>();
+    return *shared;
 }
 
 float oneFrame() { return static_cast<float>(ov::Director::instance().getAnimationInterval()); }
@@ -187,7 +191,7 @@ bool startPlayback(uint64_t frame) {
         const float w = d.getFrameSize().width;
         d.setFrameSize({w, w * r.start.viewHeight / d.getDesignResolution().width});
     }
-    CallBack::_adHeight = r.start.adHeight;
+    gameWide().adHeight = r.start.adHeight;
     ReplayRecorder::setRandomState(r.randomState);
     s.started = true;
     s.base = frame;
@@ -314,7 +318,7 @@ void ReplayRecorder::attemptBegins(PlayLayer* layer) {
     r.start.levelStars = std::clamp(data->getStarByLevel(level), 0, 3);
     r.start.bestLevel = std::clamp(data->getBestLevel(), 0, 209);
     r.start.viewHeight = ov::Director::instance().getVisibleSize().height;
-    r.start.adHeight = CallBack::_adHeight;
+    r.start.adHeight = gameWide().adHeight;
     s.layer = layer;
     s.active = true;
     s.anchored = false;

@@ -2,9 +2,9 @@
 #include "screens/GameOver.h"
 
 
-#include "shell/CallBack.h"
+#include "base/Router.h"
 #include "persistence/DataManager.h"
-#include "screens/DialogKeys.h"
+#include "presentation/DialogKeys.h"
 #include "screens/LevelSelectScene.h"
 #include "play/PlayLayer.h"
 #include "screens/PopManager.h"
@@ -35,7 +35,17 @@ struct StarPlace {
 const StarPlace kStars[3] = {{0.23f, 1.28f, -22}, {0.50f, 1.34f, 0}, {0.77f, 1.28f, 22}};
 }  // namespace
 
-GameOver* GameOver::create() { return ov::createAuto<GameOver>(); }
+GameOver* GameOver::create(PlayLayer* level) {
+    // The level is known before init, which records its outcome.
+    auto* over = new GameOver();
+    over->play_ = level;
+    if (!over->init()) {
+        over->release();
+        return nullptr;
+    }
+    over->autorelease();
+    return over;
+}
 
 GameOver::~GameOver() { DataManager::getInstance()->saveData(); }
 
@@ -43,7 +53,7 @@ bool GameOver::init() {
     if (!ov::Layer::init()) return false;
     recordOutcome();
     buildLayout();
-    CallBack::getInstance()->clickGameOver();
+    router().clickGameOver();
     return true;
 }
 
@@ -52,16 +62,16 @@ void GameOver::recordOutcome() {
     SoundManager::stopBackgroundMusic();
     PopManager::tippingCnt += 1;
     // The level is over: the back key no longer opens the pause menu over the result.
-    if (playLayer) playLayer->isBackKeyEnabled = false;
+    if (play_) play_->isBackKeyEnabled = false;
 
     // The best score is kept whether the level was won or lost.
     DataManager* data = DataManager::getInstance();
     level = data->getCurrentLevel();
-    score = playLayer ? playLayer->getScore() : 0;
+    score = play_ ? play_->getScore() : 0;
     bestBefore = data->getScoreByLevel(level);
     if (score > bestBefore) data->setScoreByLevel(level, score);
-    won = playLayer && playLayer->gameState == GS_WON;
-    doubled = playLayer && playLayer->isDoubleCoins;
+    won = play_ && play_->gameState == GS_WON;
+    doubled = play_ && play_->isDoubleCoins;
     if (!won) return;  // a failed level changes nothing else
 
     // A win moves the current level on (back to the first after the last) and raises the best level.
@@ -69,7 +79,7 @@ void GameOver::recordOutcome() {
     data->setCurrentLevel(next < DataManager::LEVEL_COUNT ? next : 0);
     if (data->getBestLevel() < next) data->setBestLevel(next);
     // Stars from the star bar: three from 75 %, two from 50 %, else one.
-    const float percent = playLayer->starBar ? playLayer->starBar->getPercent() : 0.0f;
+    const float percent = play_->starBar ? play_->starBar->getPercent() : 0.0f;
     starCount = percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
     // A level keeps the most stars it was ever won with.
     const int old = data->getStarByLevel(level);
@@ -187,7 +197,7 @@ void GameOver::buildLayout() {
     replayButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e != ov::ButtonEvent::Ended || !leave()) return;
         DataManager::getInstance()->setCurrentLevel(level);
-        CallBack::getInstance()->toPlayScene(
+        router().toPlayScene(
             [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
     });
     panel->addChild(replayButton);
@@ -198,7 +208,7 @@ void GameOver::buildLayout() {
         nextButton->setPosition(0.75f * w, 0.22f * h);
         nextButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
             if (e != ov::ButtonEvent::Ended || !leave()) return;
-            CallBack::getInstance()->toPlayScene(
+            router().toPlayScene(
                 [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
         });
         panel->addChild(nextButton);
@@ -226,13 +236,13 @@ bool GameOver::leave() {
     if (leaving) return false;
     leaving = true;
     SoundManager::playClick();
-    if (playLayer && playLayer->bar) {
-        playLayer->bar->removeAllChildren(true);
+    if (play_ && play_->bar) {
+        play_->bar->removeAllChildren(true);
         // The board table points at the bubbles just removed: nothing may reach them until the scene changes.
-        for (auto& row : playLayer->board)
+        for (auto& row : play_->board)
             for (Bubble*& cell : row) cell = nullptr;
-        playLayer->shootingBubble = nullptr;
-        playLayer->pathDots.clear();
+        play_->shootingBubble = nullptr;
+        play_->pathDots.clear();
     }
     return true;
 }

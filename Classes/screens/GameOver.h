@@ -8,11 +8,14 @@
 #include "scene/Scene.h"
 #include "ui/Button.h"
 
+class PlayLayer;
+
 /// The modal layer that closes every level.
 class GameOver : public ov::Layer {
 public:
-    /// A result screen for the level in playLayer; nullptr if init fails.
-    static GameOver* create();
+    /// A result screen for the level `level` has just ended (nullptr: a level that is gone, which scored nothing);
+    /// nullptr if init fails.
+    static GameOver* create(PlayLayer* level);
     /// Records the outcome, then builds the won or failed layout; false only when the base layer fails.
     bool init() override;
 
@@ -46,6 +49,7 @@ private:
     // The first button released leaves the screen; later releases before the scene changes do nothing.
     bool leave();
 
+    PlayLayer* play_ = nullptr;  // the play screen under the result, on the same scene
     ArtSprite* panel = nullptr;
     ArtSprite* light = nullptr;
     ov::Button* replayButton = nullptr;

@@ -2,12 +2,11 @@
 #include "screens/LevelSelectScene.h"
 
 #include "presentation/BoardArt.h"
-#include "shell/CallBack.h"
+#include "base/Router.h"
 #include "persistence/DataManager.h"
 #include "economy/MyCoins.h"
 #include "presentation/ReduceMotion.h"
 #include "presentation/SoundManager.h"
-#include "shell/Tool.h"
 
 #include "actions/Action.h"
 #include "input/EventDispatcher.h"
@@ -44,7 +43,7 @@ std::string formatted(const char* pattern, int value) {
 }
 
 void toTitle() {
-    CallBack::getInstance()->toStartScene(
+    router().toStartScene(
         [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, s)); });
 }
 
@@ -252,7 +251,7 @@ void LevelSelectScene::selectLevel(int level) {
     button->stopAllActions();
     button->runAction(ov::Sequence::create(ov::ScaleTo::create(0.1f, 1.2f), ov::ScaleTo::create(0.1f, 1.0f),
                                            ov::CallFunc::create([] {
-                                               CallBack::getInstance()->toPlayScene([](ov::Scene* s) {
+                                               router().toPlayScene([](ov::Scene* s) {
                                                    ov::Director::instance().replaceScene(
                                                        ov::TransitionFade::create(0.5f, s));
                                                });
@@ -279,7 +278,7 @@ void LevelSelectScene::update(float dt) {
             container->setPosition(0, static_cast<float>(next));
         }
     }
-    if (coins && !coins->isVisible() && Tool::hasRewardsVideo()) coins->setVisible(true);
+    if (coins && !coins->isVisible() && router().hasRewardsVideo()) coins->setVisible(true);
 }
 
 // ---- Keyboard, wheel and gamepad ----------------------------------------------------------------------------
@@ -328,6 +327,6 @@ void LevelSelectScene::onKeyReleased(ov::KeyCode code, ov::Event* event) {
     }
     // Only the game's back key leaves the map (Escape, Backspace, the Android back button, a gamepad's B).
     if (code != ov::KeyCode::Back) return;
-    CallBack::getInstance()->clickReturn();
+    router().clickReturn();
     toTitle();
 }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "screens/PopManager.h"
+#include "base/GameWide.h"
 
 #include "presentation/BoardArt.h"
 #include "play/BubbleManager.h"
-#include "shell/CallBack.h"
+#include "base/Router.h"
 #include "play/Cannon.h"
 #include "persistence/DataManager.h"
-#include "screens/DialogKeys.h"
+#include "presentation/DialogKeys.h"
 #include "presentation/EffectManager.h"
 #include "screens/LevelSelectScene.h"
 #include "economy/MyCoins.h"
@@ -29,8 +30,8 @@
 #include <memory>
 #include <string>
 
-int PopManager::tippingCnt = 0;
-std::string PopManager::desktopControls;
+int& PopManager::tippingCnt = gameWide().openPopUps;
+std::string& PopManager::desktopControls = gameWide().desktopControls;
 
 // ---- Building blocks shared by every pop-up ------------------------------------------------------------------
 
@@ -149,19 +150,21 @@ ov::Node* screenOf(ov::Node* node) {
     return root;
 }
 
-// Pop-ups over the play screen go onto its scene; with no level running there is nothing to put them on.
-ov::Node* playScene() { return playLayer ? playLayer->getParent() : nullptr; }
+// Pop-ups over the play screen go onto its scene; with no level there is nothing to put them on.
+ov::Node* playScene(PlayLayer* play) { return play ? play->getParent() : nullptr; }
 
 }  // namespace
 
 // ---- Pause menu ----------------------------------------------------------------------------------------------
 
-void PopManager::pauseGame() {
-    ov::Node* scene = playScene();
+// The pop-ups' buttons hold on to the level: they lie on its scene, which goes with it.
+
+void PopManager::pauseGame(PlayLayer* play) {
+    ov::Node* scene = playScene(play);
     if (!scene) return;
     const ov::Size vs = visible();
     const float W = vs.width, H = vs.height;
-    playLayer->isBackKeyEnabled = false;
+    play->isBackKeyEnabled = false;
     tippingCnt += 1;
 
     ov::ColorLayer* overlay = makeOverlay("pauseOverlay", 100);
@@ -188,36 +191,34 @@ void PopManager::pauseGame() {
     makeButton("menu.png", "menu", panel, {pw / 2 + 65, ph / 2 + 125}, [closed](ov::Button*) {
         if (!firstClose(closed)) return;
         SoundManager::playClick();
-        CallBack::getInstance()->toLevelSelectScene([](ov::Scene* s) {
+        router().toLevelSelectScene([](ov::Scene* s) {
             ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, s));
         });
     });
-    makeButton("restart.png", "restart", panel, {pw / 2 + 65, ph / 2}, [closed](ov::Button*) {
+    makeButton("restart.png", "restart", panel, {pw / 2 + 65, ph / 2}, [closed, play](ov::Button*) {
         if (!firstClose(closed)) return;
         SoundManager::playClick();
-        if (playLayer) {
-            // The old level stays on screen through the fade: hold it still and forget the field it no longer
-            // has, so that its per-frame handler never reaches a removed bubble (the back key does not pause it).
-            playLayer->pause();
-            if (playLayer->bar) {
-                playLayer->bar->stopAllActions();
-                playLayer->bar->removeAllChildren(true);
-            }
-            for (auto& row : playLayer->board)
-                for (Bubble*& cell : row) cell = nullptr;
-            playLayer->shootingBubble = nullptr;
-            playLayer->pathDots.clear();
+        // The old level stays on screen through the fade: hold it still and forget the field it no longer
+        // has, so that its per-frame handler never reaches a removed bubble (the back key does not pause it).
+        play->pause();
+        if (play->bar) {
+            play->bar->stopAllActions();
+            play->bar->removeAllChildren(true);
         }
-        CallBack::getInstance()->toPlayScene(
+        for (auto& row : play->board)
+            for (Bubble*& cell : row) cell = nullptr;
+        play->shootingBubble = nullptr;
+        play->pathDots.clear();
+        router().toPlayScene(
             [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
     });
-    auto leave = [closed, panel, overlay, W, H](float exitX) {
+    auto leave = [closed, play, panel, overlay, W, H](float exitX) {
         if (!firstClose(closed)) return;
-        if (playLayer) playLayer->isBackKeyEnabled = true;
+        play->isBackKeyEnabled = true;
         SoundManager::playClick();
         slideAway(panel, overlay, 0.2f, {W / 2 - 20, H / 2}, 0.3f, {exitX, H / 2});
         tippingCnt -= 1;
-        if (playLayer) playLayer->resume();
+        play->resume();
     };
     makeButton("resume.png", "resume", panel, {pw / 2 + 65, ph / 2 - 125}, [leave, W](ov::Button*) { leave(W + 100); });
     makeCloseButton(panel, [leave, W](ov::Button*) { leave(W + 500); });
@@ -228,13 +229,13 @@ void PopManager::pauseGame() {
 
 // ---- Tips ----------------------------------------------------------------------------------------------------
 
-void PopManager::showTip(int level) {
+void PopManager::showTip(PlayLayer* play, int level) {
     switch (level) {
-    case 1: collectionTip(); break;
-    case 2: swapBubbleTip(); break;
-    case 15: yellowStoneTip(); break;
-    case 20: longPressTip(); break;
-    case 44: shieldTip(); break;
+    case 1: collectionTip(play); break;
+    case 2: swapBubbleTip(play); break;
+    case 15: yellowStoneTip(play); break;
+    case 20: longPressTip(play); break;
+    case 44: shieldTip(play); break;
     default: break;
     }
 }
@@ -242,11 +243,11 @@ void PopManager::showTip(int level) {
 namespace {
 
 // The collection and shield tips: a panel sliding in from the left, closed only by its close button.
-ov::NineSliceImage* openPanelTip(const char* name, ov::Size size, ov::Vec2 ribbonAt) {
-    ov::Node* scene = playScene();
+ov::NineSliceImage* openPanelTip(PlayLayer* play, const char* name, ov::Size size, ov::Vec2 ribbonAt) {
+    ov::Node* scene = playScene(play);
     if (!scene) return nullptr;
     const float H = visible().height;
-    playLayer->isBackKeyEnabled = false;
+    play->isBackKeyEnabled = false;
     PopManager::tippingCnt += 1;
     ov::ColorLayer* overlay = makeOverlay(name, 0);
     scene->addChild(overlay);
@@ -256,9 +257,9 @@ ov::NineSliceImage* openPanelTip(const char* name, ov::Size size, ov::Vec2 ribbo
     overlay->addChild(panel);
     panel->runAction(ov::MoveTo::create(0.5f, {360, H / 2}));
     ClosedFlag closed = std::make_shared<bool>(false);
-    makeCloseButton(panel, [closed, panel, overlay, H](ov::Button*) {
+    makeCloseButton(panel, [closed, play, panel, overlay, H](ov::Button*) {
         if (!firstClose(closed)) return;
-        if (playLayer) playLayer->isBackKeyEnabled = true;
+        play->isBackKeyEnabled = true;
         SoundManager::playClick();
         slideAway(panel, overlay, 0, {}, 0.4f, {1080, H / 2});
         PopManager::tippingCnt -= 1;
@@ -267,8 +268,8 @@ ov::NineSliceImage* openPanelTip(const char* name, ov::Size size, ov::Vec2 ribbo
 }
 
 // The pointer tips: an invisible overlay whose first touch anywhere dismisses it (and is consumed).
-ov::ColorLayer* openPointerTip(const char* name) {
-    ov::Node* scene = playScene();
+ov::ColorLayer* openPointerTip(PlayLayer* play, const char* name) {
+    ov::Node* scene = playScene(play);
     if (!scene) return nullptr;
     PopManager::tippingCnt += 1;
     ov::ColorLayer* overlay = ov::ColorLayer::create(ov::Color4B{0, 0, 0, 0});
@@ -293,9 +294,9 @@ ov::ColorLayer* openPointerTip(const char* name) {
 
 }  // namespace
 
-void PopManager::collectionTip() {
+void PopManager::collectionTip(PlayLayer* play) {
     const ov::Size size{650, 550};
-    ov::NineSliceImage* panel = openPanelTip("collectionTip", size, {size.width / 2, size.height});
+    ov::NineSliceImage* panel = openPanelTip(play, "collectionTip", size, {size.width / 2, size.height});
     if (!panel) return;
     const float pw = size.width;
     makeLabel("Level goal", 1.0f, {pw / 2, 400}, panel);
@@ -307,9 +308,9 @@ void PopManager::collectionTip() {
     makeLabel("Collect all the candies \n      to complete the level.", 0.8f, {pw / 2, 160}, panel);
 }
 
-void PopManager::shieldTip() {
+void PopManager::shieldTip(PlayLayer* play) {
     const ov::Size size{650, 450};
-    ov::NineSliceImage* panel = openPanelTip("shieldTip", size, {size.width / 2, 420});
+    ov::NineSliceImage* panel = openPanelTip(play, "shieldTip", size, {size.width / 2, 420});
     if (!panel) return;
     makeLabel("Use", 1.0f, {140, 230}, panel);
     ov::Sprite* shield = ov::Sprite::createWithSpriteFrameName("shield.png");
@@ -321,19 +322,19 @@ void PopManager::shieldTip() {
     panel->addChild(poison);
 }
 
-void PopManager::swapBubbleTip() {
-    ov::ColorLayer* overlay = openPointerTip("swapTip");
+void PopManager::swapBubbleTip(PlayLayer* play) {
+    ov::ColorLayer* overlay = openPointerTip(play, "swapTip");
     if (!overlay) return;
     ov::Sprite* finger = ArtSprite::createWithSpriteFrameName("tip_swap_bubble.png");
-    const ov::Vec2 cannonAt = playLayer->cannon ? playLayer->cannon->getPosition() : ov::Vec2{360, 0};
+    const ov::Vec2 cannonAt = play->cannon ? play->cannon->getPosition() : ov::Vec2{360, 0};
     finger->setPosition(cannonAt + ov::Vec2{-55, 100});
     overlay->addChild(finger);
     finger->runAction(ov::RepeatForever::create(ov::Sequence::create(ov::MoveBy::create(0.8f, {0, 30.5f}),
                                                                      ov::MoveBy::create(0.8f, {0, -30.5f}))));
 }
 
-void PopManager::longPressTip() {
-    ov::ColorLayer* overlay = openPointerTip("longPressTip");
+void PopManager::longPressTip(PlayLayer* play) {
+    ov::ColorLayer* overlay = openPointerTip(play, "longPressTip");
     if (!overlay) return;
     const float H = visible().height;
     ov::Sprite* finger = ArtSprite::createWithSpriteFrameName("tip_finger.png");
@@ -346,12 +347,12 @@ void PopManager::longPressTip() {
     for (ov::Sprite* s : {finger, text}) s->runAction(ov::Sequence::create(ov::DelayTime::create(2.0f), ov::RemoveSelf::create()));
 }
 
-void PopManager::yellowStoneTip() {
-    ov::ColorLayer* overlay = openPointerTip("yellowStoneTip");
+void PopManager::yellowStoneTip(PlayLayer* play) {
+    ov::ColorLayer* overlay = openPointerTip(play, "yellowStoneTip");
     if (!overlay) return;
     ov::Sprite* pointer = ArtSprite::createWithSpriteFrameName("tip_yellow_stone.png");
-    ov::Vec2 at = BubbleManager::getPositionByRowCol(RowCol(playLayer->lowestRow, 2));
-    if (playLayer->bar) at = overlay->convertToNodeSpace(playLayer->bar->convertToWorldSpace(at));
+    ov::Vec2 at = BubbleManager::getPositionByRowCol(RowCol(play->lowestRow, 2));
+    if (play->bar) at = overlay->convertToNodeSpace(play->bar->convertToWorldSpace(at));
     pointer->setPosition(at + ov::Vec2{183, -91.5f});
     overlay->addChild(pointer);
 }
@@ -410,7 +411,9 @@ void PopManager::showLessCoins(ov::Node* node, MyCoins* coins) {
     if (!screen) return;
     const ov::Size vs = visible();
     const float cx = vs.width / 2, cy = vs.height / 2;
-    if (playLayer) playLayer->isBackKeyEnabled = false;
+    // The notice may lie over a level (out of coins in one of its shops): its back key waits for the notice.
+    PlayLayer* play = PlayLayer::inScene(screen);
+    if (play) play->isBackKeyEnabled = false;
     ov::ColorLayer* overlay = nullptr;
     ov::NineSliceImage* panel =
         openCoinDialog(screen, "lessCoins", {650, 350}, "Confirm.png", 1.3f, 0.5f, 8, {360, vs.height + 500}, overlay);
@@ -418,9 +421,9 @@ void PopManager::showLessCoins(ov::Node* node, MyCoins* coins) {
     text->setName("text");
     text->setColor(ov::Color3B{255, 100, 60});
     ClosedFlag closed = std::make_shared<bool>(false);
-    auto leave = [closed, panel, overlay, cx, cy](ov::Button*) {
+    auto leave = [closed, play, panel, overlay, cx, cy](ov::Button*) {
         if (!firstClose(closed)) return;
-        if (playLayer) playLayer->isBackKeyEnabled = true;
+        if (play) play->isBackKeyEnabled = true;
         SoundManager::playClick();
         slideAway(panel, overlay, 0.3f, {cx - 30, cy}, 0.2f, {3 * cx, cy});
     };
@@ -446,7 +449,7 @@ void PopManager::showRewardVideoAddCoin(ov::Node* node, MyCoins* coins) {
     makeButton("tobuyok.png", "watch", panel, {325, 140}, [closed, panel, overlay, cx, cy](ov::Button*) {
         if (!firstClose(closed)) return;
         SoundManager::playClick();
-        CallBack::getInstance()->clickRewardsVideo();
+        router().clickRewardsVideo();
         slideAway(panel, overlay, 0.3f, {cx - 20, cy}, 0.2f, {3 * cx, cy});
     });
     makeCloseButton(panel, [closed, panel, overlay, cy](ov::Button*) {
@@ -542,4 +545,14 @@ void PopManager::toggleMusicSwitch(ov::Button* b) {
         b->loadTextureNormal("music_on.png");
         SoundManager::playBackGroundMusicNormal();
     }
+}
+
+// ---- Coin offers ---------------------------------------------------------------------------------------------
+
+// The offer the coin widget and the prop baskets open (declared with the coin widget, which cannot see the pop-ups).
+void openCoinOffer(ov::Node* node, MyCoins* coins, bool videoReady) {
+    if (videoReady)
+        PopManager::showRewardVideoAddCoin(node, coins);
+    else
+        PopManager::showLessCoins(node, coins);
 }

@@ -12,6 +12,7 @@ class Button;
 class Node;
 }
 class MyCoins;
+class PlayLayer;
 
 /// Static pop-up operations; every pop-up is an overlay layer built per call and gone when it closes.
 class PopManager {
@@ -19,26 +20,29 @@ public:
     PopManager() = delete;
 
     /// Pop-ups open over the play screen; tips and the pre-level offer wait while it is above 0.
-    static int tippingCnt;
+    static int& tippingCnt;
     /// The line on mouse, keyboard and gamepad controls the help sheet shows on the desktop (empty: none, as on
     /// a phone). The desktop program's entry sets it.
-    static std::string desktopControls;
+    static std::string& desktopControls;
 
     // ---- Pause, tips and help ----
+    // Each of these opens over the scene of `play`, the running level; with none (nullptr, or a level on no
+    // scene) nothing opens.
+
     /// Opens the tip of a level by its shown number (1, 2, 15, 20, 44); any other number does nothing.
-    static void showTip(int level);
-    /// Opens the pause menu over the running level.
-    static void pauseGame();
+    static void showTip(PlayLayer* play, int level);
+    /// Opens the pause menu over the level.
+    static void pauseGame(PlayLayer* play);
     /// The "Complete condition" panel of level 1; holds the back key off while open.
-    static void collectionTip();
+    static void collectionTip(PlayLayer* play);
     /// The finger over the cannon that shows the swap (level 2); the first touch dismisses it.
-    static void swapBubbleTip();
+    static void swapBubbleTip(PlayLayer* play);
     /// The pointer at a yellow stone (level 15); the first touch dismisses it.
-    static void yellowStoneTip();
+    static void yellowStoneTip(PlayLayer* play);
     /// The long-press hint (level 20); the first touch dismisses it.
-    static void longPressTip();
+    static void longPressTip(PlayLayer* play);
     /// The shield-against-skull panel of level 44; holds the back key off while open.
-    static void shieldTip();
+    static void shieldTip(PlayLayer* play);
     /// The help sheet over the screen of `layer` (added to its parent); touches neither the count nor the back key.
     static void showHelp(ov::Node* layer);
     /// The sound switch's button: flips the stored switch (the click sounds only while turning it off) and its picture.
@@ -49,7 +53,8 @@ public:
     static void toggleMotionSwitch(ov::Button* button);
 
     // ---- Coin offers and the daily reward ----
-    /// The "Coins runs out!" notice over the screen of `node`; the back key stays off until it closes.
+    /// The "Coins runs out!" notice over the screen of `node`; a level on that screen keeps its back key off until
+    /// the notice closes.
     static void showLessCoins(ov::Node* node, MyCoins* coins);
     /// The offer of 50 coins for a rewarded video; the coins come when the host reports the video watched.
     static void showRewardVideoAddCoin(ov::Node* node, MyCoins* coins);

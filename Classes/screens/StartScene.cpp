@@ -2,12 +2,12 @@
 #include "screens/StartScene.h"
 
 #include "presentation/BoardArt.h"
-#include "shell/CallBack.h"
+#include "base/GameWide.h"
+#include "base/Router.h"
 #include "persistence/DataManager.h"
 #include "persistence/GameClock.h"
 #include "screens/PopManager.h"
 #include "presentation/SoundManager.h"
-#include "shell/Tool.h"
 
 #include "actions/Action.h"
 #include "input/EventDispatcher.h"
@@ -90,7 +90,7 @@ bool StartScene::init() {
     keys->onKeyReleased = [this](ov::KeyCode code, ov::Event* e) { onKeyReleased(code, e); };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, this);
 
-    Tool::showBanner();
+    router().showBanner();
     return true;
 }
 
@@ -112,13 +112,13 @@ void StartScene::secondStage() {
     // The play button grows in, then pulses.
     playButton = frameButton("play.png", "play", [](ov::Button*) {
         SoundManager::playClick();
-        CallBack::getInstance()->clickGameBegin();
-        CallBack::getInstance()->toLevelSelectScene([](ov::Scene* s) {
+        router().clickGameBegin();
+        router().toLevelSelectScene([](ov::Scene* s) {
             ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, s));
         });
     });
     playButton->setScale(0.1f);
-    playButton->setPosition(W / 2, CallBack::_adHeight + 360);
+    playButton->setPosition(W / 2, gameWide().adHeight + 360);
     addChild(playButton);
     ov::Button* play = playButton;
     playButton->runAction(ov::Sequence::create(ov::ScaleTo::create(1.5f, 1.0f), ov::CallFunc::create([play] {
@@ -179,7 +179,7 @@ void StartScene::initGiftAd() {
     giftCountLabel->setPosition(0.5f * bs.width, 0.6f * bs.height);
     bubble->addChild(giftCountLabel);
     auto refresh = [this, gift](float) {
-        const int n = CallBack::getInstance()->getGiftNum();
+        const int n = router().getGiftNum();
         char text[16];
         std::snprintf(text, sizeof text, "%d", n);
         giftCountText = text;
@@ -273,5 +273,5 @@ void StartScene::onTouchEnded(ov::Touch* touch, ov::Event* event) {
 void StartScene::onKeyReleased(ov::KeyCode code, ov::Event* event) {
     (void)event;
     const int key = static_cast<int>(code);
-    if (key == 6 || key == 10) CallBack::getInstance()->exitGame();
+    if (key == 6 || key == 10) router().exitGame();
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shell/CallBack.h"
+#include "base/GameWide.h"
 
 #include "persistence/DataManager.h"
 #include "persistence/LevelData.h"
@@ -20,7 +21,7 @@
 #include <algorithm>
 #include <string>
 
-float CallBack::_adHeight = 0;
+float& CallBack::_adHeight = gameWide().adHeight;
 
 CallBack* CallBack::getInstance() {
     static CallBack* instance = new CallBack();
@@ -119,3 +120,6 @@ void CallBack::rewardsVideoAddCoinFunc() {
 
 int CallBack::getGiftNum() { return Tool::getGiftCount(); }
 bool CallBack::hasRewardsVideo() { return Tool::hasRewardsVideo() != 0; }
+void CallBack::showBanner() { Tool::showBanner(); }
+
+Router& router() { return *CallBack::getInstance(); }

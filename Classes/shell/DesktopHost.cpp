@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shell/DesktopHost.h"
+#include "base/GameWide.h"
 
 #include "persistence/GameClock.h"
 
@@ -46,10 +47,7 @@ const std::map<std::string, std::string>& hostMethods() {
 }  // namespace
 
 namespace {
-std::string& qaPath() {
-    static std::string path;
-    return path;
-}
+std::string& qaPath() { return gameWide().qaDumpPath; }
 }  // namespace
 
 void DesktopHost::setQaFile(const std::string& path) { qaPath() = path; }

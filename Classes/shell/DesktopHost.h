@@ -2,7 +2,7 @@
 #pragma once
 // The desktop program's host: no advertisements, banners, gift wall or rating page; a QA file changes its answers.
 
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 
 #include <set>
 #include <vector>

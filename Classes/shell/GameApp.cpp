@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "shell/GameApp.h"
+#include "base/GameWide.h"
 
 #include "shell/CallBack.h"
 #include "shell/DesktopHost.h"
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "qa/PlayDump.h"
 #include "screens/PopManager.h"
 #include "replay/ReplayRecorder.h"
@@ -16,6 +17,7 @@
 #include "render/TextureCipher.h"
 #include "scene/Director.h"
 
+#include <memory>
 #include <thread>
 
 GameApp::GameApp() {
@@ -88,7 +90,9 @@ void GameApp::requestExit() {
 
 ov::Application* ov::createGameApplication() {
     // The desktop program has no host activity: the desktop host plays its part, as the QA file says.
-    static DesktopHost desktop;
+    std::shared_ptr<DesktopHost>& held = gameWide().desktopHost;
+    if (!held) held = std::make_shared<DesktopHost>();
+    DesktopHost& desktop = *held;
     if (!DesktopHost::qaFile().empty()) desktop.loadQaFile(DesktopHost::qaFile());
     HostBridge::install(&desktop);
     PopManager::desktopControls = "Mouse: press to aim, release to fire. Keys: arrows, Space, Tab, Esc.\n"

@@ -2,7 +2,7 @@
 #pragma once
 // A host for tests: records every call the game makes and answers as told.
 
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 
 #include <map>
 #include <set>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/Tool.h"
+#include "base/GameWide.h"
 
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "replay/ReplayRecorder.h"
 
 #include "actions/Action.h"
@@ -13,9 +14,9 @@
 #include <algorithm>
 #include <cstdio>
 
-int Tool::loadingMsTime = 2000;
-int Tool::adGapSec = 1;
-int Tool::loadingOver = 0;
+int& Tool::loadingMsTime = gameWide().loadingMsTime;
+int& Tool::adGapSec = gameWide().adGapSec;
+int& Tool::loadingOver = gameWide().loadingOver;
 
 namespace {
 
@@ -39,11 +40,8 @@ int callHostInt(const char* method, const char* missingMessage, int fallback) {
     return answer.found ? answer.value : fallback;
 }
 
-// The slots of the toasts that may still be on screen; lives for the process.
-std::deque<int>& slotQueue() {
-    static std::deque<int> slots;
-    return slots;
-}
+// The slots of the toasts that may still be on screen.
+std::deque<int>& slotQueue() { return gameWide().toastSlots; }
 
 std::string toastName(int slot) {
     char name[32];

@@ -16,11 +16,11 @@ public:
     Tool() = delete;
 
     /// How long the loading screen stays, in milliseconds; the host's answer replaces it at start.
-    static int loadingMsTime;
+    static int& loadingMsTime;
     /// Seconds between advertisements as given at start; kept for the host, unused by the game.
-    static int adGapSec;
+    static int& adGapSec;
     /// 1 once the loading screen has ended; every later end-of-loading request is ignored until exitGame.
-    static int loadingOver;
+    static int& loadingOver;
 
     /// Stores `adGapSec` and asks the host for the loading time; the other arguments are accepted and unused.
     static void init(bool debug, const std::string& appId, int channel, const std::string& channelName, int adGapSec,

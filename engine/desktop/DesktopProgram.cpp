@@ -2,6 +2,7 @@
 #include "desktop/DesktopProgram.h"
 
 #include "core/Log.h"
+#include "files/DataDirectoryLock.h"
 #include "files/FileUtils.h"
 #include "desktop/ScriptCommands.h"
 #include "scene/Director.h"
@@ -82,8 +83,9 @@ void addProgramFlags(cli::CommandLine& line, ProgramOptions& out, const std::str
               "(else ~/.config/orbveil/settings.json).\n";
     footer += "\nEnvironment: ORBVEIL_REPORT_STARTUP=1 prints the time from launch to the first presented frame\n"
               "(ORBVEIL_LAUNCH_NS, the launch time from `date +%s%N`, makes it include the process start).\n";
-    footer += "\nExit status: 0 when the run ends well, 1 when it fails (a file that cannot be read, a script line\n"
-              "that fails), 2 on a wrong command line.\n";
+    footer += "\nExit status: 0 when the run ends well (also by Ctrl+C, SIGTERM or SIGHUP, progress saved first), 1\n"
+              "when it fails (a file that cannot be read, a script line that fails, progress that cannot be saved,\n"
+              "another game on the data directory), 2 on a wrong command line.\n";
     app.footer(footer);
 }
 
@@ -151,6 +153,30 @@ std::vector<std::string> resourceCandidates(const std::string& exePath, const st
     return roots;
 }
 
+bool lockDataDirectory(DataDirectoryLock& lock, const std::string& dir) {
+    std::string why;
+    switch (lock.acquire(dir, why)) {
+        case DataDirectoryLock::Result::Busy:
+            std::fprintf(stderr,
+                         "orbveil: another orbveil is running on the data directory %s (or orbveil-data is importing "
+                         "into it); this one does not start: close the other one first, or give this one its own "
+                         "--data-dir\n",
+                         dir.c_str());
+            return false;
+        case DataDirectoryLock::Result::Failed:
+            // No lock file can be made where no save can be written either: the run goes on and says at its end
+            // what it could not save.
+            logLine("orbveil: %s; running without the data directory's lock", why.c_str());
+            return true;
+        case DataDirectoryLock::Result::Held:
+            break;
+    }
+    // Nothing else writes here now: a temporary file is what a write cut short by a kill or a power cut left.
+    for (const std::string& path : removeStaleTemporaries(dir))
+        logLine("orbveil: removed %s, left by a write that was cut short", path.c_str());
+    return true;
+}
+
 int runProgram(int argc, const char* const* argv, const std::string& version, const std::string& sourceDir,
                GameFactory game, const HelpExtras& help, const std::string& buildDir,
                std::function<void(DesktopSettings&)> settingsLoaded) {
@@ -164,6 +190,9 @@ int runProgram(int argc, const char* const* argv, const std::string& version, co
 int runParsedProgram(ProgramOptions opts, const std::string& sourceDir, GameFactory game, const std::string& buildDir,
                      std::function<void(DesktopSettings&)> settingsLoaded) {
     if (!opts.dataDir.empty()) FileUtils::instance().setWritablePath(opts.dataDir);
+    // One game per data directory: a second one would write its progress over the first one's.
+    DataDirectoryLock lock;
+    if (!lockDataDirectory(lock, FileUtils::instance().writablePath())) return 1;
 
     // Resources are found from the executable, never from the current directory: a program started from
     // anywhere shows the same game, and one that finds nothing says so instead of opening a black window.

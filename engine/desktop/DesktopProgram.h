@@ -52,6 +52,12 @@ bool chooseResourceRoot(const std::vector<std::string>& candidates);
 std::vector<std::string> resourceCandidates(const std::string& exePath, const std::string& sourceDir,
                                             const std::string& buildDir);
 
+class DataDirectoryLock;
+
+/// Takes `lock` on the data directory `dir` and then removes the temporary files stale writes left in it. False
+/// (after one message) when another program holds it; a lock that cannot be taken at all is logged and let be.
+bool lockDataDirectory(DataDirectoryLock& lock, const std::string& dir);
+
 /// Makes the game's application object, or returns nullptr when there is no game.
 using GameFactory = Application* (*)();
 

@@ -11,13 +11,34 @@
 #include "render/sdl/SdlFonts.h"
 #include "scene/Director.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <thread>
 
 namespace ov {
+
+namespace {
+// The signal that asked the run to end (0: none yet). The handler only sets it; the frame loop acts on it.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void noteStopSignal(int signal) { gStopSignal = signal; }
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+const char* signalName(int signal) {
+    switch (signal) {
+        case SIGINT: return "SIGINT";
+        case SIGTERM: return "SIGTERM";
+        case SIGHUP: return "SIGHUP";
+        default: return "a signal";
+    }
+}
+}  // namespace
 
 int64_t realtimeNs() {
     timespec ts{};
@@ -120,6 +141,7 @@ int DesktopRunner::run(Application& app) {
 bool DesktopRunner::begin(Application& app) {
     Director& d = Director::instance();
     exitCode_ = 0;
+    stopSignal_ = 0;
     frameCount_ = 0;
     phaseStart_ = std::chrono::steady_clock::now();
     auto fail = [&] {
@@ -186,6 +208,33 @@ bool DesktopRunner::begin(Application& app) {
     if (window_->vsync() && window_->displayHz() > 0) pacer_.setDisplayPeriod(1.0 / window_->displayHz());
     else if (options_.browserLoop) pacer_.setDisplayPeriod(d.getAnimationInterval());
     stopped_ = false;
+    catchStopSignals();
+    return true;
+}
+
+void DesktopRunner::catchStopSignals() {
+    // The browser ends a page its own way; everywhere else Ctrl+C, a kill and a closed terminal end the run the
+    // way the last frame does, so the game's screens save on their way out.
+    if (options_.browserLoop || signalsCaught_) return;
+    gStopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // a save being written when the signal comes goes on undisturbed
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &action, &previousActions_[i]);
+    signalsCaught_ = true;
+}
+
+void DesktopRunner::releaseStopSignals() {
+    if (!signalsCaught_) return;
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &previousActions_[i], nullptr);
+    signalsCaught_ = false;
+}
+
+bool DesktopRunner::stopSignalled() {
+    if (gStopSignal == 0 || !signalsCaught_) return false;
+    stopSignal_ = gStopSignal;
+    stopped_ = true;
     return true;
 }
 
@@ -193,7 +242,7 @@ bool DesktopRunner::frame(Application& app) {
     using clock = std::chrono::steady_clock;
     Director& d = Director::instance();
     auto framesLeft = [&] { return options_.frames < 0 || frameCount_ < options_.frames; };
-    if (stopped_ || d.isEnded() || !framesLeft()) return false;
+    if (stopped_ || d.isEnded() || !framesLeft() || stopSignalled()) return false;
     auto seconds = [] { return std::chrono::duration<double>(clock::now().time_since_epoch()).count(); };
     if (!options_.headless) window_->pollEvents(app);
     if (d.isEnded()) return false;
@@ -218,7 +267,7 @@ bool DesktopRunner::frame(Application& app) {
         // Input is read before every step, also the ones that catch up a late frame: what happened during
         // a step reaches the game in the next one.
         if (i > 0 && !options_.headless) window_->pollEvents(app);
-        if (d.isEnded()) break;
+        if (d.isEnded() || stopSignalled()) break;
         if (scripted_) {
             ScriptRunner::Status s = script_.advance();
             if (s == ScriptRunner::Status::Failed) {
@@ -252,6 +301,7 @@ int DesktopRunner::end(Application& app) {
     }
     app.setViewHost(nullptr);
     shutdown();
+    if (stopSignal_ != 0) std::fprintf(stderr, "orbveil: %s ended the run\n", signalName(stopSignal_));
     return exitCode_;
 }
 
@@ -270,6 +320,9 @@ void DesktopRunner::shutdown() {
         if (d.getRenderer() == renderer_.get()) d.setRenderer(nullptr);
         renderer_.reset();
     }
+    // The screens have saved: the signals go back to what they did before, ahead of the video system's own
+    // handlers, which it takes away as it stops.
+    releaseStopSignals();
     window_->close();
     if (!options_.headless) Audio::instance().setBackend(nullptr);  // closes the device
     window_->stopVideo();  // the window run owns the video system; stopping it also ends its helpers

@@ -10,6 +10,8 @@
 #include "platform/FramePacer.h"
 #include "platform/ScriptRunner.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -55,6 +57,9 @@ public:
     /// Ends a run: the screenshot at exit, then the view and audio; returns the exit code.
     int end(Application& app);
 
+    /// The signal (SIGINT, SIGTERM or SIGHUP) that ended the last run, 0 when none did.
+    int stopSignal() const { return stopSignal_; }
+
     /// The script commands; later work registers more here before run().
     ScriptRunner& script() { return script_; }
 
@@ -94,6 +99,9 @@ private:
     void shutdown();
     void phase(const char* name);
     void installOpenedAudio();
+    void catchStopSignals();
+    void releaseStopSignals();
+    bool stopSignalled();
 
     RunOptions options_;
     ScriptRunner script_;
@@ -105,7 +113,10 @@ private:
     int exitCode_ = 0;
     long frameCount_ = 0;  // game steps run (what --frames counts)
     bool scripted_ = false;
-    bool stopped_ = false;  // the script failed or ended
+    bool stopped_ = false;  // the script failed or ended, or a signal asked to end
+    int stopSignal_ = 0;    // the signal that ended the run
+    bool signalsCaught_ = false;
+    struct sigaction previousActions_[3] {};  // what SIGINT, SIGTERM and SIGHUP did before the run
     FramePacer pacer_;
     std::chrono::steady_clock::time_point phaseStart_{};
     DesktopSettings settings_;

@@ -2,7 +2,7 @@
 #pragma once
 // The host bridge over JNI: calls static methods of the host class in any JVM (the Android activity, or a test's).
 
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 
 #include <jni.h>
 

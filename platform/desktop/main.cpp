@@ -2,6 +2,7 @@
 // The desktop program: runs the game in a window, or headless for QA scripts.
 
 #include "GameFlags.h"
+#include "UnsavedProgress.h"
 
 #include "shell/GameApp.h"
 #include "shell/GameVersion.h"
@@ -61,6 +62,12 @@ int main(int argc, char** argv) {
         const ReplayRecorder::Verdict& v = ReplayRecorder::verdict();
         if (!v.finished) std::printf("orbveil: replay stopped before its end\n");
         if (code == 0 && !(v.finished && v.same)) code = 1;
+    }
+    // Whatever else was said, the last line tells the player when progress could not be saved.
+    if (const std::string lost = finalSaveReport(); !lost.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", lost.c_str());
+        code = 1;
     }
     return code;
 }

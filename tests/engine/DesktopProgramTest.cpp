@@ -70,7 +70,7 @@ TEST(DesktopProgram, HeadlessDemoRunWritesTheScreenshot) {
     std::string shot = h.writableDir() + "demo.png";
     std::string data = h.writableDir() + "saves";
     const char* argv[] = {"orbveil", "--headless", "--demo", "--frames", "30", "--screenshot", shot.c_str(), "--data-dir", data.c_str()};
-    ASSERT_EQ(runProgram(9, argv, "test", "", nullptr), 0);
+    ASSERT_EQ(runProgram(9, argv, "test", ORBVEIL_SOURCE_DIR, nullptr), 0);
     EXPECT_EQ(FileUtils::instance().writablePath(), data + "/");
     SDL_Surface* png = IMG_Load(shot.c_str());
     ASSERT_NE(png, nullptr) << IMG_GetError();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <cstring>
@@ -206,6 +207,33 @@ TEST_F(DesktopRunnerTest, GameEndingStopsTheRun) {
     DesktopRunner runner(o);
     EXPECT_EQ(runner.run(app), 0);
     EXPECT_EQ(app.dts.size(), 2u);
+}
+
+TEST_F(DesktopRunnerTest, InterruptTerminateAndHangUpEndTheRunCleanlyAfterTheFrameTheyCameIn) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ProbeApp app;
+        app.perFrame = [signal](int frame) {
+            if (frame == 3) std::raise(signal);
+        };
+        struct sigaction before {};
+        sigaction(signal, nullptr, &before);
+        DesktopRunner runner(headless(-1));  // no end of its own: only the signal stops it
+        EXPECT_EQ(runner.run(app), 0);
+        EXPECT_EQ(app.dts.size(), 3u);
+        EXPECT_EQ(runner.stopSignal(), signal);
+        EXPECT_EQ(Director::instance().getRunningScene(), nullptr);  // the scenes went, saving on their way out
+        // After the run the signal does what it did before.
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, before.sa_handler);
+    }
+    // A run after one that a signal ended starts afresh.
+    ProbeApp app;
+    DesktopRunner runner(headless(4));
+    EXPECT_EQ(runner.run(app), 0);
+    EXPECT_EQ(app.dts.size(), 4u);
+    EXPECT_EQ(runner.stopSignal(), 0);
 }
 
 // Needs a display (run the tests under xvfb-run to include it); skipped without one.

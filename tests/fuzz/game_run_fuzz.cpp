@@ -4,11 +4,11 @@
 
 #include "FuzzSupport.h"
 
+#include "base/GameWide.h"
 #include "shell/CallBack.h"
 #include "persistence/DataManager.h"
 #include "persistence/GameClock.h"
 #include "play/PlayLayer.h"
-#include "screens/PopManager.h"
 #include "shell/RecordingHost.h"
 #include "economy/ShoppingLayer.h"
 #include "persistence/StringUtil.h"
@@ -66,9 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ov::FileUtils& files = ov::FileUtils::instance();
     files.setWritablePath(savesDir);
     files.addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
-    DataManager::resetForTests();
+    resetGameWide();
     GameClock::freezeAt(4102444800);
-    PopManager::tippingCnt = 0;
     srand48(17);
 
     CallBack* router = CallBack::getInstance();
@@ -87,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Whatever the file held, the game's own view of it stays in range.
     if (std::getenv("ORBVEIL_FUZZ_LOG"))
-        ov::logLine("game_run: %s after the run", playLayer ? "a level is on screen" : "no level on screen");
+        ov::logLine("game_run: %s after the run", PlayLayer::inScene(ov::Director::instance().getRunningScene()) ? "a level is on screen" : "no level on screen");
     DataManager* dm = DataManager::getInstance();
     fuzz::check(dm->getCurrentLevel() >= 0 && dm->getCurrentLevel() < DataManager::LEVEL_COUNT);
     fuzz::check(dm->getMyCoins() >= -DataManager::MAX_COINS && dm->getMyCoins() <= DataManager::MAX_COINS);

@@ -1,20 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Before each game test: the engine's process-wide state and the game's singletons and flags as a fresh
-// process has them, so the tests pass in any order in one process (--gtest_shuffle).
+// Before each game test: the engine's process-wide state and the game's as a fresh process has them, so the tests
+// pass in any order in one process (--gtest_shuffle).
 
-#include "shell/CallBack.h"
-#include "persistence/DataManager.h"
-#include "persistence/GameClock.h"
-#include "shell/HostBridge.h"
-#include "economy/MyCoins.h"
-#include "presentation/Number.h"
-#include "play/PlayLayer.h"
-#include "screens/PopManager.h"
-#include "presentation/ReduceMotion.h"
-#include "replay/ReplayRecorder.h"
-#include "economy/ShoppingLayer.h"
-#include "presentation/SoundManager.h"
-#include "shell/Tool.h"
+#include "base/GameWide.h"
 
 #include "harness/Harness.h"
 
@@ -23,31 +11,11 @@
 namespace {
 
 void resetGameState() {
-    // Screens first (a screen saves progress as it goes), then the store and every process-wide flag.
+    // Screens first (a screen saves progress as it goes), then every process-wide value of the game, then the
+    // engine's caches.
     ov::Director::instance().reset();
-    DataManager::resetForTests();
-    Number::destroyInstance();
+    resetGameWide();
     ov::Harness::resetProcessState();
-    playLayer = nullptr;
-    PopManager::tippingCnt = 0;
-    PopManager::desktopControls.clear();
-    MyCoins::myCoins = nullptr;
-    MyCoins::delayAddCoins = 0;
-    Tool::loadingMsTime = 2000;
-    Tool::adGapSec = 1;
-    Tool::loadingOver = 0;
-    SoundManager::hasPreLoad = false;
-    SoundManager::playedCues().clear();
-    SoundManager::forgetRecentStarts();
-    ShoppingLayer::declineAtOnce = false;
-    CallBack::_adHeight = 0;
-    GameClock::setOffset(0);
-    GameClock::freezeAt(std::nullopt);
-    HostBridge::install(nullptr);
-    ReduceMotion::setOn(false);
-    ReplayRecorder::setWriting(false);
-    ReplayRecorder::setEndListener(nullptr);
-    ReplayRecorder::reset();
 }
 
 class FreshGameState : public ::testing::EmptyTestEventListener {

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Shared test fixtures for the game: a fresh writable directory per test and a capture of log lines.
+// Shared test fixtures for the game: a fresh writable directory per test, a capture of log lines and the level on
+// screen.
 
 #include "persistence/DataManager.h"
+#include "play/PlayLayer.h"
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
+#include "scene/Director.h"
+#include "scene/Transition.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +70,13 @@ public:
 private:
     std::string path_;
 };
+
+/// The play layer of the screen now showing (the incoming scene during a transition), or nullptr.
+inline PlayLayer* playOnScreen() {
+    ov::Scene* scene = ov::Director::instance().getRunningScene();
+    if (auto* transition = dynamic_cast<ov::TransitionScene*>(scene)) scene = transition->getInScene();
+    return PlayLayer::inScene(scene);
+}
 
 /// Collects every log line while it lives.
 class LogCapture {

@@ -33,7 +33,6 @@ public:
         if (loadArt) DataManager::getInstance()->loadResource();
         layer = ov::RefPtr<PlayLayer>::adopt(new PlayLayer());
         layer->ov::Layer::init();
-        playLayer = layer.get();
         layer->visibleSize = ov::Director::instance().getVisibleSize();
         layer->barTopY = layer->visibleSize.height - 90;
         layer->bar = ArtSprite::createWithSpriteFrameName("bar.png");
@@ -41,7 +40,7 @@ public:
         layer->bar->setAnchorPoint({0.5f, 0.0f});
         layer->bar->setPosition(360, layer->barTopY);
         layer->addChild(layer->bar);
-        layer->cannon = Cannon::create();
+        layer->cannon = Cannon::create(layer.get());
         layer->cannon->setPosition(360, layer->visibleSize.height * 0.5f - 427);
         layer->addChild(layer->cannon);
         ov::Scene* scene = ov::Scene::create();

@@ -81,9 +81,10 @@ protected:
     /// Presents level `level` (0-based) and runs its first frame.
     PlayLayer* start(int level) {
         DataManager::getInstance()->setCurrentLevel(level);
-        ov::Director::instance().runScene(PlayLayer::createScene());
+        ov::Scene* scene = PlayLayer::createScene();
+        ov::Director::instance().runScene(scene);
         harness.stepFrames(1);
-        return playLayer;
+        return PlayLayer::inScene(scene);
     }
 
     ov::Harness harness;

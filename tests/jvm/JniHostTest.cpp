@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The JNI host against a real JVM holding our recording host class.
 #include "shell/CallBack.h"
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "JniHost.h"
 #include "JniNames.h"
 #include "shell/Tool.h"

@@ -10,6 +10,7 @@
 
 #include "cli/CommandLine.h"
 #include "core/Log.h"
+#include "files/DataDirectoryLock.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -245,10 +246,22 @@ int runExport(const std::string& dir) {
 int runImport(const std::string& dir) {
     std::string json, error, backup;
     // The directory first: a mistyped one is the fault then, whatever standard input holds.
-    if (!openDataDirectory(dir, error)) return failure(error);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec) && !openDataDirectory(dir, error)) return failure(error);
     if (!readWhole("", json, error)) return failure(error);
     Progress checked;
     if (!ProgressTransfer::parse(json, checked, error)) return failure("standard input: " + error + "; nothing was changed");
+    // The game holds the directory's lock while it runs: its next save would write its own progress over this.
+    // Taken before anything in the directory is touched (opening it finishes an import that was stopped).
+    ov::DataDirectoryLock lock;
+    switch (lock.acquire(dir, error)) {
+        case ov::DataDirectoryLock::Result::Busy:
+            return failure(dir + ": the game is running on this directory; nothing was imported: quit the game, "
+                                 "then import again");
+        case ov::DataDirectoryLock::Result::Failed: return failure(dir + ": " + error + "; nothing was imported");
+        case ov::DataDirectoryLock::Result::Held: break;
+    }
+    if (!openDataDirectory(dir, error)) return failure(error);
     if (!ProgressTransfer::importInto(dir, json, error, backup)) return failure(error);
     std::cerr << "orbveil-data: progress imported into " << dir;
     if (!backup.empty()) std::cerr << "; the files it replaced are in " << backup;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The dependency check: every #include between the engine's targets, the game and the JNI library runs the
-# way docs/architecture.md draws it, SDL is named only in the SDL backend folders, and no target exports the
-# project root as an include folder. Prints one line per fault and exits 1 when there is any.
+# way docs/architecture.md draws it, the game's rooms include only rooms below them, every source folder is one
+# the check knows, SDL is named only in the SDL backend folders, and no target exports the project root as an
+# include folder. Prints one line per fault and exits 1 when there is any.
 # Usage: tools/dev/check-deps.sh [REPOSITORY_ROOT]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
@@ -17,24 +18,48 @@ target_of_file() {
         engine/demo/*) echo demo ;;
         engine/desktop/*) echo desktop ;;
         engine/harness/*) echo harness ;;
-        Classes/*) echo game ;;
+        Classes/*/*) echo game ;;
         platform/android/*) echo android ;;
         platform/desktop/*) echo program ;;
+        platform/web/*) echo web ;;
+        engine/* | Classes/* | platform/*) echo unknown ;;
         *) echo "" ;;
     esac
+}
+
+# The game's rooms, lowest first: a room includes only itself and the rooms before it (docs/architecture.md).
+rooms=(base board persistence presentation economy play replay screens qa editor shell)
+
+# The includes that still run upward between rooms, one a line: including file | included header | why it stays.
+# Each goes when its reason does; a listed edge that is no longer in the code is a fault too, so the list stays true.
+upward_exceptions=(
+    'Classes/persistence/ProgressTransfer.cpp|shell/GameVersion.h|a transfer code names the version that wrote it; the version module is being changed elsewhere and stays in the shell until then'
+    'Classes/replay/ReplayRecorder.cpp|shell/GameVersion.h|a replay names the version that recorded it; the version module is being changed elsewhere and stays in the shell until then'
+)
+
+# A room's place in the order (-1: not a room).
+room_rank() {
+    local i
+    for i in "${!rooms[@]}"; do
+        if [[ "${rooms[$i]}" == "$1" ]]; then
+            echo "$i"
+            return
+        fi
+    done
+    echo -1
 }
 
 # The target a quoted include names, from the including file's point of view ("" for anything else).
 target_of_include() {
     local from="$1" inc="$2"
     if [[ "$inc" != */* ]]; then
-        # A bare name: a game header, or a neighbour in the including file's own folder.
-        if [[ -f "Classes/$inc" ]]; then echo game; return; fi
+        # A bare name: a neighbour in the including file's own folder.
         if [[ -f "$(dirname "$from")/$inc" ]]; then target_of_file "$from"; return; fi
         echo ""
         return
     fi
-    if [[ -f "engine/$inc" ]]; then target_of_file "engine/$inc"; else echo ""; fi
+    # A game header names its room ("play/PlayLayer.h"), an engine header its folder ("scene/Director.h").
+    if [[ -f "Classes/$inc" ]]; then echo game; elif [[ -f "engine/$inc" ]]; then target_of_file "engine/$inc"; else echo ""; fi
 }
 
 # Which targets each target may include from (itself included).
@@ -49,6 +74,7 @@ allowed() {
         game) echo "game scene core" ;;
         android) echo "android game scene core" ;;
         program) echo "program game desktop sdl demo scene core" ;;
+        web) echo "web game desktop sdl demo scene core" ;;
     esac
 }
 
@@ -71,11 +97,26 @@ list_files() {
     fi
 }
 
-sources="$(list_files engine Classes platform/android platform/desktop | grep -E '\.(h|hpp|cpp|cc)$' || true)"
+sources="$(list_files engine Classes platform | grep -E '\.(h|hpp|cpp|cc)$' || true)"
+seen_exceptions=" "
 for file in $sources; do
     [[ -f "$file" ]] || continue
     from="$(target_of_file "$file")"
     [[ -n "$from" ]] || continue
+    if [[ "$from" == unknown ]]; then
+        fault "$file: in $(dirname "$file")/, a folder the check does not know (add it to a target or a room)"
+        continue
+    fi
+    from_rank=-1
+    if [[ "$from" == game ]]; then
+        from_room="${file#Classes/}"
+        from_room="${from_room%%/*}"
+        from_rank="$(room_rank "$from_room")"
+        if ((from_rank < 0)); then
+            fault "$file: in Classes/$from_room/, a room the check does not know (add it to the rooms)"
+            continue
+        fi
+    fi
     ok=" $(allowed "$from") "
     # Edges between targets, from the quoted includes.
     while IFS=: read -r line inc; do
@@ -84,12 +125,46 @@ for file in $sources; do
         if [[ "$ok" != *" $to "* ]]; then
             fault "$file:$line: $from includes \"$inc\" from $to, an edge that runs the wrong way"
         fi
+        # Between the game's rooms: only downward, or a listed exception.
+        if [[ "$from" == game && "$to" == game && "$inc" == */* ]]; then
+            to_room="${inc%%/*}"
+            to_rank="$(room_rank "$to_room")"
+            if ((to_rank > from_rank)); then
+                listed=""
+                for entry in "${upward_exceptions[@]}"; do
+                    [[ "$entry" == "$file|$inc|"* ]] && listed=1
+                done
+                if [[ -n "$listed" ]]; then
+                    seen_exceptions+="$file|$inc "
+                else
+                    fault "$file:$line: room $from_room includes \"$inc\" from room $to_room, above it"
+                fi
+            fi
+        fi
     done < <(grep -nE '^\s*#\s*include\s*"' "$file" | sed -E 's/^([0-9]+):\s*#\s*include\s*"([^"]+)".*/\1:\2/')
     # SDL, its image, font and sound libraries: only in the SDL backend folders.
     if [[ "$from" != sdl && " ${sdl_exceptions[*]} " != *" $file "* ]]; then
         while IFS= read -r hit; do
             fault "$file:${hit%%:*}: names SDL outside the SDL backend folders: ${hit#*:}"
         done < <(sed -E 's#//.*##' "$file" | grep -nE '#\s*include\s*<SDL|\b(SDL|TTF|IMG|Mix)_[A-Za-z]' || true)
+    fi
+done
+
+# Sources outside the targets' folders: only the tests, the tools and the benchmarks, which use the targets and
+# are not used by them; a source anywhere else is in a folder the check does not know.
+while IFS= read -r file; do
+    case "$file" in
+        engine/* | Classes/* | platform/* | tests/* | tools/* | bench/*) ;;
+        *) fault "$file: in $(dirname "$file")/, a folder the check does not know (add it to a target or a room)" ;;
+    esac
+done < <(list_files . | sed 's|^\./||' | grep -E '\.(h|hpp|cpp|cc)$' || true)
+
+# A listed upward edge the code no longer has: the list must shrink with the code.
+for entry in "${upward_exceptions[@]}"; do
+    IFS='|' read -r efile einc _ <<< "$entry"
+    [[ -f "$efile" ]] || continue
+    if [[ "$seen_exceptions" != *" $efile|$einc "* ]]; then
+        fault "$efile: the listed upward include of \"$einc\" is gone; take it off the list"
     fi
 done
 

@@ -3,6 +3,7 @@
 
 #include "BotStrategy.h"
 
+#include "base/GameWide.h"
 #include "board/BoardModel.h"
 #include "play/Bubble.h"
 #include "shell/CallBack.h"
@@ -97,9 +98,8 @@ std::vector<ShotOption> optionsOf(PlayLayer* pl, std::vector<ov::Vec2>& aims) {
 }
 
 // Steps frames until the screen is ready to aim or the level has ended; false when it never gets there.
-bool waitForTurn(ov::Harness& h) {
+bool waitForTurn(ov::Harness& h, PlayLayer* pl) {
     for (int f = 0; f < kPatienceFrames; ++f) {
-        PlayLayer* pl = playLayer;
         if (!pl) return false;
         if (ended(pl) || readyToAim(pl)) return true;
         // A shop left open (a real one needs a touch) is closed unbought, as a player saying no.
@@ -112,6 +112,7 @@ bool waitForTurn(ov::Harness& h) {
 GameOutcome playGame(int level, uint64_t seed, int game, const std::string& resDir) {
     GameOutcome out;
     ov::Harness h;
+    resetGameWide();  // every game run starts as a new process
     // The shop's coin widget and the result screen ask the host (videos, adverts): a quiet host answers them.
     RecordingHost host;
     HostBridge::install(&host);
@@ -119,24 +120,22 @@ GameOutcome playGame(int level, uint64_t seed, int game, const std::string& resD
         ~Uninstall() { HostBridge::install(nullptr); }
     } uninstall;
     ov::FileUtils::instance().addSearchPath(resDir);
-    DataManager::resetForTests();
     DataManager* dm = DataManager::getInstance();
     dm->setScoreByLevel(level - 1, 1);  // a level played before: no tip opens
     dm->setCurrentLevel(level - 1);
-    CallBack::_adHeight = 0;
-    PopManager::tippingCnt = 0;
     srand48(static_cast<long>(seed * 1000003ull + static_cast<uint64_t>(game)));
-    ov::Director::instance().runScene(PlayLayer::createScene());
+    ov::Scene* scene = PlayLayer::createScene();
+    PlayLayer* pl = PlayLayer::inScene(scene);
+    ov::Director::instance().runScene(scene);
     h.stepFrames(1);
 
     int shotsStart = -1;
     while (true) {
-        if (!waitForTurn(h)) {
+        if (!waitForTurn(h, pl)) {
             out.stuck = true;
             ov::logLine("orbveil-levelbot: level %d game %d: the play screen stopped answering", level, game);
             break;
         }
-        PlayLayer* pl = playLayer;
         if (shotsStart < 0) shotsStart = pl->bulletNumber;
         if (ended(pl)) {
             out.won = pl->gameState == GS_WON;
@@ -161,11 +160,10 @@ GameOutcome playGame(int level, uint64_t seed, int game, const std::string& resD
             const ov::Vec2 w = pl->cannon->convertToWorldSpace(waiting->getPosition());
             h.tap(w.x, w.y);
             ++out.swaps;
-            if (!waitForTurn(h)) {
+            if (!waitForTurn(h, pl)) {
                 out.stuck = true;
                 break;
             }
-            pl = playLayer;
             if (ended(pl)) continue;
         }
         const ov::Vec2 p = aims[static_cast<std::size_t>(options[static_cast<std::size_t>(choice.option)].aimIndex)];

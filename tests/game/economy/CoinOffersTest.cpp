@@ -4,7 +4,7 @@
 #include "ScreenTestSupport.h"
 
 #include "shell/DesktopHost.h"
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "screens/LevelSelectScene.h"
 #include "economy/MyCoins.h"
 #include "screens/StartScene.h"
@@ -20,9 +20,10 @@ protected:
     /// A level without a tip, past its opening and its declined offer.
     PlayLayer* startPlain() {
         DataManager::getInstance()->setCurrentLevel(2);
-        present(PlayLayer::createScene());
+        ov::Scene* scene = PlayLayer::createScene();
+        present(scene);
         h.stepSeconds(2.0f);
-        return playLayer;
+        return PlayLayer::inScene(scene);
     }
     /// A plain screen with one layer and a coin widget on it.
     ov::Layer* plainScreen() {

@@ -5,7 +5,7 @@
 #include "EconomyTestSupport.h"
 
 #include "shell/CallBack.h"
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 
 #include <gtest/gtest.h>
 

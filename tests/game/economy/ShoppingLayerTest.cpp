@@ -69,6 +69,7 @@ TEST_F(ShopScreen, OnlyTemporaryPropShopsHandBack) {
         PropBasket* basket = c.type == PROP_BOMB ? pl->propBaskets[c.type] : pl->hiddenPropBaskets[c.type];
         ShoppingLayer* shop = ShoppingLayer::create();
         shop->initSinglePropShopLayer(basket);
+        pl->handsBackFrom(shop);  // as the play screen opens its shops
         pl->getParent()->addChild(shop);
         harness.stepSeconds(0.75f);
         EXPECT_EQ(shop->callsBackAfterClose(), c.handsBack);

@@ -39,7 +39,7 @@ protected:
     }
     /// Where cell (row, col) shows on screen now.
     ov::Vec2 cellOnScreen(int row, int col) const {
-        return playLayer->bar->convertToWorldSpace(BubbleManager::getPositionByRowCol(RowCol(row, col)));
+        return orbveil_test::playOnScreen()->bar->convertToWorldSpace(BubbleManager::getPositionByRowCol(RowCol(row, col)));
     }
     void tap(const ov::Vec2& p) {
         harness.tap(p.x, p.y);
@@ -56,7 +56,7 @@ protected:
     /// Placeholder bubbles in the bar.
     int placeholders() const {
         int n = 0;
-        for (ov::Node* child : playLayer->bar->getChildren())
+        for (ov::Node* child : orbveil_test::playOnScreen()->bar->getChildren())
             if (auto* b = dynamic_cast<Bubble*>(child); b && b->getBType() == B_0) ++n;
         return n;
     }
@@ -381,11 +381,11 @@ TEST_F(LevelEditor_, EditFlagOpensTheEditorOnTheFirstFrame) {
     LevelEditor::setReporter(nullptr);
     ov::Director::instance().runScene(ov::Scene::create());
     harness.stepFrames(2);
-    ASSERT_NE(playLayer, nullptr);
-    EXPECT_TRUE(playLayer->isEditMode);
-    EXPECT_TRUE(playLayer->isEditorBuilt);
+    ASSERT_NE(orbveil_test::playOnScreen(), nullptr);
+    EXPECT_TRUE(orbveil_test::playOnScreen()->isEditMode);
+    EXPECT_TRUE(orbveil_test::playOnScreen()->isEditorBuilt);
     EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 1);
-    EXPECT_EQ(playLayer->bulletNumber, 9);
+    EXPECT_EQ(orbveil_test::playOnScreen()->bulletNumber, 9);
 }
 
 TEST(LevelEditor, SavedLinesNameThePathAndThePinCommand) {

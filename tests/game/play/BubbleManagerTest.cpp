@@ -150,7 +150,7 @@ TEST_F(BoardSearch, HexDiscVisitsItsRowThenUpThenDown) {
     for (const Case& c : cases) {
         layer->highestRow = c.highest;
         layer->lowestRow = c.lowest;
-        EXPECT_EQ(cellsOf(BubbleManager::getAllAround(RowCol(c.row, c.col), c.n)), c.expected) << c.row << "," << c.col;
+        EXPECT_EQ(cellsOf(BubbleManager::getAllAround(*layer, RowCol(c.row, c.col), c.n)), c.expected) << c.row << "," << c.col;
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(BoardSearch, ClusterListsCellsInFoundOrderAndGathersStonesAndLeafOnce) {
     putRow(0, "333S4");
     putRow(1, "3Lx");
     putRow(2, "..3");  // touches only the leaf and the broken stone: not part of the cluster
-    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(RowCol(0, 1), B_3);
+    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(*layer, RowCol(0, 1), B_3);
     EXPECT_EQ(cellsOf(cluster), (Cells{{0, 1}, {0, 0}, {0, 2}, {1, 0}}));
     EXPECT_EQ(cellsOf(layer->nearStone1), (Cells{{0, 3}}));
     EXPECT_TRUE(layer->nearStone2.empty());
@@ -170,7 +170,7 @@ TEST_F(BoardSearch, ClusterFromABubbleOfAnotherKindIsThatCellAlone) {
     putRow(0, "3L3");
     putRow(1, "S3");
     layer->nearLeaf.emplace_back(9, 9);  // left over from an earlier search
-    EXPECT_EQ(cellsOf(BubbleManager::getLinkedSameTypeBubble(RowCol(0, 1), B_3)), (Cells{{0, 1}}));
+    EXPECT_EQ(cellsOf(BubbleManager::getLinkedSameTypeBubble(*layer, RowCol(0, 1), B_3)), (Cells{{0, 1}}));
     EXPECT_TRUE(layer->nearStone1.empty());
     EXPECT_TRUE(layer->nearLeaf.empty());
 }
@@ -180,7 +180,7 @@ TEST_F(BoardSearch, ClusterSpreadsWaveByWave) {
     putRow(0, "22");
     putRow(1, "22");
     putRow(2, ".22");
-    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(RowCol(0, 0), B_2);
+    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(*layer, RowCol(0, 0), B_2);
     EXPECT_EQ(cellsOf(cluster), (Cells{{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 1}, {2, 2}}));
 }
 
@@ -188,7 +188,7 @@ TEST_F(BoardSearch, SameTypeListsLowestRowFirstAndGathersNeighbours) {
     putRow(0, "5.5");
     putRow(1, "L..5");
     putRow(3, "5S");
-    const std::vector<RowCol> all = BubbleManager::getSameTypeBubble(RowCol(50, 5), B_5);
+    const std::vector<RowCol> all = BubbleManager::getSameTypeBubble(*layer, RowCol(50, 5), B_5);
     EXPECT_EQ(cellsOf(all), (Cells{{3, 0}, {1, 3}, {0, 0}, {0, 2}}));
     EXPECT_EQ(cellsOf(layer->nearStone1), (Cells{{3, 1}}));
     EXPECT_EQ(cellsOf(layer->nearLeaf), (Cells{{1, 0}}));
@@ -198,8 +198,8 @@ TEST_F(BoardSearch, EverythingLinkedToTheTopStays) {
     putRow(0, "1.2");
     putRow(1, "1.3");
     putRow(2, "..4");
-    BubbleManager::signLinkedBubble();
-    BubbleManager::fallUnlinkedBubbleList();
+    BubbleManager::signLinkedBubble(*layer);
+    BubbleManager::fallUnlinkedBubbleList(*layer);
     EXPECT_EQ(layer->fallingCount, 0);
     EXPECT_EQ(occupied().size(), 5u);
     for (int r = 0; r < MAX_ROWS; ++r)
@@ -211,8 +211,8 @@ TEST_F(BoardSearch, GroupHeldOnlyByAStoneStaysUntilTheStoneGoes) {
     putRow(5, "...2S2");
     putRow(6, "...22");
     putRow(8, "7");  // hangs from nothing
-    BubbleManager::signLinkedBubble();
-    BubbleManager::fallUnlinkedBubbleList();
+    BubbleManager::signLinkedBubble(*layer);
+    BubbleManager::fallUnlinkedBubbleList(*layer);
     EXPECT_EQ(layer->fallingCount, 1);
     EXPECT_EQ(layer->board[8][0], nullptr);
     EXPECT_NE(layer->board[5][3], nullptr);
@@ -222,8 +222,8 @@ TEST_F(BoardSearch, GroupHeldOnlyByAStoneStaysUntilTheStoneGoes) {
     layer->board[5][4]->removeFromParent();
     layer->board[5][4] = nullptr;
     layer->stoneBubbles.clear();
-    BubbleManager::signLinkedBubble();
-    BubbleManager::fallUnlinkedBubbleList();
+    BubbleManager::signLinkedBubble(*layer);
+    BubbleManager::fallUnlinkedBubbleList(*layer);
     EXPECT_EQ(layer->fallingCount, 5);
     EXPECT_EQ(occupied(), (Cells{{0, 0}}));
 }
@@ -232,7 +232,7 @@ TEST_F(BoardSearch, MarkingEndsWithBothFrontiersEmpty) {
     putRow(0, "11");
     putRow(1, "1");
     putRow(4, "3");
-    BubbleManager::signLinkedBubble();
+    BubbleManager::signLinkedBubble(*layer);
     EXPECT_TRUE(layer->unlinkedMarks[4][0]);
     EXPECT_FALSE(layer->unlinkedMarks[1][0]);
     for (int r = 0; r < MAX_ROWS; ++r)
@@ -248,10 +248,10 @@ TEST_F(BoardSearch, AddAroundReachesOnlyUnmarkedOccupiedNeighbours) {
     for (auto& row : layer->unlinkedMarks) std::fill(std::begin(row), std::end(row), true);
     for (auto& row : layer->nextFrontierMarks) std::fill(std::begin(row), std::end(row), true);
     layer->unlinkedMarks[3][0] = false;
-    EXPECT_EQ(BubbleManager::addAroundBubble(2, 1), 3);  // (2,0), (2,2), (3,1); (3,0) was reached before
+    EXPECT_EQ(BubbleManager::addAroundBubble(*layer, 2, 1), 3);  // (2,0), (2,2), (3,1); (3,0) was reached before
     EXPECT_FALSE(layer->nextFrontierMarks[3][1]);
     EXPECT_TRUE(layer->nextFrontierMarks[3][0]);
-    EXPECT_EQ(BubbleManager::addAroundBubble(2, 1), 0);
+    EXPECT_EQ(BubbleManager::addAroundBubble(*layer, 2, 1), 0);
 }
 
 TEST_F(BoardSearch, FallAllClearsTheFieldAndCountsEveryFall) {
@@ -259,7 +259,7 @@ TEST_F(BoardSearch, FallAllClearsTheFieldAndCountsEveryFall) {
     putRow(4, "2.3");
     Bubble* low = layer->board[4][2];
     Bubble* high = layer->board[2][0];
-    BubbleManager::fallAllBubbleList();
+    BubbleManager::fallAllBubbleList(*layer);
     EXPECT_EQ(layer->fallingCount, 3);
     EXPECT_TRUE(occupied().empty());
     // Each fall waits 0.2 s plus its own draw of up to 0.2 s; both are still on the field's bar.
@@ -270,7 +270,7 @@ TEST_F(BoardSearch, FallAllClearsTheFieldAndCountsEveryFall) {
 TEST_F(BoardSearch, OnlyStonesAndRubberLeaveNoCannonColour) {
     putRow(0, "SRsx");
     putRow(1, "RL");
-    EXPECT_TRUE(BubbleManager::getCandidateBubbleType().empty());
+    EXPECT_TRUE(BubbleManager::getCandidateBubbleType(*layer).empty());
     std::set<int> drawn;
     for (int i = 0; i < 400; ++i) drawn.insert(BubbleManager::getRandomBubbleType({}));
     EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
@@ -281,12 +281,12 @@ TEST_F(BoardSearch, CannonColoursPreferTheRowsInView) {
     putRow(1, ".4");
     putRow(5, "6.2");
     layer->highestRow = 3;
-    EXPECT_EQ(BubbleManager::getCandidateBubbleType(), (std::set<BUBBLE_TYPE>{B_2, B_6}));
+    EXPECT_EQ(BubbleManager::getCandidateBubbleType(*layer), (std::set<BUBBLE_TYPE>{B_2, B_6}));
     layer->board[5][0]->removeFromParent();
     layer->board[5][0] = nullptr;
     layer->board[5][2]->removeFromParent();
     layer->board[5][2] = nullptr;
-    EXPECT_EQ(BubbleManager::getCandidateBubbleType(), (std::set<BUBBLE_TYPE>{B_1, B_4}));
+    EXPECT_EQ(BubbleManager::getCandidateBubbleType(*layer), (std::set<BUBBLE_TYPE>{B_1, B_4}));
 }
 
 TEST_F(BoardSearch, RandomKindIsAMemberOfTheSet) {
@@ -297,11 +297,11 @@ TEST_F(BoardSearch, RandomKindIsAMemberOfTheSet) {
 }
 
 TEST_F(BoardSearch, FreeCellIsTheFirstEmptyNeighbourOfABubbleInView) {
-    EXPECT_TRUE(BubbleManager::getRandomLinkedRowCol().invalid);
+    EXPECT_TRUE(BubbleManager::getRandomLinkedRowCol(*layer).invalid);
     putRow(0, ".....3");
     // Whatever column the draw starts at, the walk wraps to column 5 and takes its first free neighbour.
     for (int i = 0; i < 20; ++i) {
-        const RowCol rc = BubbleManager::getRandomLinkedRowCol();
+        const RowCol rc = BubbleManager::getRandomLinkedRowCol(*layer);
         EXPECT_FALSE(rc.invalid);
         EXPECT_EQ(std::make_pair(rc.row, rc.col), std::make_pair(0, 4));
     }
@@ -310,7 +310,7 @@ TEST_F(BoardSearch, FreeCellIsTheFirstEmptyNeighbourOfABubbleInView) {
 TEST_F(BoardSearch, SkullSpawnFillsFiveFreeCellsAndLowersTheField) {
     putRow(0, "1111111111");
     const size_t before = occupied().size();
-    BubbleManager::generateBubble(RowCol(0, 3), B_1);
+    BubbleManager::generateBubble(*layer, RowCol(0, 3), B_1);
     EXPECT_EQ(occupied().size(), before + 5);
     EXPECT_EQ(layer->lowestRow, 1);
     for (auto [r, c] : occupied()) {
@@ -321,14 +321,14 @@ TEST_F(BoardSearch, SkullSpawnFillsFiveFreeCellsAndLowersTheField) {
 }
 
 TEST_F(BoardSearch, SkullSpawnWithNoFreeCellAddsNothing) {
-    BubbleManager::generateBubble(RowCol(0, 0), B_1);
+    BubbleManager::generateBubble(*layer, RowCol(0, 0), B_1);
     EXPECT_TRUE(occupied().empty());
     // Only row 0 in view, and every neighbour of its bubbles taken.
     putRow(0, "12345671234");
     putRow(1, "12345671234");
     layer->highestRow = 0;
     layer->lowestRow = 0;
-    BubbleManager::generateBubble(RowCol(0, 0), B_1);
+    BubbleManager::generateBubble(*layer, RowCol(0, 0), B_1);
     EXPECT_EQ(occupied().size(), 22u);
     EXPECT_EQ(layer->lowestRow, 0);
 }
@@ -350,7 +350,7 @@ TEST_F(SpecialEffect, BurstListOfEmptyCellsStillWeakensStonesAndColoursLeaves) {
     layer->nearLeaf.emplace_back(0, 3);
     Bubble* broken = layer->board[0][2];
     ov::RefPtr<Bubble> keep(broken);
-    EXPECT_FALSE(BubbleManager::explodeBubbleList({RowCol(5, 5), RowCol(6, 6)}, B_3));
+    EXPECT_FALSE(BubbleManager::explodeBubbleList(*layer, {RowCol(5, 5), RowCol(6, 6)}, B_3));
     EXPECT_EQ(layer->board[0][0]->getBType(), B_STONE_2);
     EXPECT_EQ(layer->board[0][1]->getBType(), B_STONE_3);
     EXPECT_EQ(layer->board[0][2], nullptr);
@@ -365,11 +365,11 @@ TEST_F(SpecialEffect, BurstListOfEmptyCellsStillWeakensStonesAndColoursLeaves) {
 
 TEST_F(SpecialEffect, ClusterBurstRipplesInFoundOrder) {
     putRow(0, "333");
-    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(RowCol(0, 1), B_3);
+    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(*layer, RowCol(0, 1), B_3);
     std::vector<Bubble*> order;
     for (const RowCol& c : cluster) order.push_back(layer->board[c.row][c.col]);
     std::vector<ov::RefPtr<Bubble>> keep(order.begin(), order.end());
-    EXPECT_TRUE(BubbleManager::explodeBubbleList(cluster, B_3));
+    EXPECT_TRUE(BubbleManager::explodeBubbleList(*layer, cluster, B_3));
     std::vector<Bubble*> gone;
     for (int frame = 0; frame < 10; ++frame) {
         harness.stepFrames(1);
@@ -383,7 +383,7 @@ TEST_F(SpecialEffect, ClusterBurstRipplesInFoundOrder) {
 TEST_F(SpecialEffect, BombInTheTopCornerClearsOnlyInsideTheField) {
     for (int r = 0; r < 5; ++r) putRow(r, "11111111111");
     layer->highestRow = 0;
-    EXPECT_TRUE(BubbleManager::bombBubble(RowCol(0, 0)));
+    EXPECT_TRUE(BubbleManager::bombBubble(*layer, RowCol(0, 0)));
     EXPECT_FALSE(layer->isSkullActive);
     EXPECT_EQ(cueCount("bomb"), 1);
     const std::vector<std::pair<int, int>> cleared = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 1}};
@@ -397,37 +397,37 @@ TEST_F(SpecialEffect, BombInTheTopCornerClearsOnlyInsideTheField) {
 TEST_F(SpecialEffect, FireBurnsTheZigZagBandUpToTheView) {
     for (int r = 0; r < 6; ++r) putRow(r, "11111111111");
     layer->highestRow = 1;
-    EXPECT_TRUE(BubbleManager::explodeSameColBubble(RowCol(5, 10)));
+    EXPECT_TRUE(BubbleManager::explodeSameColBubble(*layer, RowCol(5, 10)));
     // From an odd row in column 10: column 10 only, on every row from 5 up to row 1.
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < MAX_COLS; ++c) EXPECT_EQ(layer->board[r][c] == nullptr, r >= 1 && c == 10) << r << "," << c;
     // From an even row in column 4: the odd rows lose columns 3 and 4.
     putRow(1, "..........1");
-    EXPECT_TRUE(BubbleManager::explodeSameColBubble(RowCol(4, 4)));
+    EXPECT_TRUE(BubbleManager::explodeSameColBubble(*layer, RowCol(4, 4)));
     for (int r = 1; r <= 4; ++r) {
         EXPECT_EQ(layer->board[r][4], nullptr) << r;
         EXPECT_EQ(layer->board[r][3] == nullptr, r % 2 == 1) << r;
         EXPECT_NE(layer->board[r][5], nullptr) << r;
     }
     // Above the rows in view nothing burns.
-    EXPECT_FALSE(BubbleManager::explodeSameColBubble(RowCol(0, 0)));
+    EXPECT_FALSE(BubbleManager::explodeSameColBubble(*layer, RowCol(0, 0)));
     EXPECT_NE(layer->board[0][0], nullptr);
 }
 
 TEST_F(SpecialEffect, LightningClearsItsRow) {
     putRow(2, "1.2.3.4.5.6");
     putRow(3, "77");
-    EXPECT_TRUE(BubbleManager::explodeSameRowBubble(RowCol(2, 7)));
+    EXPECT_TRUE(BubbleManager::explodeSameRowBubble(*layer, RowCol(2, 7)));
     for (int c = 0; c < MAX_COLS; ++c) EXPECT_EQ(layer->board[2][c], nullptr);
     EXPECT_NE(layer->board[3][0], nullptr);
-    EXPECT_FALSE(BubbleManager::explodeSameRowBubble(RowCol(2, 0)));
+    EXPECT_FALSE(BubbleManager::explodeSameRowBubble(*layer, RowCol(2, 0)));
 }
 
 TEST_F(SpecialEffect, BonusShotsLeaveEveryFifthOfASecondAndCountDown) {
     layer->bulletNumber = 3;
     layer->bulletLabel = ov::BitmapLabel::create("3", "ui_font.fnt");
     layer->addChild(layer->bulletLabel);
-    BubbleManager::shootAllBulletList();
+    BubbleManager::shootAllBulletList(*layer);
     EXPECT_EQ(layer->bonusShotCount, 3);
     const std::pair<float, const char*> steps[] = {{0.05f, "2"}, {0.2f, "1"}, {0.2f, "0"}};
     for (const auto& [seconds, shown] : steps) {
@@ -444,7 +444,7 @@ TEST_F(SpecialEffect, BonusShotsLeaveEveryFifthOfASecondAndCountDown) {
 
 TEST_F(SpecialEffect, NoShotLeftEndsTheWonLevelHalfASecondLater) {
     layer->bulletNumber = 0;
-    BubbleManager::shootAllBulletList();
+    BubbleManager::shootAllBulletList(*layer);
     harness.stepSeconds(0.45f);
     EXPECT_EQ(layer->gameState, GS_OPENING);
     harness.stepSeconds(0.1f);
@@ -469,7 +469,7 @@ TEST_F(SpecialEffect, FireBandTakesTheHalfCellOnTheSideOfItsRowsShift) {
         clear();
         for (int r = 0; r <= 6; ++r) putRow(r, "11111111111");
         layer->highestRow = 0;
-        EXPECT_TRUE(BubbleManager::explodeSameColBubble(RowCol(k.row, k.col)));
+        EXPECT_TRUE(BubbleManager::explodeSameColBubble(*layer, RowCol(k.row, k.col)));
         for (int r = 0; r <= 6; ++r)
             for (int c = 0; c < MAX_COLS; ++c) {
                 const std::vector<int>& band = r % 2 == 0 ? k.evenRowCols : k.oddRowCols;
@@ -482,12 +482,12 @@ TEST_F(SpecialEffect, FireBandTakesTheHalfCellOnTheSideOfItsRowsShift) {
 // The k-th bubble of a burst list goes k x 0.02 s after the call, not all at once and not at another pace.
 TEST_F(SpecialEffect, ClusterBurstWaitsTwoHundredthsOfASecondPerBubble) {
     putRow(0, "333333");
-    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(RowCol(0, 0), B_3);
+    const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(*layer, RowCol(0, 0), B_3);
     ASSERT_EQ(cluster.size(), 6u);
     std::vector<ov::RefPtr<Bubble>> order;
     for (const RowCol& c : cluster) order.emplace_back(layer->board[c.row][c.col]);
     std::vector<float> goneAt(order.size(), -1.0f);
-    EXPECT_TRUE(BubbleManager::explodeBubbleList(cluster, B_3));
+    EXPECT_TRUE(BubbleManager::explodeBubbleList(*layer, cluster, B_3));
     for (int frame = 1; frame <= 12; ++frame) {
         harness.stepFrames(1);
         for (size_t k = 0; k < order.size(); ++k)
@@ -503,7 +503,7 @@ TEST_F(SpecialEffect, ClusterBurstWaitsTwoHundredthsOfASecondPerBubble) {
 // Each bonus shot plays the shoot cue as the cannon fires it, a tenth of a second after it leaves (0, 0.2, 0.4 s).
 TEST_F(SpecialEffect, BonusShotsPlayTheShootCueAsTheCannonFiresEach) {
     layer->bulletNumber = 3;
-    BubbleManager::shootAllBulletList();
+    BubbleManager::shootAllBulletList(*layer);
     const std::pair<int, int> framesAndCues[] = {{5, 0}, {7, 1}, {17, 1}, {19, 2}, {29, 2}, {31, 3}, {120, 3}};
     int frame = 0;
     for (const auto& [at, cues] : framesAndCues) {

@@ -75,7 +75,7 @@ TEST_F(BubbleOnField, BumpGoesOutAlongTheFlightAndBack) {
     Bubble* b = put(3, 3, B_2);
     const ov::Vec2 home = b->getPosition();
     layer->flightDirection = {0, 1};
-    b->showCollisionEffect();
+    b->showCollisionEffect(*layer);
     EXPECT_EQ(layer->bumpCount, 1);
     harness.stepFrames(6);  // 0.1 s: at the far end
     EXPECT_NEAR(b->getPositionY(), home.y + 15.25f, 0.01f);
@@ -91,7 +91,7 @@ TEST_F(BubbleOnField, BurstWaitsItsDelayScoresTenAndLeaves) {
     Bubble* b = put(2, 2, B_4);
     ov::RefPtr<Bubble> keep(b);
     layer->board[2][2] = nullptr;  // the caller clears the cell
-    b->explodeBubble(0.1f, true);
+    b->explodeBubble(*layer, 0.1f, true);
     harness.stepFrames(3);
     EXPECT_EQ(b->getParent(), layer->bar);
     EXPECT_EQ(layer->getScore(), 0);
@@ -120,7 +120,7 @@ TEST_F(BubbleOnField, CandyLeavesAtOnceAndReachesTheCounter) {
     ov::RefPtr<Bubble> keepCandy(candy);
     const ov::Vec2 screen = layer->bar->convertToWorldSpace(b->getPosition());
     layer->board[1][4] = nullptr;
-    b->explodeBubble(0.02f, false);
+    b->explodeBubble(*layer, 0.02f, false);
     EXPECT_EQ(layer->candyCount, 0);
     EXPECT_EQ(b->candyPiece, nullptr);
     EXPECT_EQ(candy->getParent(), layer.get());
@@ -136,14 +136,14 @@ TEST_F(BubbleOnField, SkullGrowsBubblesOnlyWhileSkullsAreActive) {
     Bubble* skull = put(1, 1, B_2, false, true);
     layer->board[1][1] = nullptr;
     layer->isSkullActive = false;
-    skull->explodeBubble(0, false);
+    skull->explodeBubble(*layer, 0, false);
     harness.stepFrames(2);
     EXPECT_EQ(occupied().size(), 4u);
 
     Bubble* second = put(1, 2, B_2, false, true);
     layer->board[1][2] = nullptr;
     layer->isSkullActive = true;
-    second->explodeBubble(0, false);
+    second->explodeBubble(*layer, 0, false);
     harness.stepFrames(2);
     EXPECT_EQ(occupied().size(), 9u);
 }
@@ -151,8 +151,8 @@ TEST_F(BubbleOnField, SkullGrowsBubblesOnlyWhileSkullsAreActive) {
 TEST_F(BubbleOnField, FallCountsDownAndCuesEveryFourthLanding) {
     putRow(0, "1");
     putRow(3, "22222");  // hangs from nothing
-    BubbleManager::signLinkedBubble();
-    BubbleManager::fallUnlinkedBubbleList();
+    BubbleManager::signLinkedBubble(*layer);
+    BubbleManager::fallUnlinkedBubbleList(*layer);
     EXPECT_EQ(layer->fallingCount, 5);
     harness.stepSeconds(3.0f);
     EXPECT_EQ(layer->fallingCount, 0);
@@ -164,8 +164,8 @@ TEST_F(BubbleOnField, FallCountsDownAndCuesEveryFourthLanding) {
 
 TEST_F(BubbleOnField, SingleFallLandsWithTheCue) {
     putRow(6, "..3");
-    BubbleManager::signLinkedBubble();
-    BubbleManager::fallUnlinkedBubbleList();
+    BubbleManager::signLinkedBubble(*layer);
+    BubbleManager::fallUnlinkedBubbleList(*layer);
     EXPECT_EQ(layer->fallingCount, 1);
     harness.stepSeconds(3.0f);
     EXPECT_EQ(layer->fallingCount, 0);
@@ -192,8 +192,8 @@ TEST_F(BubbleOnField, FallCueSoundsOnEveryFourthLandingCountingDown) {
         putRow(0, "1");
         putRow(3, std::string(static_cast<size_t>(std::min(falls, 11)), '2'));
         if (falls > 11) putRow(4, std::string(static_cast<size_t>(falls - 11), '2'));
-        BubbleManager::signLinkedBubble();
-        BubbleManager::fallUnlinkedBubbleList();
+        BubbleManager::signLinkedBubble(*layer);
+        BubbleManager::fallUnlinkedBubbleList(*layer);
         ASSERT_EQ(layer->fallingCount, falls);
         harness.stepSeconds(3.0f);
         EXPECT_EQ(layer->fallingCount, 0);

@@ -4,7 +4,7 @@
 #include "PlayTestSupport.h"
 
 #include "play/Cannon.h"
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "shell/RecordingHost.h"
 #include "economy/ShoppingLayer.h"
 
@@ -175,7 +175,7 @@ TEST_F(PlayScreen, CannonLoadsAColourOfTheField) {
     harness.stepSeconds(0.2f);
     ASSERT_TRUE(pl->cannon->hasReady());
     ASSERT_NE(pl->cannon->getWaitingBall(), nullptr);
-    const std::set<BUBBLE_TYPE> field = BubbleManager::getCandidateBubbleType();
+    const std::set<BUBBLE_TYPE> field = BubbleManager::getCandidateBubbleType(*pl);
     EXPECT_TRUE(field.count(pl->cannon->getReadyBallType()));
     EXPECT_TRUE(field.count(pl->cannon->getWaitingBall()->getBType()));
     EXPECT_EQ(pl->cannon->getReadyBall()->getPosition(), ov::Vec2(Cannon::kReadyX, Cannon::kReadyY));
@@ -201,11 +201,11 @@ TEST_F(PlayScreen, PreLevelOfferWaitsUntilNoPopUpIsOpen) {
 
 TEST_F(PlayScreen, LevelPointerAndSaveOutliveNothing) {
     PlayLayer* pl = start(kShortLevel);
-    EXPECT_EQ(playLayer, pl);
+    EXPECT_EQ(orbveil_test::playOnScreen(), pl);
     DataManager::getInstance()->setMyCoins(321);
     EXPECT_FALSE(dir.exists("season14.b"));
     ov::Director::instance().reset();  // the play screen is torn down
-    EXPECT_EQ(playLayer, nullptr);
+    EXPECT_EQ(orbveil_test::playOnScreen(), nullptr);
     EXPECT_TRUE(dir.exists("season14.b"));
 }
 

@@ -358,11 +358,11 @@ TEST_F(PlayRules, AreaEffectsFlashTheirPictureOnTheFieldAndRemoveIt) {
     const ov::Vec2 bombAt = BubbleManager::getPositionByRowCol(RowCol(4, 3));
     const float rowY = BubbleManager::getPositionByRowCol(RowCol(4, 0)).y;
     const Case cases[] = {
-        {"bomb_effect_1.png", [] { return BubbleManager::bombBubble(RowCol(4, 3)); }, bombAt, {0.5f, 0.5f}, 0.3f, 0.3f,
+        {"bomb_effect_1.png", [this] { return BubbleManager::bombBubble(*pl, RowCol(4, 3)); }, bombAt, {0.5f, 0.5f}, 0.3f, 0.3f,
          1.3f, 0.5f, "bomb"},
-        {"fire_effect_4.png", [] { return BubbleManager::explodeSameColBubble(RowCol(4, 6)); }, flame->getPosition(),
+        {"fire_effect_4.png", [this] { return BubbleManager::explodeSameColBubble(*pl, RowCol(4, 6)); }, flame->getPosition(),
          {0.5f, 0.0f}, 1.0f, 1.0f, 4.0f, 0.4f, "fire"},
-        {"lighting_0.png", [] { return BubbleManager::explodeSameRowBubble(RowCol(4, 8)); }, {360.0f, rowY},
+        {"lighting_0.png", [this] { return BubbleManager::explodeSameRowBubble(*pl, RowCol(4, 8)); }, {360.0f, rowY},
          {0.5f, 0.5f}, 1.0f, 0.5f, 1.0f, 0.4f, "lighting"},
     };
     for (const Case& c : cases) {

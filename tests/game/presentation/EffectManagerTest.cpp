@@ -30,25 +30,27 @@ protected:
         orbveil_test::registerFrame("combo.png", 100, 40);
         Number::getInstance()->loadNumber("number_5", "number_5_%d.png", 0);
         Number::getInstance()->loadNumber("number_4", "number_4_%d.png", 0);
-        before = layer->bar->getChildren();
+        field = layer->bar;
+        before = field->getChildren();
     }
-    ~EffectsOnField() override { playLayer = nullptr; }
+    ~EffectsOnField() override { layer->bar = field; }
 
     /// Children the effects added to the bar.
     std::vector<ov::Node*> added() const {
         std::vector<ov::Node*> out;
-        for (ov::Node* n : layer->bar->getChildren())
+        for (ov::Node* n : field->getChildren())
             if (std::find(before.begin(), before.end(), n) == before.end()) out.push_back(n);
         return out;
     }
 
     orbveil_test::CleanArtCaches caches;
+    ArtSprite* field = nullptr;  // the bar, kept when a test takes it from the level
     std::vector<ov::Node*> before;
 };
 
 TEST_F(EffectsOnField, ScorePopUpCountsAtOnceAndLeavesNothingBehind) {
     layer->setScore(40);
-    EffectManager::showScoreEffect({200, -300}, 60);
+    EffectManager::showScoreEffect(layer.get(), {200, -300}, 60);
     EXPECT_EQ(layer->getScore(), 100);
     ASSERT_EQ(added().size(), 1u);
     ov::Node* popUp = added()[0];
@@ -84,7 +86,7 @@ TEST_F(EffectsOnField, ScorePopUpsNeverRunTogether) {
         SCOPED_TRACE(c.what);
         layer->setScore(0);
         for (const ov::Vec2& at : c.spots) {
-            EffectManager::showScoreEffect(at, 10);
+            EffectManager::showScoreEffect(layer.get(), at, 10);
             if (c.secondsBetween > 0) harness.stepSeconds(c.secondsBetween);
         }
         EXPECT_EQ(layer->getScore(), 10 * static_cast<int>(c.spots.size()));
@@ -106,7 +108,7 @@ TEST_F(EffectsOnField, ComboBonusUsesTheCounterAtTheEndOfTheBanner) {
     for (const Case& c : cases) {
         layer->setScore(0);
         layer->comboCount = c.atStart;
-        EffectManager::showComboEffect({360, -500});
+        EffectManager::showComboEffect(layer.get(), {360, -500});
         ASSERT_EQ(added().size(), 1u);
         ov::Node* banner = added()[0];
         ASSERT_EQ(banner->getChildrenCount(), 1u);
@@ -180,10 +182,9 @@ TEST_F(EffectsOnField, StarTrailWithoutAParentStillCallsBack) {
 }
 
 TEST_F(EffectsOnField, ScoreAndComboWithoutARunningLevelDoNothing) {
-    playLayer = nullptr;
     LogCapture log;
-    EffectManager::showScoreEffect({0, 0}, 10);
-    EffectManager::showComboEffect({0, 0});
+    EffectManager::showScoreEffect(nullptr, {0, 0}, 10);
+    EffectManager::showComboEffect(nullptr, {0, 0});
     EXPECT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(layer->getScore(), 0);
     EXPECT_TRUE(added().empty());
@@ -191,9 +192,9 @@ TEST_F(EffectsOnField, ScoreAndComboWithoutARunningLevelDoNothing) {
 
 TEST_F(EffectsOnField, ComboBonusWithoutARunningLevelIsDropped) {
     layer->comboCount = 3;
-    EffectManager::showComboEffect({0, 0});
+    EffectManager::showComboEffect(layer.get(), {0, 0});
     harness.stepSeconds(0.5f);
-    playLayer = nullptr;  // the level ended while its banner was still up
+    layer->bar = nullptr;  // the level's field went while its banner was still up
     LogCapture log;
     harness.stepSeconds(0.6f);
     EXPECT_EQ(log.lines.size(), 1u);

@@ -74,7 +74,7 @@ TEST_F(FieldEffects, FlashesAreHiddenAndKeepTheirTime) {
     MotionOff off;
     struct Case {
         const char* frame;
-        bool (*effect)(const RowCol&);
+        bool (*effect)(PlayLayer&, const RowCol&);
     };
     const Case cases[] = {{"bomb_effect_1.png", &BubbleManager::bombBubble},
                           {"fire_effect_4.png", &BubbleManager::explodeSameColBubble},
@@ -85,7 +85,7 @@ TEST_F(FieldEffects, FlashesAreHiddenAndKeepTheirTime) {
             ReduceMotion::setOn(reduced);
             for (int r = 0; r < 4; ++r) putRow(r, "11111111111");
             layer->highestRow = 0;
-            ASSERT_TRUE(c.effect(RowCol(2, 5)));
+            ASSERT_TRUE(c.effect(*layer, RowCol(2, 5)));
             ArtSprite* flash = nullptr;
             for (ov::Node* n : layer->bar->getChildren())
                 if (auto* s = dynamic_cast<ArtSprite*>(n); s && s->getPicture() == c.frame) flash = s;
@@ -145,9 +145,10 @@ TEST_F(MotionScreens, TheMapArrowKeepsStill) {
 TEST_F(MotionScreens, ThePauseDialogHasASwitch) {
     DataManager::getInstance()->setScoreByLevel(0, 100);
     DataManager::getInstance()->setCurrentLevel(0);
-    present(PlayLayer::createScene());
+    ov::Scene* scene = PlayLayer::createScene();
+    present(scene);
     h.stepSeconds(2);
-    PopManager::pauseGame();
+    PopManager::pauseGame(PlayLayer::inScene(scene));
     h.stepSeconds(1);
     auto* button = dynamic_cast<ov::Button*>(h.findByName("motion"));
     ASSERT_NE(button, nullptr);

@@ -20,9 +20,9 @@ TEST_F(PlayDumpScreen, LevelFlagPresentsThatLevelOnTheFirstFrame) {
     PlayDump::startOnFirstFrame(2);  // what --level 2 asks for
     ov::Director::instance().runScene(ov::Scene::create());  // what the start-up shows first
     harness.stepFrames(2);
-    ASSERT_NE(playLayer, nullptr);
+    ASSERT_NE(orbveil_test::playOnScreen(), nullptr);
     EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 1);
-    EXPECT_EQ(playLayer->lowestRow, 29);  // the tall test level
+    EXPECT_EQ(orbveil_test::playOnScreen()->lowestRow, 29);  // the tall test level
 }
 
 TEST_F(PlayDumpScreen, DumpHoldsThePlayStateAndTheBoard) {

@@ -47,7 +47,7 @@ protected:
     bool waitForTurn() {
         for (int f = 0; f < 1200; ++f) {
             if (!ReplayRecorder::isRecording()) return false;
-            PlayLayer* pl = playLayer;
+            PlayLayer* pl = orbveil_test::playOnScreen();
             if (pl && pl->gameState == GS_READY && pl->pendingProps.empty() && pl->cannon->getReadyBall() &&
                 PopManager::tippingCnt == 0 && !pl->isLossPending)
                 return true;
@@ -91,7 +91,7 @@ protected:
         Choices pick{seed};
         PlayLayer* pl = start(level);
         for (int turn = 0; turn < 400 && waitForTurn(); ++turn) {
-            pl = playLayer;
+            pl = orbveil_test::playOnScreen();
             const ov::Vec2 origin = pl->cannon->convertToWorldSpace({0, 0});
             const uint32_t what = pick.next() % 20;
             if (what == 0) {  // swap the two bubbles in the cannon
@@ -259,7 +259,7 @@ TEST_F(Replays, AChangedLevelFileStopsThePlayback) {
     ASSERT_TRUE(v.finished);
     EXPECT_FALSE(v.same);
     EXPECT_NE(v.message.find("has changed since the replay was recorded"), std::string::npos) << v.message;
-    EXPECT_EQ(playLayer, nullptr);  // nothing was started
+    EXPECT_EQ(orbveil_test::playOnScreen(), nullptr);  // nothing was started
 }
 
 TEST_F(Replays, ADifferentEndingIsReported) {

@@ -31,7 +31,7 @@ protected:
         pl->starBar->setPercent(percent);
         pl->isDoubleCoins = doubled;
         SoundManager::playedCues().clear();
-        GameOver* over = GameOver::create();
+        GameOver* over = GameOver::create(pl);
         pl->getParent()->addChild(over);
         harness.stepFrames(1);
         return over;
@@ -154,7 +154,7 @@ TEST_F(ResultScreen, StarsRevealOneAfterAnother) {
     GameOver* over = result(kEmptyLevel, GS_WON, 5000, 100);
     ASSERT_EQ(over->getStarCount(), 3);
     EXPECT_EQ(cueCount("game_success"), 1);
-    const float H = playLayer->visibleSize.height;
+    const float H = orbveil_test::playOnScreen()->visibleSize.height;
     EXPECT_GT(over->getPanel()->getPositionY(), 1.4f * H);  // starts above the screen
     harness.stepSeconds(0.85f);
     EXPECT_EQ(over->getPanel()->getPosition(), (ov::Vec2{360, 0.5f * H}));
@@ -189,8 +189,8 @@ TEST_F(ResultScreen, ButtonsLeaveTheScreen) {
                                            : over->getCloseButton();
         harness.stepSeconds(1.0f);
         SoundManager::playedCues().clear();
-        PlayLayer* played = playLayer;
-        ov::RefPtr<ov::Node> bar(played->bar);  // a new play screen replaces playLayer at once
+        PlayLayer* played = orbveil_test::playOnScreen();
+        ov::RefPtr<ov::Node> bar(played->bar);  // the bar outlives the play screen it is checked on
         ASSERT_FALSE(bar->getChildren().empty());
         tapNode(harness, button);
         tapNode(harness, button);  // a second release before the scene changes does nothing more
@@ -201,7 +201,7 @@ TEST_F(ResultScreen, ButtonsLeaveTheScreen) {
             EXPECT_NE(harness.findFirst<LevelSelectScene>(), nullptr);
             EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), kEmptyLevel + 1);
         } else {
-            ASSERT_NE(playLayer, nullptr);
+            ASSERT_NE(orbveil_test::playOnScreen(), nullptr);
             EXPECT_EQ(harness.findFirst<GameOver>(), nullptr);
             EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), way == Replay ? kEmptyLevel : kEmptyLevel + 1);
         }
@@ -289,7 +289,7 @@ TEST_F(PlayThrough, FirstShotToNextLevelWithProgressOnDisk) {
     ASSERT_NE(over->getNextButton(), nullptr);
     tapNode(harness, over->getNextButton());
     harness.stepSeconds(1.0f);
-    ASSERT_NE(playLayer, nullptr);
+    ASSERT_NE(orbveil_test::playOnScreen(), nullptr);
     EXPECT_EQ(harness.findFirst<GameOver>(), nullptr);
     EXPECT_EQ(data->getCurrentLevel(), kLevel + 1);
 

@@ -20,8 +20,9 @@ protected:
     /// Presents level `level` (0-based) as the router does and runs its first frame.
     PlayLayer* start(int level) {
         DataManager::getInstance()->setCurrentLevel(level);
-        present(PlayLayer::createScene());
-        return playLayer;
+        ov::Scene* scene = PlayLayer::createScene();
+        present(scene);
+        return PlayLayer::inScene(scene);
     }
     /// A level without a tip, past its opening, with the pre-level offer declined.
     PlayLayer* startPlain() {
@@ -167,8 +168,8 @@ TEST_F(PopUps, BackKeyClosesEachDialogKind) {
         bool counted;  // it counts in tippingCnt
     };
     const Case cases[] = {
-        {"pause menu: resumes", "pauseOverlay", [](PlayLayer*) { PopManager::pauseGame(); }, true},
-        {"shield tip", "shieldTip", [](PlayLayer*) { PopManager::shieldTip(); }, true},
+        {"pause menu: resumes", "pauseOverlay", [](PlayLayer* pl) { PopManager::pauseGame(pl); }, true},
+        {"shield tip", "shieldTip", [](PlayLayer* pl) { PopManager::shieldTip(pl); }, true},
         {"video offer", "videoOffer", [](PlayLayer* pl) { PopManager::showRewardVideoAddCoin(pl, nullptr); }, false},
         {"less coins", "lessCoins", [](PlayLayer* pl) { PopManager::showLessCoins(pl, nullptr); }, false},
     };
@@ -197,7 +198,7 @@ TEST_F(PopUps, BackKeyClosesEachDialogKind) {
 // A pointer tip goes at the first touch anywhere; so it does at the first key, which does nothing else.
 TEST_F(PopUps, PointerTipGoesAtTheFirstKeyWhichIsUsedUp) {
     PlayLayer* pl = startPlain();
-    PopManager::swapBubbleTip();
+    PopManager::swapBubbleTip(pl);
     h.stepSeconds(0.5f);
     ASSERT_NE(h.findByName("swapTip"), nullptr);
     h.keyPress(ov::KeyCode::Space);
@@ -273,7 +274,7 @@ TEST_F(PopUps, RestartFromThePauseMenuGivesAFreshField) {
         h.stepSeconds(1.0f);  // through the fade, the old level still drawn and ticking
         PlayLayer* fresh = runningLayer<PlayLayer>();
         ASSERT_NE(fresh, nullptr);
-        EXPECT_EQ(fresh, playLayer);
+        EXPECT_EQ(fresh, orbveil_test::playOnScreen());
         EXPECT_EQ(fresh->getScore(), 0);
         EXPECT_EQ(fresh->bulletNumber, fresh->initialBulletNumber);
         EXPECT_EQ(fresh->bar->getChildrenCount(), bubbles);
@@ -312,9 +313,9 @@ TEST_F(PopUps, HelpSheetShowsTheDesktopControlsOnlyWhenGiven) {
 }
 
 TEST_F(PopUps, PopUpsNeedARunningLevel) {
-    ASSERT_EQ(playLayer, nullptr);
-    PopManager::pauseGame();
-    for (int level : {1, 2, 15, 20, 44}) PopManager::showTip(level);
+    ASSERT_EQ(orbveil_test::playOnScreen(), nullptr);
+    PopManager::pauseGame(nullptr);
+    for (int level : {1, 2, 15, 20, 44}) PopManager::showTip(nullptr, level);
     EXPECT_EQ(PopManager::tippingCnt, 0);
     PopManager::showHelp(nullptr);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "screens/LevelSelectScene.h"
 #include "shell/Loading.h"
 #include "play/PlayLayer.h"

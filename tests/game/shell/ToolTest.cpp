@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "ShellTestSupport.h"
 
 #include "input/Events.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screens/DialogKeys.h"
+#include "presentation/DialogKeys.h"
 
 #include "input/EventDispatcher.h"
 #include "input/Events.h"

@@ -1,30 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "shell/HostBridge.h"
+// The host's three entry points as the shell answers them.
+#include "base/HostBridge.h"
 
 #include "shell/CallBack.h"
 #include "replay/ReplayRecorder.h"
 #include "shell/Tool.h"
 
 #include "scene/Director.h"
-
-namespace {
-
-class AbsentHost : public HostBridge {
-public:
-    HostAnswer callStatic(const std::string&, const std::string&, const std::vector<HostArg>&) override { return {}; }
-};
-
-// Main thread only, like every host call.
-HostBridge* installed = nullptr;
-
-}  // namespace
-
-void HostBridge::install(HostBridge* host) { installed = host; }
-
-HostBridge& HostBridge::current() {
-    static AbsentHost absent;
-    return installed ? *installed : absent;
-}
 
 void showExitScreen() {
     // The exit screen needs a scene to sit on; without one the close request must not be lost.

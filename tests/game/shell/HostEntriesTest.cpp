@@ -1,16 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "shell/HostBridge.h"
+#include "base/HostBridge.h"
 #include "ShellTestSupport.h"
 
 #include <thread>
 
 using orbveil_test::ShellTest;
-
-TEST(HostBridge, WithoutAnInstalledHostEveryMethodIsMissing) {
-    HostBridge::install(nullptr);
-    EXPECT_FALSE(HostBridge::current().callStatic("getGiftCount", "()I", {}).found);
-    EXPECT_FALSE(HostBridge::current().callStatic("exitApp", "()V", {}).found);
-}
 
 TEST_F(ShellTest, HostBridgeEntriesOnlyQueueTheirTasks) {
     ov::Director::instance().runScene(ov::Scene::create());

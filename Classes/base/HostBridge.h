@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The one door between game and host: host methods by name and JNI signature, and the host's three entry points.
+// The one door between game and host: host methods by name and signature, and the host's entry points (shell's).
 
 #include <string>
 #include <variant>

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Every process-wide value of the game in one place, and the one reset that puts them back as a new process has them.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class DataManager;
+class DesktopHost;
+class HostBridge;
+class MyCoins;
+class Number;
+struct ReplayRecorderState;
+
+/// The game's process-wide values; each module reads its own through gameWide(). A value added here is put back by
+/// resetGameWide() with no further step, so nothing the game keeps for the process can leak from one test into the next.
+struct GameWide {
+    // Pop-ups: how many are open (the play screen takes no touch while any is), the controls line of the desktop help.
+    int openPopUps = 0;
+    std::string desktopControls;
+
+    // Coins: the coin widget on screen, coins still to be added when it appears.
+    MyCoins* coinWidget = nullptr;
+    int delayedCoins = 0;
+
+    // The host: the loading screen's time, the gap between ads, whether the loading is over, the toast slots on
+    // screen, the bridge installed (none: the absent host), the QA dump path of the desktop host.
+    int loadingMsTime = 2000;
+    int adGapSec = 1;
+    int loadingOver = 0;
+    std::deque<int> toastSlots;
+    HostBridge* host = nullptr;
+    std::string qaDumpPath;
+
+    // The router: the banner band's height.
+    float adHeight = 0;
+
+    // The shop: decline at once (the desktop's choice, and the QA's).
+    bool shopDeclinesAtOnce = false;
+
+    // Sound: preloaded, the cues played while a recorder listens, the frame each effect file last started in.
+    bool soundsPreloaded = false;
+    std::vector<std::string> playedCues;
+    std::unordered_map<std::string, uint64_t> effectStarts;
+
+    // Art: the missing sprite frames and particle files already reported once.
+    std::set<std::string> missingFrames;
+    std::set<std::string> missingBursts;
+
+    // Reduce motion: the switch and whoever listens to it.
+    bool reduceMotion = false;
+    int reduceMotionNextId = 1;
+    std::map<int, std::function<void(bool)>> reduceMotionListeners;
+
+    // The clock: the offset added to the system clock, a frozen time.
+    int64_t clockOffset = 0;
+    std::optional<int64_t> clockFrozen;
+
+    // The level editor's reporter of "print" lines.
+    std::function<void(const std::string& line, bool failed)> editorReporter;
+
+    // Objects that live for the process once made: the progress store, the digit fonts, the replay recorder, the
+    // desktop program's host.
+    std::shared_ptr<DataManager> data;
+    std::shared_ptr<Number> digits;
+    std::shared_ptr<ReplayRecorderState> replay;
+    std::shared_ptr<DesktopHost> desktopHost;
+};
+
+/// The one set of the game's process-wide values (made on first use, never destroyed).
+GameWide& gameWide();
+/// Puts every process-wide value of the game back as a new process has it; the objects it held are destroyed.
+void resetGameWide();
