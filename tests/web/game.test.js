@@ -233,6 +233,69 @@ describe('the game on a phone-sized touch screen (390 x 844 at device pixel rati
 });
 
 describe('saved progress in IndexedDB', () => {
+  it('keeps every change made just before the tab is closed, with no wait, 20 times in a row', async () => {
+    // A watched video's coins are a change of progress like a win (saved at the end of the frame it happens in).
+    // A tab closed at once, a killed browser or a phone dropping the page ends it before IndexedDB's asynchronous
+    // store of that save ends; here no store ever ends (the page's syncfs to IndexedDB is made to do nothing), and
+    // the tab is closed the moment the game shows the coins.
+    const context = await session.context();
+    try {
+      // The play screen's state shows the stored balance.
+      const openOnLevel1 = async (p) => {
+        await b.openGame(p, session.url);
+        await toTitle(p);
+        await b.qa(p, 'level 1');
+        return (await b.waitForState(p, (st) => st.scene === 'play' && st.coins !== undefined, 'level 1')).coins;
+      };
+      const storesNeverEnd = (p) => p.evaluate(() => {
+        const real = Module.FS.syncfs;
+        Module.FS.syncfs = (populate, done) => { if (populate) real(populate, done); };
+      });
+      let page = await context.newPage();
+      let coins = await openOnLevel1(page);
+      for (let round = 1; round <= 20; ++round) {
+        await storesNeverEnd(page);
+        await b.qa(page, 'host callcppSeeOverRewardsVideo');
+        const want = coins + 50;
+        await b.waitForState(page, (st) => st.coins === want, `round ${round}: the video's coins`, 60);
+        await page.close();
+        page = await context.newPage();
+        const after = await openOnLevel1(page);
+        assert.equal(after, want, `round ${round}: the coins after closing the tab at once and opening it again`);
+        coins = after;
+      }
+      // With IndexedDB's stores ending again, the journal empties once IndexedDB has everything.
+      await page.waitForFunction(() => Module.orbveilStores > 0 && !Module.orbveilStorePending, null, { timeout: 20000 });
+      const left = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('orbveil-journal:')));
+      assert.deepEqual(left, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('refuses a second tab on the same progress, and pauses a hidden page', async () => {
+    const context = await session.context();
+    try {
+      const first = await context.newPage();
+      await b.openGame(first, session.url);
+      const second = await context.newPage();
+      await second.goto(session.url);
+      await second.waitForFunction(() => window.orbveilPageError, null, { timeout: 30000 });
+      assert.match(await second.evaluate(() => window.orbveilPageError), /already open in another tab/);
+      await second.close();
+
+      // Hidden: no game frame runs (five frames' wait never ends); shown again, the game goes on.
+      await first.evaluate(() => Module._orbveil_page_hidden(1));
+      const hidden = await first.evaluate(() => Module.orbveilQaRun('wait 5', 1000));
+      assert.equal(hidden.ok, false, 'frames ran on a hidden page');
+      await first.evaluate(() => Module._orbveil_page_hidden(0));
+      await first.waitForFunction(() => !JSON.parse(Module.orbveilQa('')).running, null, { timeout: 10000 });
+      await b.waitFrames(first, 5);
+    } finally {
+      await context.close();
+    }
+  });
+
   it('keeps an unreadable season file beside it as .bad and starts from the defaults', async () => {
     const context = await session.context();
     try {
