@@ -3,7 +3,7 @@
 
 #include "persistence/DataManager.h"
 #include "persistence/ImportStage.h"
-#include "shell/GameVersion.h"
+#include "base/GameVersion.h"
 #include "persistence/StringUtil.h"
 
 #include "files/FileUtils.h"

@@ -4,7 +4,7 @@
 
 #include "play/Cannon.h"
 #include "persistence/DataManager.h"
-#include "shell/GameVersion.h"
+#include "base/GameVersion.h"
 #include "base/HostBridge.h"
 #include "persistence/LevelData.h"
 #include "play/PlayLayer.h"

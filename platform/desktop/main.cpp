@@ -5,7 +5,7 @@
 #include "UnsavedProgress.h"
 
 #include "shell/GameApp.h"
-#include "shell/GameVersion.h"
+#include "base/GameVersion.h"
 #include "presentation/ReduceMotion.h"
 #include "replay/ReplayRecorder.h"
 #include "cli/CommandLine.h"

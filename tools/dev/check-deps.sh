@@ -30,12 +30,9 @@ target_of_file() {
 # The game's rooms, lowest first: a room includes only itself and the rooms before it (docs/architecture.md).
 rooms=(base board persistence presentation economy play replay screens qa editor shell)
 
-# The includes that still run upward between rooms, one a line: including file | included header | why it stays.
-# Each goes when its reason does; a listed edge that is no longer in the code is a fault too, so the list stays true.
-upward_exceptions=(
-    'Classes/persistence/ProgressTransfer.cpp|shell/GameVersion.h|a transfer code names the version that wrote it; the version module is being changed elsewhere and stays in the shell until then'
-    'Classes/replay/ReplayRecorder.cpp|shell/GameVersion.h|a replay names the version that recorded it; the version module is being changed elsewhere and stays in the shell until then'
-)
+# The includes that may still run upward between rooms, one a line: including file | included header | why it
+# stays (none today: add one only with its reason). Each goes when its reason does; a listed edge that is no longer in the code is a fault too, so the list stays true.
+upward_exceptions=()
 
 # A room's place in the order (-1: not a room).
 room_rank() {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "shell/GameVersion.h"
+#include "base/GameVersion.h"
 
 // The build passes the version of project() in the top CMakeLists.txt, its one written place.
 #ifndef ORBVEIL_VERSION
