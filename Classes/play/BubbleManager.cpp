@@ -187,7 +187,7 @@ bool BubbleManager::removeBubble(PlayLayer& play, const RowCol& cell, float dela
     return true;
 }
 
-bool BubbleManager::explodeBubbleList(PlayLayer& play, std::vector<RowCol> cells, BUBBLE_TYPE kind) {
+bool BubbleManager::explodeBubbleList(PlayLayer& play, const std::vector<RowCol>& cells, BUBBLE_TYPE kind) {
     PlayLayer* pl = &play;
     int k = 0;
     for (const RowCol& c : cells)

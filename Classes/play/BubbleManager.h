@@ -64,7 +64,7 @@ public:
 
     /// Bursts the listed cells in order (0.02 s apart), then weakens the stones and colours the leaves of the last
     /// search in `kind`; true when a listed cell held a bubble.
-    static bool explodeBubbleList(PlayLayer& play, std::vector<RowCol> cells, BUBBLE_TYPE kind);
+    static bool explodeBubbleList(PlayLayer& play, const std::vector<RowCol>& cells, BUBBLE_TYPE kind);
     /// Bomb: removes everything within two cells of `cell`; true when anything went.
     static bool bombBubble(PlayLayer& play, const RowCol& cell);
     /// Fire: removes the band of cells from `cell` up to the rows in view; true when anything went.

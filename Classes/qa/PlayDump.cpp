@@ -310,7 +310,7 @@ void PlayDump::registerCommands(ov::ScriptRunner& runner) {
                 error = "expected dump FILE";
                 return {};
             }
-            const std::string path = args[0];
+            const std::string& path = args[0];
             return [path]() {
                 ov::ScriptRunner::Outcome outcome;
                 if (!writeState(path)) outcome.error = "dump: cannot write " + path;

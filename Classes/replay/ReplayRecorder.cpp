@@ -293,6 +293,7 @@ std::vector<std::string> ReplayRecorder::keptFiles() {
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> out;
+    out.reserve(found.size());
     for (auto& f : found) out.push_back(f.second);
     return out;
 }

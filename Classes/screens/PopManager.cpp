@@ -106,7 +106,7 @@ ov::Button* makeButton(const std::string& frame, const char* name, ov::Node* par
 }
 
 // The close button sits in the panel's top-right corner; the back key does what it does.
-ov::Button* makeCloseButton(ov::Node* panel, std::function<void(ov::Button*)> onRelease) {
+ov::Button* makeCloseButton(ov::Node* panel, const std::function<void(ov::Button*)>& onRelease) {
     ov::Button* close = makeButton("close.png", "close", panel, {0, 0}, onRelease);
     const ov::Size ps = panel->getContentSize();
     const ov::Size cs = close->getContentSize();

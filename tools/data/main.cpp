@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <exception>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -295,7 +296,8 @@ int runReplay(const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The tool itself; main only catches what nothing below expects (a failed allocation, a file system error).
+int runDataTool(int argc, char** argv) {
     ov::cli::CommandLine line("orbveil-data", "orbveil-data: the game's codec on the command line, and readable views "
                                               "of level files and saved progress");
     CLI::App& app = line.app();
@@ -364,4 +366,15 @@ int main(int argc, char** argv) {
     }
     if (args.size() != 2) return usageError(oneArgument("the directory of the saved files"));
     return runSave(args[1]);
+}
+
+int main(int argc, char** argv) {
+    try {
+        return runDataTool(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "orbveil-data: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "orbveil-data: an unexpected error\n";
+    }
+    return 1;
 }

@@ -97,6 +97,7 @@ TEST(LevelData, ColoursRotateAsAWholeAndNeverStayPut) {
 TEST(LevelData, ColourShiftIsDrawnFromTheGameGenerator) {
     srand48(2024);
     std::vector<int> expected;
+    expected.reserve(200);
     for (int i = 0; i < 200; ++i)
         expected.push_back(static_cast<int>(static_cast<float>(lrand48()) * 0x1p-31f * 10.0f) % 6);
     srand48(2024);

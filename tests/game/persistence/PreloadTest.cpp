@@ -25,6 +25,7 @@ using orbveil_test::TempWritableDir;
 
 std::vector<std::string> digitNames(const std::string& prefix) {
     std::vector<std::string> names;
+    names.reserve(10);
     for (int d = 0; d < 10; ++d) names.push_back(prefix + "_" + std::to_string(d) + ".png");
     return names;
 }

@@ -83,7 +83,7 @@ TEST(StringUtil, DecodedBytesMayHoldNul) {
 
 TEST(StringUtil, DecodeLeavesTheCallersStringAlone) {
     const std::string encoded = StringUtil::encodeData("hello world");
-    const std::string copy = encoded;
+    const std::string copy = encoded;  // NOLINT(performance-unnecessary-copy-initialization): the test compares with it
     StringUtil::decodeData(encoded);
     EXPECT_EQ(encoded, copy);
 }

@@ -367,6 +367,7 @@ TEST_F(SpecialEffect, ClusterBurstRipplesInFoundOrder) {
     putRow(0, "333");
     const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(*layer, RowCol(0, 1), B_3);
     std::vector<Bubble*> order;
+    order.reserve(cluster.size());
     for (const RowCol& c : cluster) order.push_back(layer->board[c.row][c.col]);
     std::vector<ov::RefPtr<Bubble>> keep(order.begin(), order.end());
     EXPECT_TRUE(BubbleManager::explodeBubbleList(*layer, cluster, B_3));
@@ -485,6 +486,7 @@ TEST_F(SpecialEffect, ClusterBurstWaitsTwoHundredthsOfASecondPerBubble) {
     const std::vector<RowCol> cluster = BubbleManager::getLinkedSameTypeBubble(*layer, RowCol(0, 0), B_3);
     ASSERT_EQ(cluster.size(), 6u);
     std::vector<ov::RefPtr<Bubble>> order;
+    order.reserve(cluster.size());
     for (const RowCol& c : cluster) order.emplace_back(layer->board[c.row][c.col]);
     std::vector<float> goneAt(order.size(), -1.0f);
     EXPECT_TRUE(BubbleManager::explodeBubbleList(*layer, cluster, B_3));
