@@ -13,8 +13,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <ctime>
+#include <initializer_list>
 
 namespace {
 long long realtimeNs() {
@@ -27,7 +27,8 @@ const long long kLoadedAtNs = realtimeNs();
 
 int main(int argc, char** argv) {
     bool draw = false;
-    ov::cli::CommandLine line("BareWindow", "BareWindow: the start-up baseline, a bare SDL window presenting one frame");
+    ov::cli::CommandLine line("BareWindow",
+                              "BareWindow: the start-up baseline, a bare SDL window presenting one frame");
     line.app().add_flag("--draw", draw, "first draw a picture blended and added and a translucent fill");
     if (const int code = line.run(argc, argv); code != ov::cli::kGoOn) return code;
     const char* launchEnv = std::getenv("ORBVEIL_LAUNCH_NS");
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
         SDL_RenderFillRectF(renderer, &at);
     }
     SDL_RenderPresent(renderer);
-    std::fprintf(stderr, "BareWindow: first frame presented %.1f ms after launch\n", static_cast<double>(realtimeNs() - launch) / 1e6);
+    std::fprintf(stderr, "BareWindow: first frame presented %.1f ms after launch\n",
+                 static_cast<double>(realtimeNs() - launch) / 1e6);
     if (picture) SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

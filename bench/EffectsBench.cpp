@@ -64,7 +64,11 @@ void BM_Frame200ScorePopUps(benchmark::State& state) {
     h.stepFrames(1);
     for (auto _ : state) h.stepFrames(1);
 }
-BENCHMARK(BM_Frame200ScorePopUps)->Iterations(600)->Repetitions(5)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame200ScorePopUps)
+    ->Iterations(600)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

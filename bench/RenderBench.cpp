@@ -20,8 +20,8 @@
 #include "harness/Harness.h"
 #include "particles/ParticleSystem.h"
 #include "render/BitmapLabel.h"
-#include "render/sdl/HeadlessRenderer.h"
 #include "render/Sprite.h"
+#include "render/sdl/HeadlessRenderer.h"
 #include "render/sdl/SdlImage.h"
 #include "render/sdl/SdlRenderer.h"
 #include "render/sdl/SdlWindowRenderer.h"
@@ -65,7 +65,8 @@ struct Art {
 Art makeArt() {
     Art a;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 512, 128, 32, SDL_PIXELFORMAT_RGBA32);
-    const Color3B colours[7] = {{230, 40, 50}, {40, 160, 230}, {60, 200, 80}, {240, 200, 40}, {170, 70, 220}, {250, 130, 30}, {230, 230, 240}};
+    const Color3B colours[7] = {{230, 40, 50},  {40, 160, 230}, {60, 200, 80},  {240, 200, 40},
+                                {170, 70, 220}, {250, 130, 30}, {230, 230, 240}};
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 512; ++x) {
             auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
@@ -88,7 +89,8 @@ Art makeArt() {
     SDL_FreeSurface(d);
     std::string fnt = "common lineHeight=32 base=28 scaleW=512 scaleH=128 pages=1\npage id=0 file=\"bench-sheet\"\n";
     for (int ch = 32; ch < 127; ++ch)
-        fnt += "char id=" + std::to_string(ch) + " x=0 y=64 width=20 height=28 xoffset=0 yoffset=2 xadvance=22 page=0\n";
+        fnt +=
+            "char id=" + std::to_string(ch) + " x=0 y=64 width=20 height=28 xoffset=0 yoffset=2 xadvance=22 page=0\n";
     a.font = BitmapFont::createWithData(fnt, {a.sheet.get()}, "", "bench font");
     return a;
 }
@@ -105,7 +107,8 @@ Scene* buildScene(const Art& art) {
     scene->addChild(bar);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) {
-            Sprite* b = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(art.sheet.get(), art.bubble[(r * 3 + c) % 7]));
+            Sprite* b = Sprite::createWithSpriteFrame(
+                SpriteFrame::createWithTexture(art.sheet.get(), art.bubble[(r * 3 + c) % 7]));
             b->setPosition(cellCentre(r, c));
             bar->addChild(b);
         }
@@ -155,8 +158,10 @@ void drawRaw(SDL_Renderer* r, const std::vector<RawPicture>& pictures) {
     for (const RawPicture& p : pictures) {
         SDL_SetTextureColorMod(p.texture, p.tint.r, p.tint.g, p.tint.b);
         SDL_SetTextureAlphaMod(p.texture, p.tint.a);
-        if (p.angle == 0) SDL_RenderCopyF(r, p.texture, &p.src, &p.dst);
-        else SDL_RenderCopyExF(r, p.texture, &p.src, &p.dst, p.angle, nullptr, SDL_FLIP_NONE);
+        if (p.angle == 0)
+            SDL_RenderCopyF(r, p.texture, &p.src, &p.dst);
+        else
+            SDL_RenderCopyExF(r, p.texture, &p.src, &p.dst, p.angle, nullptr, SDL_FLIP_NONE);
     }
     SDL_RenderPresent(r);
 }
@@ -173,7 +178,8 @@ std::vector<RawPicture> rawField(SdlRenderer& target, const Art& art, ParticleSy
         for (int c = 0; c < kCols; ++c) {
             Vec2 p = cellCentre(r, c) + Vec2(0, kLowestRowY + (kRows - 1) * kRowHeight);
             if (p.y - kRadius >= top || p.y + kRadius <= 0) continue;
-            out.push_back({sheet, texels(art.bubble[(r * 3 + c) % 7]), toPixels(v, Rect(p.x - kRadius, p.y - kRadius, 61, 61)), 0, white});
+            out.push_back({sheet, texels(art.bubble[(r * 3 + c) % 7]),
+                           toPixels(v, Rect(p.x - kRadius, p.y - kRadius, 61, 61)), 0, white});
         }
     for (int i = 0; i < ps->getParticleCount(); ++i) {
         Vec2 p = ps->particlePosition(i) + ps->getPosition();
@@ -224,8 +230,8 @@ std::vector<RawPicture> rawScatter(SdlRenderer& target, const Art& art, const st
     std::vector<RawPicture> out;
     out.reserve(at.size());
     for (const Scatter& s : at)
-        out.push_back({sheet, texels(art.bubble[s.kind]), toPixels(v, Rect(s.at.x - 30.5f, s.at.y - 30.5f, 61, 61)), degrees,
-                       SDL_Color{255, 255, 255, 255}});
+        out.push_back({sheet, texels(art.bubble[s.kind]), toPixels(v, Rect(s.at.x - 30.5f, s.at.y - 30.5f, 61, 61)),
+                       degrees, SDL_Color{255, 255, 255, 255}});
     return out;
 }
 
@@ -260,7 +266,8 @@ struct Target {
     void pump() {
         if (!window) return;
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {}
+        while (SDL_PollEvent(&e)) {
+        }
     }
 };
 
@@ -303,7 +310,14 @@ void gamePlayScreen(int reps, int frames, std::vector<Case>& cases) {
     d.setRenderer(&r);
     d.runScene(PlayLayer::createScene());
     h.stepSeconds(5);  // the opening scroll and the first tip's arrival
-    Case drawn{"game play, drawn", [&] { d.requestRedraw(); d.mainLoop(1.0f / 60); }, nullptr, {}, {}};
+    Case drawn{"game play, drawn",
+               [&] {
+                   d.requestRedraw();
+                   d.mainLoop(1.0f / 60);
+               },
+               nullptr,
+               {},
+               {}};
     Case natural{"game play, as it comes", [&] { d.mainLoop(1.0f / 60); }, nullptr, {}, {}};
     std::size_t presented = 0, total = 0;
     for (int rep = 0; rep < reps; ++rep) {
@@ -345,78 +359,86 @@ int main(int argc, char** argv) {
     if (const int code = line.run(argc, argv); code != cli::kGoOn) return code;
     std::vector<Case> cases;
     {
-    Target t;
-    if (!t.ok()) {
-        std::fprintf(stderr, "RenderBench: no renderer\n");
-        return 1;
-    }
-    Harness h(t.frame);
-    Director& d = Director::instance();
-    Art art = makeArt();
-    SdlRenderer& r = *t.renderer;
-    SDL_Renderer* sdl = r.sdlRenderer();
-    Size visible = d.getVisibleSize();
-
-    // Each case keeps its own scene, switched in with the director's stack before its frames.
-    std::map<std::string, RefPtr<Scene>> scenes;
-    auto show = [&](const std::string& name) {
-        d.reset();
-        d.runScene(scenes[name].get());
-        h.stepFrames(1);
-        d.setRenderer(&r);
-    };
-    auto drawn = [&] {
-        d.requestRedraw();  // the same picture every frame: drawn anyway, as if something moved
-        d.drawScene();
-    };
-
-    RefPtr<Scene> field = buildScene(art);
-    scenes["field"] = field;
-    d.runScene(field.get());
-    h.stepFrames(2);  // start the scene, emit the particles
-    auto* ps = dynamic_cast<ParticleSystem*>(h.findByName("particles"));
-    if (ps) ps->pause();  // the same particles in both columns
-    std::vector<RawPicture> fieldRaw = rawField(r, art, ps);
-
-    cases.push_back({"play field", [&] { drawn(); }, [&] { drawRaw(sdl, fieldRaw); }, {}, {}});
-    std::map<std::string, std::vector<RawPicture>> raws;
-    cases.back().pictures = fieldRaw.size();
-    for (auto [n, deg] : {std::pair{100, 0.0f}, std::pair{1000, 0.0f}, std::pair{100, 30.0f}}) {
-        std::string name = std::to_string(n) + (deg == 0 ? " upright sprites" : " turned sprites");
-        auto at = scatter(n, visible);
-        scenes[name] = scatterScene(art, at, deg);
-        raws[name] = rawScatter(r, art, at, deg);
-        cases.push_back({name, [&] { drawn(); }, [&, name] { drawRaw(sdl, raws[name]); }, {}, {}});
-        cases.back().pictures = raws[name].size();
-    }
-    cases.push_back({"field, whole frame", [&] { d.requestRedraw(); d.mainLoop(1.0f / 60); }, nullptr, {}, {}});
-    cases.push_back({"field, nothing changed", [&] { d.mainLoop(1.0f / 60); }, nullptr, {}, {}});
-    std::vector<std::string> sceneOf = {"play field", "100 upright sprites", "1000 upright sprites", "100 turned sprites",
-                                        "field", "field"};
-
-    for (int rep = 0; rep < reps; ++rep)
-        for (std::size_t c = 0; c < cases.size(); ++c) {
-            show(c < 1 || c >= 4 ? "field" : sceneOf[c]);
-            if (ps) ps->pause();
-            timeFrames(cases[c].engine, frames, cases[c].engineMs, t);
-            const auto& st = r.lastFrameStats();
-            cases[c].quads = st.quads - st.culled, cases[c].rectangles = st.rectangles;
-            if (cases[c].raw) timeFrames(cases[c].raw, frames, cases[c].rawMs, t);
+        Target t;
+        if (!t.ok()) {
+            std::fprintf(stderr, "RenderBench: no renderer\n");
+            return 1;
         }
-    d.setRenderer(nullptr);
-    d.reset();
+        Harness h(t.frame);
+        Director& d = Director::instance();
+        Art art = makeArt();
+        SdlRenderer& r = *t.renderer;
+        SDL_Renderer* sdl = r.sdlRenderer();
+        Size visible = d.getVisibleSize();
+
+        // Each case keeps its own scene, switched in with the director's stack before its frames.
+        std::map<std::string, RefPtr<Scene>> scenes;
+        auto show = [&](const std::string& name) {
+            d.reset();
+            d.runScene(scenes[name].get());
+            h.stepFrames(1);
+            d.setRenderer(&r);
+        };
+        auto drawn = [&] {
+            d.requestRedraw();  // the same picture every frame: drawn anyway, as if something moved
+            d.drawScene();
+        };
+
+        RefPtr<Scene> field = buildScene(art);
+        scenes["field"] = field;
+        d.runScene(field.get());
+        h.stepFrames(2);  // start the scene, emit the particles
+        auto* ps = dynamic_cast<ParticleSystem*>(h.findByName("particles"));
+        if (ps) ps->pause();  // the same particles in both columns
+        std::vector<RawPicture> fieldRaw = rawField(r, art, ps);
+
+        cases.push_back({"play field", [&] { drawn(); }, [&] { drawRaw(sdl, fieldRaw); }, {}, {}});
+        std::map<std::string, std::vector<RawPicture>> raws;
+        cases.back().pictures = fieldRaw.size();
+        for (auto [n, deg] : {std::pair{100, 0.0f}, std::pair{1000, 0.0f}, std::pair{100, 30.0f}}) {
+            std::string name = std::to_string(n) + (deg == 0 ? " upright sprites" : " turned sprites");
+            auto at = scatter(n, visible);
+            scenes[name] = scatterScene(art, at, deg);
+            raws[name] = rawScatter(r, art, at, deg);
+            cases.push_back({name, [&] { drawn(); }, [&, name] { drawRaw(sdl, raws[name]); }, {}, {}});
+            cases.back().pictures = raws[name].size();
+        }
+        cases.push_back({"field, whole frame",
+                         [&] {
+                             d.requestRedraw();
+                             d.mainLoop(1.0f / 60);
+                         },
+                         nullptr,
+                         {},
+                         {}});
+        cases.push_back({"field, nothing changed", [&] { d.mainLoop(1.0f / 60); }, nullptr, {}, {}});
+        std::vector<std::string> sceneOf = {
+            "play field", "100 upright sprites", "1000 upright sprites", "100 turned sprites", "field", "field"};
+
+        for (int rep = 0; rep < reps; ++rep)
+            for (std::size_t c = 0; c < cases.size(); ++c) {
+                show(c < 1 || c >= 4 ? "field" : sceneOf[c]);
+                if (ps) ps->pause();
+                timeFrames(cases[c].engine, frames, cases[c].engineMs, t);
+                const auto& st = r.lastFrameStats();
+                cases[c].quads = st.quads - st.culled, cases[c].rectangles = st.rectangles;
+                if (cases[c].raw) timeFrames(cases[c].raw, frames, cases[c].rawMs, t);
+            }
+        d.setRenderer(nullptr);
+        d.reset();
     }
     if (!gWindow) gamePlayScreen(reps, frames, cases);
 
     std::printf("%s, %d repetitions of %d frames, median ms per frame\n",
                 gWindow ? "window 360 x 600" : "offscreen 720 x 1280", reps, frames);
-    std::printf("%-24s %10s %10s %8s   %s\n", "case", "engine", "raw SDL", "ratio", "engine quads (rectangles) / raw pictures");
+    std::printf("%-24s %10s %10s %8s   %s\n", "case", "engine", "raw SDL", "ratio",
+                "engine quads (rectangles) / raw pictures");
     for (const Case& c : cases) {
         double e = median(c.engineMs);
         if (c.raw) {
             double w = median(c.rawMs);
-            std::printf("%-24s %10.3f %10.3f %8.2f   %zu (%zu) / %zu\n", c.name.c_str(), e, w, w > 0 ? e / w : 0.0, c.quads,
-                        c.rectangles, c.pictures);
+            std::printf("%-24s %10.3f %10.3f %8.2f   %zu (%zu) / %zu\n", c.name.c_str(), e, w, w > 0 ? e / w : 0.0,
+                        c.quads, c.rectangles, c.pictures);
         } else {
             std::printf("%-24s %10.3f %10s %8s   %zu (%zu)\n", c.name.c_str(), e, "-", "-", c.quads, c.rectangles);
         }

@@ -52,14 +52,14 @@ bool MyCoins::init() {
         // The amount is taken when the delay ends, and cleared before it is shown: a widget that is hidden by
         // then leaves it to the next one, and a second widget built meanwhile finds nothing left to show.
         runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([this] {
-            const int held = delayAddCoins;
-            if (held <= 0) {
-                updateCoinsShow();  // another widget showed them first
-            } else if (isVisible()) {
-                delayAddCoins = 0;
-                playAddCoins(held);
-            }
-        })));
+                                           const int held = delayAddCoins;
+                                           if (held <= 0) {
+                                               updateCoinsShow();  // another widget showed them first
+                                           } else if (isVisible()) {
+                                               delayAddCoins = 0;
+                                               playAddCoins(held);
+                                           }
+                                       })));
     }
     return true;
 }
@@ -102,9 +102,9 @@ void MyCoins::playAddCoins(int delta) {
     const ov::Vec2 target = balanceLabel->getPosition();
     label->setPosition(target.x, target.y - 100);
     addChild(label);
-    label->runAction(ov::Sequence::create(
-        ov::Spawn::create(ov::MoveTo::create(0.8f, target), ov::ScaleTo::create(0.8f, 0.9f)),
-        ov::CallFunc::create([this] { updateCoinsShow(); }), ov::RemoveSelf::create()));
+    label->runAction(
+        ov::Sequence::create(ov::Spawn::create(ov::MoveTo::create(0.8f, target), ov::ScaleTo::create(0.8f, 0.9f)),
+                             ov::CallFunc::create([this] { updateCoinsShow(); }), ov::RemoveSelf::create()));
     SoundManager::playGetCoin();
 }
 

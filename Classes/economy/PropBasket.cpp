@@ -2,8 +2,8 @@
 #include "economy/PropBasket.h"
 #include "base/Router.h"
 
-#include "persistence/DataManager.h"
 #include "economy/MyCoins.h"
+#include "persistence/DataManager.h"
 #include "presentation/SoundManager.h"
 
 #include <string>

@@ -2,7 +2,6 @@
 #include "economy/ShoppingLayer.h"
 #include "base/GameWide.h"
 
-
 #include "presentation/DialogKeys.h"
 #include "presentation/SoundManager.h"
 
@@ -120,6 +119,6 @@ void ShoppingLayer::close() {
     shopPanel->runAction(ov::Sequence::create(ov::MoveTo::create(0.3f, {310, h / 2}),
                                               ov::MoveTo::create(0.2f, {1080, h / 2}),
                                               ov::CallFunc::create([this] { finishClose(); })));
-    shopCoins->runAction(ov::Sequence::create(ov::MoveTo::create(0.2f, {360, h / 2 + 460}),
-                                              ov::MoveTo::create(0.3f, {360, h + 100})));
+    shopCoins->runAction(
+        ov::Sequence::create(ov::MoveTo::create(0.2f, {360, h / 2 + 460}), ov::MoveTo::create(0.3f, {360, h + 100})));
 }

@@ -3,8 +3,8 @@
 #include "base/GameWide.h"
 
 #include "persistence/DataManager.h"
-#include "qa/PlayDump.h"
 #include "play/PlayLayer.h"
+#include "qa/PlayDump.h"
 
 #include "core/Log.h"
 #include "scene/Director.h"
@@ -55,8 +55,7 @@ PlayLayer* LevelEditor::startEditing(int level) {
 std::vector<std::string> LevelEditor::savedLines(int level, const std::string& path, bool ok) {
     const std::string n = std::to_string(level);
     if (!ok) return {"Level " + n + " could not be written to " + path};
-    return {"Level " + n + " written to " + path,
-            "To pin it as packaged level " + n + ", from the source tree run:",
+    return {"Level " + n + " written to " + path, "To pin it as packaged level " + n + ", from the source tree run:",
             "  cp " + shellQuoted(path) + " assets/levels/" + n + ".b && tools/levels/regenerate.sh"};
 }
 

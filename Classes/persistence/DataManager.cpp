@@ -100,7 +100,8 @@ void DataManager::buildDefaultDocument(int index, rapidjson::Document& doc) {
     if (index == PAGE_COUNT) {
         doc.SetObject();
         const std::string zero = StringUtil::encodeData("0");
-        doc.AddMember(rapidjson::StringRef(kCoins), rapidjson::Value(zero.c_str(), static_cast<rapidjson::SizeType>(zero.size()), a), a);
+        doc.AddMember(rapidjson::StringRef(kCoins),
+                      rapidjson::Value(zero.c_str(), static_cast<rapidjson::SizeType>(zero.size()), a), a);
         doc.AddMember(rapidjson::StringRef(kCurrentLevel), rapidjson::Value(0), a);
         doc.AddMember(rapidjson::StringRef(kBestLevel), rapidjson::Value(0), a);
         doc.AddMember(rapidjson::StringRef(kLastGetCoinsTime), rapidjson::Value(static_cast<int64_t>(0)), a);
@@ -116,7 +117,8 @@ void DataManager::buildDefaultDocument(int index, rapidjson::Document& doc) {
     for (int k = 0; k < LEVELS_PER_PAGE; ++k) addPageEntry(doc, 0, 0, a);
 }
 
-bool DataManager::readSavedDocument(int index, const std::string& fileText, rapidjson::Document& doc, std::string* why) {
+bool DataManager::readSavedDocument(int index, const std::string& fileText, rapidjson::Document& doc,
+                                    std::string* why) {
     if (index < 0 || index >= DOCUMENT_COUNT) return fail(why, "no such document");
     const std::string json = StringUtil::decodeData(fileText);
     if (json.empty()) return fail(why, "not in the game's encoding");
@@ -145,17 +147,20 @@ bool DataManager::readSavedDocument(int index, const std::string& fileText, rapi
         if (!today || !today->IsInt()) return fail(why, "\"today_getcoins_count\" missing or not an integer");
         if (!sound || !sound->IsBool()) return fail(why, "\"sound\" missing or not a boolean");
         if (!music || !music->IsBool()) return fail(why, "\"music\" missing or not a boolean");
-        if (!props || !props->IsArray() || props->Size() != PROP_COUNT) return fail(why, "\"prop\" missing or not 12 stocks");
+        if (!props || !props->IsArray() || props->Size() != PROP_COUNT)
+            return fail(why, "\"prop\" missing or not 12 stocks");
         for (const auto& p : props->GetArray())
             if (!p.IsInt()) return fail(why, "\"prop\" holds something other than integers");
 
         doc.SetObject();
-        doc.AddMember(rapidjson::StringRef(kCoins), rapidjson::Value(coins->GetString(), coins->GetStringLength(), a), a);
+        doc.AddMember(rapidjson::StringRef(kCoins), rapidjson::Value(coins->GetString(), coins->GetStringLength(), a),
+                      a);
         doc.AddMember(rapidjson::StringRef(kCurrentLevel), rapidjson::Value(current->GetInt()), a);
         doc.AddMember(rapidjson::StringRef(kBestLevel), rapidjson::Value(best->GetInt()), a);
         doc.AddMember(rapidjson::StringRef(kLastGetCoinsTime),
                       rapidjson::Value(std::clamp<int64_t>(last->GetInt64(), 0, kLatestClaimTime)), a);
-        doc.AddMember(rapidjson::StringRef(kTodayGetCoinsCount), rapidjson::Value(std::clamp(today->GetInt(), 0, kMaxGiftCount)), a);
+        doc.AddMember(rapidjson::StringRef(kTodayGetCoinsCount),
+                      rapidjson::Value(std::clamp(today->GetInt(), 0, kMaxGiftCount)), a);
         doc.AddMember(rapidjson::StringRef(kSound), rapidjson::Value(sound->GetBool()), a);
         doc.AddMember(rapidjson::StringRef(kMusic), rapidjson::Value(music->GetBool()), a);
         rapidjson::Value stock(rapidjson::kArrayType);
@@ -205,7 +210,8 @@ void DataManager::loadData() {
     for (int i = 0; i <= bigLevelNumber_; ++i) {
         const std::string path = dir + seasonFileName(i);
         // A temporary file left by a save that was cut short is never the saved progress: the rename makes it so.
-        if (files.removeFile(path + ".tmp")) ov::logLine("DataManager: removed %s.tmp left by an interrupted save", path.c_str());
+        if (files.removeFile(path + ".tmp"))
+            ov::logLine("DataManager: removed %s.tmp left by an interrupted save", path.c_str());
         std::string text;
         std::string why;
         const ov::FileUtils::ReadStatus status = files.readExisting(path, text, why);
@@ -219,7 +225,7 @@ void DataManager::loadData() {
             // the player's progress, so it is left as it is and never written over in this run.
             const std::string kept = path + ".bad";
             const bool copied = files.keepCopy(path, kept);
-            const std::string copy = copied                     ? "a copy is kept as " + kept
+            const std::string copy = copied                    ? "a copy is kept as " + kept
                                      : files.isFileExist(kept) ? "an earlier copy is kept as " + kept
                                                                : std::string("no copy could be made");
             ov::logLine("DataManager: cannot read %s (%s); %s, using the defaults and not saving it in this run",
@@ -434,7 +440,9 @@ void DataManager::loadResource() {
     // A file that is not packaged is skipped quietly: the progress store also runs in tools and tests without
     // art, and a screen that asks for a missing frame or digit series reports it when it does. A file that is
     // there but broken is reported by the cache.
-    auto addSheet = [&](const char* sheet) { return files.isFileExist(sheet) && frames.addSpriteFramesWithFile(sheet); };
+    auto addSheet = [&](const char* sheet) {
+        return files.isFileExist(sheet) && frames.addSpriteFramesWithFile(sheet);
+    };
 
     if (addSheet("fonts/number/5.plist")) loadDigitFont("number_5", "number_5_%d.png");
     if (addSheet("fonts/number/4.plist")) loadDigitFont("number_4", "number_4_%d.png");

@@ -117,7 +117,8 @@ public:
     static void buildDefaultDocument(int index, rapidjson::Document& doc);
     /// Decodes a saved file's text and checks its shape; on success `doc` holds it in the saved member order.
     /// Returns false (`doc` is then of no use) for anything that is not a complete document of index i.
-    static bool readSavedDocument(int index, const std::string& fileText, rapidjson::Document& doc, std::string* why = nullptr);
+    static bool readSavedDocument(int index, const std::string& fileText, rapidjson::Document& doc,
+                                  std::string* why = nullptr);
     /// Compact JSON text of a document, as it is saved before encoding.
     static std::string toCompactJson(const rapidjson::Value& value);
     /// Puts the writable directory in front of the search paths (once) and forgets resolved names.
@@ -136,13 +137,12 @@ private:
     rapidjson::Document documents_[DOCUMENT_COUNT];
     bool dirty_[DOCUMENT_COUNT] = {};
     bool held_[DOCUMENT_COUNT] = {};  // there but unreadable at load: never written over in this run
-    int currentLevel_ = -1;      // cache of "current_level"; -1 = not read yet
-    int selectedBigLevel_ = -1;  // page of the current level
+    int currentLevel_ = -1;           // cache of "current_level"; -1 = not read yet
+    int selectedBigLevel_ = -1;       // page of the current level
     int bigLevelNumber_ = PAGE_COUNT;
     bool resourcesLoaded_ = false;
     unsigned changes_ = 0;       // changes made since the store was created
     unsigned savedChanges_ = 0;  // the count when a save last ran
-
 };
 
 /// Makes the digit series `name` from the frames `format` (counted from 0) of a sheet just loaded; the digits of the

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <ctime>
 
-
 int64_t GameClock::now() {
     const int64_t base = gameWide().clockFrozen ? *gameWide().clockFrozen : static_cast<int64_t>(std::time(nullptr));
     return base + gameWide().clockOffset;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "persistence/LevelData.h"
 
-#include "persistence/DataManager.h"
 #include "board/GameRandom.h"
+#include "persistence/DataManager.h"
 #include "persistence/StringUtil.h"
 
 #include "core/Log.h"
@@ -106,7 +106,8 @@ LevelData read(const std::string& text, int shift, const std::string& fileName, 
         }
         if (doc.HasMember("e")) {
             const rapidjson::Value& e = doc["e"];
-            if (e.IsString()) grid = e.GetString();  // stops at an escaped NUL
+            if (e.IsString())
+                grid = e.GetString();  // stops at an escaped NUL
             else {
                 badGrid = true;
                 grid.clear();
@@ -139,19 +140,21 @@ LevelData read(const std::string& text, int shift, const std::string& fileName, 
         }
     }
 
-    if (text.empty()) level.problem = "the file is missing or not in the level encoding";
-    else if (doc.HasParseError() && looksLikeObject(text)) level.problem = "the level text is cut short or garbled";
+    if (text.empty())
+        level.problem = "the file is missing or not in the level encoding";
+    else if (doc.HasParseError() && looksLikeObject(text))
+        level.problem = "the level text is cut short or garbled";
     else if ((doc.HasParseError() || !doc.IsObject()) && level.lowestRow < 0)
         level.problem = "it is neither a level object nor a grid with a bubble";
     const std::string clampNote =
         clampedShots ? " \"s\" is outside 0 to " + std::to_string(LevelData::MAX_SHOTS) + " (brought into it);" : "";
     if (logMalformed && (badShots || clampedShots || badGrid || rowsIgnored || cellsIgnored || codesIgnored)) {
-        ov::logLine("Level %s is malformed:%s%s%s ignored %d line(s) past row %d, %d cell(s) past column %d, "
-                    "%d code(s) outside 0 to %d",
-                    fileName.c_str(), badShots ? " \"s\" is not an integer (no shot count);" : "",
-                    clampNote.c_str(),
-                    badGrid ? " \"e\" is not a string (empty field);" : "", rowsIgnored, MAX_ROWS - 1,
-                    cellsIgnored, MAX_COLS - 1, codesIgnored, LevelData::MAX_CODE);
+        ov::logLine(
+            "Level %s is malformed:%s%s%s ignored %d line(s) past row %d, %d cell(s) past column %d, "
+            "%d code(s) outside 0 to %d",
+            fileName.c_str(), badShots ? " \"s\" is not an integer (no shot count);" : "", clampNote.c_str(),
+            badGrid ? " \"e\" is not a string (empty field);" : "", rowsIgnored, MAX_ROWS - 1, cellsIgnored,
+            MAX_COLS - 1, codesIgnored, LevelData::MAX_CODE);
     }
     return level;
 }

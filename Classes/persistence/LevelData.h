@@ -12,10 +12,10 @@
 
 /// What one cell of a level file asks for.
 struct LevelCell {
-    int code = 0;           // the code in the file, 0 to 33 (0 = empty)
-    BUBBLE_TYPE kind = B_0; // the bubble to create, colour shift applied; B_0 for an empty cell
-    bool candy = false;     // the bubble carries a candy
-    bool skull = false;     // the bubble carries a skull mark
+    int code = 0;            // the code in the file, 0 to 33 (0 = empty)
+    BUBBLE_TYPE kind = B_0;  // the bubble to create, colour shift applied; B_0 for an empty cell
+    bool candy = false;      // the bubble carries a candy
+    bool skull = false;      // the bubble carries a skull mark
 
     /// True when the cell creates a bubble.
     bool isBubble() const { return code != 0; }
@@ -28,10 +28,10 @@ struct LevelData {
     /// Most shots a level file may give; a larger "s" is brought down to it (a smaller one up to 0).
     static constexpr int MAX_SHOTS = 9999;
 
-    std::optional<int> shots;                                   // absent: the file gave no integer "s"
+    std::optional<int> shots;  // absent: the file gave no integer "s"
     std::array<std::array<LevelCell, MAX_COLS>, MAX_ROWS> cells{};
-    int shift = 0;                                              // colour shift used, 0 to 5
-    int lowestRow = -1;                                         // last row holding a bubble, -1 for none
+    int shift = 0;        // colour shift used, 0 to 5
+    int lowestRow = -1;   // last row holding a bubble, -1 for none
     std::string problem;  // why this level cannot be played (no file, a text cut short, junk); "" when it can
 
     /// Reads the current level's file, drawing one colour shift for the whole field.

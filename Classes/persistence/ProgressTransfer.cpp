@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "persistence/ProgressTransfer.h"
 
+#include "base/GameVersion.h"
 #include "persistence/DataManager.h"
 #include "persistence/ImportStage.h"
-#include "base/GameVersion.h"
 #include "persistence/StringUtil.h"
 
 #include "files/FileUtils.h"
@@ -90,7 +90,8 @@ public:
             std::snprintf(text, sizeof text, "%g", d);
             return fail(field, std::string("out of range: must be ") + range + ", not " + text);
         }
-        if (v.GetInt64() < lo || v.GetInt64() > hi) return fail(field, "must be " + range + ", not " + std::to_string(v.GetInt64()));
+        if (v.GetInt64() < lo || v.GetInt64() > hi)
+            return fail(field, "must be " + range + ", not " + std::to_string(v.GetInt64()));
         out = v.GetInt64();
         return true;
     }
@@ -122,7 +123,8 @@ std::string encodedDocument(int index, const Progress& p) {
         doc["today_getcoins_count"].SetInt(p.giftCount);
         doc["sound"].SetBool(p.sound);
         doc["music"].SetBool(p.music);
-        for (int i = 0; i < DataManager::PROP_COUNT; ++i) doc["prop"][static_cast<rapidjson::SizeType>(i)].SetInt(p.props[i]);
+        for (int i = 0; i < DataManager::PROP_COUNT; ++i)
+            doc["prop"][static_cast<rapidjson::SizeType>(i)].SetInt(p.props[i]);
     } else {
         for (int k = 0; k < DataManager::LEVELS_PER_PAGE; ++k) {
             const int level = index * DataManager::LEVELS_PER_PAGE + k;
@@ -157,8 +159,9 @@ bool ProgressTransfer::checkDirectory(const std::string& dir, std::string& error
         while (missing.has_parent_path() && missing.parent_path() != missing &&
                !fs::exists(fs::symlink_status(missing.parent_path(), ec)))
             missing = missing.parent_path();
-        error = missing.string() == fs::path(dir).lexically_normal().string() ? dir + ": no such directory"
-                                                                               : dir + ": no such directory (" + missing.string() + " is missing)";
+        error = missing.string() == fs::path(dir).lexically_normal().string()
+                    ? dir + ": no such directory"
+                    : dir + ": no such directory (" + missing.string() + " is missing)";
     } else if (ec) {
         error = dir + ": cannot be opened (" + ec.message() + ")";
     } else {
@@ -197,7 +200,8 @@ bool ProgressTransfer::readDirectory(const std::string& dir, Progress& out, std:
     out.coins = decimal(StringUtil::decodeData(std::string(g["coins"].GetString(), g["coins"].GetStringLength())));
     out.currentLevel = g["current_level"].GetInt() + 1;
     out.bestLevel = g["best_level"].GetInt() + 1;
-    for (int i = 0; i < DataManager::PROP_COUNT; ++i) out.props[i] = g["prop"][static_cast<rapidjson::SizeType>(i)].GetInt();
+    for (int i = 0; i < DataManager::PROP_COUNT; ++i)
+        out.props[i] = g["prop"][static_cast<rapidjson::SizeType>(i)].GetInt();
     out.sound = g["sound"].GetBool();
     out.music = g["music"].GetBool();
     out.lastGiftTime = g["last_getcoins_time"].GetInt64();
@@ -275,8 +279,9 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
     }
     Checker c(error);
     if (!doc.IsObject()) return c.fail("(top)", "must be a JSON object");
-    static const std::set<std::string> known = {"format", "version", "game", "coins", "currentLevel", "bestLevel", "props",
-                                                "sound", "music", "lastGiftTime", "giftCount", "levels"};
+    static const std::set<std::string> known = {"format",       "version",      "game",      "coins",
+                                                "currentLevel", "bestLevel",    "props",     "sound",
+                                                "music",        "lastGiftTime", "giftCount", "levels"};
     if (!doc.HasMember("format") || !doc["format"].IsString() || std::string(doc["format"].GetString()) != kFormat)
         return c.fail("format", std::string("must be \"") + kFormat + "\" (this is not an exported progress file)");
     int64_t v = 0;
@@ -290,7 +295,8 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
     for (rapidjson::SizeType m = 0; m < doc.MemberCount(); ++m) {
         const auto& member = doc.MemberBegin()[m];
         const std::string name(member.name.GetString(), member.name.GetStringLength());
-        if (!known.count(name)) return c.fail(shown(member.name), "not a field of version " + std::to_string(Progress::VERSION));
+        if (!known.count(name))
+            return c.fail(shown(member.name), "not a field of version " + std::to_string(Progress::VERSION));
         // JSON lets a name appear twice; which one would count is anybody's guess, so neither does.
         if (!names.insert(name).second) return c.fail(name, "appears twice");
     }
@@ -304,11 +310,13 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
     out.bestLevel = static_cast<int>(v);
     // The level played last or next is one the player could open: an unlocked one, or the one just after.
     if (out.currentLevel > out.bestLevel + 1)
-        return c.fail("currentLevel", "level " + std::to_string(out.currentLevel) + " is past the unlocked levels (bestLevel is " +
+        return c.fail("currentLevel", "level " + std::to_string(out.currentLevel) +
+                                          " is past the unlocked levels (bestLevel is " +
                                           std::to_string(out.bestLevel) + ")");
     if (!doc.HasMember("props")) return c.fail("props", "missing");
     const rapidjson::Value& props = doc["props"];
-    if (!props.IsArray() || props.Size() != DataManager::PROP_COUNT) return c.fail("props", "must be a list of 12 stocks");
+    if (!props.IsArray() || props.Size() != DataManager::PROP_COUNT)
+        return c.fail("props", "must be a list of 12 stocks");
     for (rapidjson::SizeType i = 0; i < props.Size(); ++i) {
         const std::string field = "props[" + std::to_string(i) + "]";
         if (!c.number(props[i], field, 0, kMaxStock, v)) return false;
@@ -332,7 +340,8 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
         for (rapidjson::SizeType m = 0; m < e.MemberCount(); ++m) {
             const auto& member = e.MemberBegin()[m];
             const std::string name(member.name.GetString(), member.name.GetStringLength());
-            if (name != "level" && name != "stars" && name != "score") return c.fail(path + shown(member.name), "not a field of a level");
+            if (name != "level" && name != "stars" && name != "score")
+                return c.fail(path + shown(member.name), "not a field of a level");
             if (!fields.insert(name).second) return c.fail(path + name, "appears twice");
         }
         int64_t level = 0, stars = 0, score = 0;
@@ -343,7 +352,8 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
         // Stars are only won on a level that was open to play.
         if (stars > 0 && level > out.bestLevel)
             return c.fail(path + "stars", "level " + std::to_string(level) + " has stars (" + std::to_string(stars) +
-                                              ") but is not unlocked (bestLevel is " + std::to_string(out.bestLevel) + ")");
+                                              ") but is not unlocked (bestLevel is " + std::to_string(out.bestLevel) +
+                                              ")");
         seen[level - 1] = true;
         out.stars[level - 1] = static_cast<int>(stars);
         out.scores[level - 1] = static_cast<int>(score);
@@ -351,15 +361,16 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
     return true;
 }
 
-bool ProgressTransfer::importInto(const std::string& dir, const std::string& json, std::string& error, std::string& backup,
-                                  const ImportStep& step) {
+bool ProgressTransfer::importInto(const std::string& dir, const std::string& json, std::string& error,
+                                  std::string& backup, const ImportStep& step) {
     backup.clear();
     // Everything is checked before anything is written.
     Progress p;
     if (!parse(json, p, error)) return false;
     if (!checkDirectory(dir, error)) return false;
     std::vector<ImportStage::File> files, kept;
-    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) files.push_back({DataManager::seasonFileName(i), encodedDocument(i, p)});
+    for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i)
+        files.push_back({DataManager::seasonFileName(i), encodedDocument(i, p)});
 
     // The files about to be replaced are kept, byte for byte, in a folder that arrives with the new set.
     std::error_code ec;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "play/Bubble.h"
 
+#include "board/GameRandom.h"
 #include "play/PlayScreenEvents.h"
 #include "presentation/EffectManager.h"
-#include "board/GameRandom.h"
 #include "presentation/SoundManager.h"
 
 #include "actions/Action.h"
@@ -80,10 +80,9 @@ void Bubble::showCollisionEffect(PlayScreenEvents& play) {
     play.bumpStarted();
     const ov::Vec2 d = play.shotDirection() * kBumpReach;
     PlayScreenEvents* level = &play;
-    runAction(ov::Sequence::create(
-        ov::Spawn::create(ov::MoveBy::create(0.1f, d), ov::ScaleTo::create(0.1f, 0.8f)),
-        ov::Spawn::create(ov::MoveBy::create(0.1f, -d), ov::ScaleTo::create(0.1f, 1.0f)),
-        ov::CallFunc::create([level] { level->bumpEnded(); })));
+    runAction(ov::Sequence::create(ov::Spawn::create(ov::MoveBy::create(0.1f, d), ov::ScaleTo::create(0.1f, 0.8f)),
+                                   ov::Spawn::create(ov::MoveBy::create(0.1f, -d), ov::ScaleTo::create(0.1f, 1.0f)),
+                                   ov::CallFunc::create([level] { level->bumpEnded(); })));
 }
 
 void Bubble::showExplodeEffect() {
@@ -102,12 +101,12 @@ void Bubble::explodeBubble(PlayScreenEvents& play, float delay, bool withSound) 
     if (candyPiece) fallCandy(play, delay);
     PlayScreenEvents* level = &play;
     runAction(ov::Sequence::create(ov::DelayTime::create(delay), ov::CallFunc::create([this, level, withSound] {
-        ov::RefPtr<Bubble> keep(this);
-        if (skullSprite) level->skullBurst(rowCol, bType);
-        if (withSound) SoundManager::playEliminate();
-        EffectManager::showScoreEffect(level, getPosition(), 10);
-        showExplodeEffect();
-    })));
+                                       ov::RefPtr<Bubble> keep(this);
+                                       if (skullSprite) level->skullBurst(rowCol, bType);
+                                       if (withSound) SoundManager::playEliminate();
+                                       EffectManager::showScoreEffect(level, getPosition(), 10);
+                                       showExplodeEffect();
+                                   })));
 }
 
 void Bubble::showFallEffect(PlayScreenEvents& play, float delay) {
@@ -145,9 +144,9 @@ void Bubble::fallCandy(PlayScreenEvents& play, float delay) {
 
     const float h = ov::Director::instance().getVisibleSize().height;
     ov::BezierConfig path{{screen.x, h - 793.0f}, {490.0f, h - 793.0f}, {490.0f, h - 40.0f}};
-    auto* flight = ov::Spawn::create(
-        ov::BezierTo::create(1.2f, path),
-        ov::Sequence::create(ov::ScaleTo::create(0.4f, 3.0f), ov::DelayTime::create(0.4f), ov::ScaleTo::create(0.2f, 2.0f)));
+    auto* flight = ov::Spawn::create(ov::BezierTo::create(1.2f, path),
+                                     ov::Sequence::create(ov::ScaleTo::create(0.4f, 3.0f), ov::DelayTime::create(0.4f),
+                                                          ov::ScaleTo::create(0.2f, 2.0f)));
     const float wait = delay + GameRandom::unit() * 0.3f;
     PlayScreenEvents* level = &play;
     candy->runAction(ov::Sequence::create(ov::DelayTime::create(wait), flight, ov::CallFunc::create([h, level] {

@@ -2,9 +2,9 @@
 #pragma once
 // One bubble: kind, cell, candy/skull/shield/arrow decorations and its bump, burst, fall and fly-in animations.
 
-#include "presentation/BoardArt.h"
 #include "board/BubbleType.h"
 #include "board/RowCol.h"
+#include "presentation/BoardArt.h"
 
 class PlayScreenEvents;
 

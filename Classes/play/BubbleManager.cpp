@@ -3,11 +3,11 @@
 
 #include "base/GameWide.h"
 #include "board/BoardModel.h"
+#include "board/GameRandom.h"
 #include "play/Bubble.h"
 #include "play/Cannon.h"
-#include "presentation/EffectManager.h"
-#include "board/GameRandom.h"
 #include "play/PlayLayer.h"
+#include "presentation/EffectManager.h"
 #include "presentation/ReduceMotion.h"
 #include "presentation/SoundManager.h"
 
@@ -166,7 +166,8 @@ void flash(PlayLayer* pl, const char* frame, ov::Vec2 at, ov::Vec2 anchor, float
     pl->bar->addChild(s);
     // Reduced motion hides the flash; it still comes and goes at its times, like everything on the field.
     if (ReduceMotion::isOn()) s->setVisible(false);
-    s->runAction(ov::Sequence::create(ov::ScaleTo::create(grow, toScale), ov::FadeOut::create(fade), ov::RemoveSelf::create()));
+    s->runAction(
+        ov::Sequence::create(ov::ScaleTo::create(grow, toScale), ov::FadeOut::create(fade), ov::RemoveSelf::create()));
 }
 
 }  // namespace
@@ -179,8 +180,9 @@ bool BubbleManager::removeBubble(PlayLayer& play, const RowCol& cell, float dela
     ov::RefPtr<Bubble> keep(b);
     if (isStoneType(b->getBType())) {
         auto& stones = pl->stoneBubbles;
-        stones.erase(std::remove_if(stones.begin(), stones.end(), [b](const ov::RefPtr<Bubble>& s) { return s.get() == b; }),
-                     stones.end());
+        stones.erase(
+            std::remove_if(stones.begin(), stones.end(), [b](const ov::RefPtr<Bubble>& s) { return s.get() == b; }),
+            stones.end());
     }
     b->explodeBubble(play, delay, withSound);
     pl->board[cell.row][cell.col] = nullptr;
@@ -251,9 +253,8 @@ void BubbleManager::shootAllBulletList(PlayLayer& play) {
     const int n = pl->bulletNumber;
     pl->bonusShotCount = n;
     if (n <= 0) {
-        pl->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([pl] {
-            pl->showGameOver(GS_WON);
-        })));
+        pl->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f),
+                                           ov::CallFunc::create([pl] { pl->showGameOver(GS_WON); })));
         return;
     }
     for (int i = n; i >= 1; --i)
@@ -285,8 +286,7 @@ void BubbleManager::shootOneBullet(PlayLayer& play, int n) {
             SoundManager::playEliminate();
             pl->bonusShotCount -= 1;
             if (pl->bonusShotCount == 0)
-                pl->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f), ov::CallFunc::create([pl] {
-                    pl->showGameOver(GS_WON);
-                })));
+                pl->runAction(ov::Sequence::create(ov::DelayTime::create(0.5f),
+                                                   ov::CallFunc::create([pl] { pl->showGameOver(GS_WON); })));
         })));
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "play/Cannon.h"
 
+#include "economy/PropBasket.h"
+#include "economy/ShoppingLayer.h"
 #include "play/Bubble.h"
 #include "play/BubbleManager.h"
 #include "play/PlayLayer.h"
-#include "economy/PropBasket.h"
-#include "economy/ShoppingLayer.h"
 #include "presentation/SoundManager.h"
 
 #include "actions/Action.h"
@@ -47,9 +47,11 @@ void Cannon::swapeBall() {
     swapCount = 2;
     auto done = [this] { swapCount -= 1; };
     waitingBubble->runAction(ov::Sequence::create(
-        ov::Spawn::create(ov::MoveTo::create(0.2f, {30.5f, 30.5f}), ov::ScaleTo::create(0.1f, 1.0f)), ov::CallFunc::create(done)));
+        ov::Spawn::create(ov::MoveTo::create(0.2f, {30.5f, 30.5f}), ov::ScaleTo::create(0.1f, 1.0f)),
+        ov::CallFunc::create(done)));
     readyBubble->runAction(ov::Sequence::create(
-        ov::Spawn::create(ov::MoveTo::create(0.2f, {kWaitX, kWaitY}), ov::ScaleTo::create(0.1f, 0.9f)), ov::CallFunc::create(done)));
+        ov::Spawn::create(ov::MoveTo::create(0.2f, {kWaitX, kWaitY}), ov::ScaleTo::create(0.1f, 0.9f)),
+        ov::CallFunc::create(done)));
     SoundManager::playChangeBubble();
     std::swap(readyBubble, waitingBubble);
 }
@@ -113,9 +115,8 @@ void Cannon::moveWaiteToReady() {
         if (getParent()) getParent()->addChild(shop);
     } else {
         PlayLayer* play = play_;
-        play->runAction(ov::Sequence::create(ov::DelayTime::create(0.3f), ov::CallFunc::create([play] {
-            play->showGameOver(GS_FAILED);
-        })));
+        play->runAction(ov::Sequence::create(ov::DelayTime::create(0.3f),
+                                             ov::CallFunc::create([play] { play->showGameOver(GS_FAILED); })));
     }
 }
 

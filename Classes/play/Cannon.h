@@ -2,8 +2,8 @@
 #pragma once
 // The cannon at the bottom of the play screen: barrel, ready and waiting bubbles, swap, fire and refill.
 
-#include "presentation/BoardArt.h"
 #include "board/BubbleType.h"
+#include "presentation/BoardArt.h"
 
 #include "core/Types.h"
 

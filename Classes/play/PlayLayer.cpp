@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "play/PlayLayer.h"
 
-#include "play/BubbleManager.h"
 #include "base/GameWide.h"
 #include "base/Router.h"
-#include "presentation/EffectManager.h"
-#include "play/Cannon.h"
-#include "play/PlayExits.h"
+#include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelData.h"
-#include "economy/ShoppingLayer.h"
-#include "presentation/SoundManager.h"
 #include "persistence/StringUtil.h"
+#include "play/BubbleManager.h"
+#include "play/Cannon.h"
+#include "play/PlayExits.h"
+#include "presentation/EffectManager.h"
+#include "presentation/SoundManager.h"
 
 #include "actions/Action.h"
 #include "core/Log.h"
+#include "files/FileUtils.h"
 #include "input/EventDispatcher.h"
 #include "input/Events.h"
-#include "files/FileUtils.h"
 #include "scene/Director.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -258,8 +258,8 @@ void PlayLayer::pollStep() {
 
 void PlayLayer::showPreLevelOffer() {
     ShoppingLayer* shop = ShoppingLayer::create();
-    shop->initMultiPropShopLayer({hiddenPropBaskets[PROP_BUBBLE_START], hiddenPropBaskets[PROP_AIMLINE_START],
-                                  hiddenPropBaskets[PROP_DOUBLE]});
+    shop->initMultiPropShopLayer(
+        {hiddenPropBaskets[PROP_BUBBLE_START], hiddenPropBaskets[PROP_AIMLINE_START], hiddenPropBaskets[PROP_DOUBLE]});
     handsBackFrom(shop);
     shop->setPosition(0, 0);
     if (getParent()) getParent()->addChild(shop);
@@ -270,7 +270,8 @@ void PlayLayer::handsBackFrom(ShoppingLayer* shop) {
     if (!shop) return;
     // Timed on this layer: a level that is gone takes nothing back.
     shop->setHandBack([this] {
-        runAction(ov::Sequence::create(ov::DelayTime::create(0.3f), ov::CallFunc::create([this] { callBackAfterShopping(); })));
+        runAction(ov::Sequence::create(ov::DelayTime::create(0.3f),
+                                       ov::CallFunc::create([this] { callBackAfterShopping(); })));
     });
 }
 
@@ -312,10 +313,9 @@ void PlayLayer::useProp(PropBasket* basket) {
     auto toLayer = [this](ov::Node* node, const ov::Vec2& local) {
         return convertToNodeSpace(node->convertToWorldSpace(local));
     };
-    const ov::Vec2 standAt =
-        cannon && cannon->getWaiter()
-            ? toLayer(cannon->getWaiter()->getParent(), cannon->getWaiter()->getPosition())
-            : ov::Vec2{360.0f, visibleSize.height * 0.5f};
+    const ov::Vec2 standAt = cannon && cannon->getWaiter()
+                                 ? toLayer(cannon->getWaiter()->getParent(), cannon->getWaiter()->getPosition())
+                                 : ov::Vec2{360.0f, visibleSize.height * 0.5f};
     switch (type) {
     case PROP_COLORFUL:
     case PROP_SHIELD:
@@ -468,7 +468,9 @@ ov::Vec2 PlayLayer::cannonOrigin() const {
     return bar->convertToNodeSpace({360.0f, visibleSize.height * 0.5f - 427.0f + gameWide().adHeight});
 }
 
-bool PlayLayer::isValidTouch(const ov::Vec2& touch, const ov::Vec2& origin) const { return touch.y >= origin.y + 91.5f; }
+bool PlayLayer::isValidTouch(const ov::Vec2& touch, const ov::Vec2& origin) const {
+    return touch.y >= origin.y + 91.5f;
+}
 
 bool PlayLayer::isCollision(const ov::Vec2& from, const ov::Vec2& to, const ov::Vec2& direction) {
     (void)from;
@@ -705,7 +707,8 @@ void PlayLayer::handleCollision() {
     // special is what the shot meets, rather than a bubble to be overwritten in the table.
     if (Bubble* occupant = board[cell.row][cell.col]) {
         const int k = occupant->getBType();
-        const bool targetSpecial = targetKind == B_LIGHTING || targetKind == B_SUPER || targetKind == B_BOMB || targetKind == B_FIRE;
+        const bool targetSpecial =
+            targetKind == B_LIGHTING || targetKind == B_SUPER || targetKind == B_BOMB || targetKind == B_FIRE;
         if (!targetSpecial && (k == B_LIGHTING || k == B_BOMB || k == B_FIRE)) {
             target = cell;
             targetBubble = occupant;
@@ -742,13 +745,15 @@ void PlayLayer::handleCollision() {
         case B_LIGHTING: match = BubbleManager::explodeSameRowBubble(*this, target); break;
         case B_SUPER:
             isSkullActive = false;
-            match = BubbleManager::explodeBubbleList(*this, BubbleManager::getSameTypeBubble(*this, cell, shotKind), shotKind);
+            match = BubbleManager::explodeBubbleList(*this, BubbleManager::getSameTypeBubble(*this, cell, shotKind),
+                                                     shotKind);
             break;
         case B_BOMB: match = BubbleManager::bombBubble(*this, target); break;
         default: match = BubbleManager::explodeSameColBubble(*this, target); break;
         }
         burstShot(0.02f);
-        if (target.isInField() && board[target.row][target.col]) BubbleManager::removeBubble(*this, target, 0.02f, false);
+        if (target.isInField() && board[target.row][target.col])
+            BubbleManager::removeBubble(*this, target, 0.02f, false);
     } else {
         switch (shotKind) {
         case B_LIGHTING:
@@ -767,7 +772,8 @@ void PlayLayer::handleCollision() {
             if (targetBubble && isSuperShotTarget(targetKind)) {
                 isSkullActive = false;
                 const auto kind = static_cast<BUBBLE_TYPE>(targetKind);
-                match = BubbleManager::explodeBubbleList(*this, BubbleManager::getSameTypeBubble(*this, target, kind), kind);
+                match = BubbleManager::explodeBubbleList(*this, BubbleManager::getSameTypeBubble(*this, target, kind),
+                                                         kind);
             }
             burstShot(0);
             break;
@@ -994,9 +1000,8 @@ void PlayLayer::showGameOver(GameState state) {
     isResultPending = true;
     gameState = state;
     playExits().resultDecided(this, state == GS_WON);
-    runAction(ov::Sequence::create(ov::DelayTime::create(0.6f), ov::CallFunc::create([this] {
-        playExits().showResult(this);
-    })));
+    runAction(ov::Sequence::create(ov::DelayTime::create(0.6f),
+                                   ov::CallFunc::create([this] { playExits().showResult(this); })));
 }
 
 // ---- What the bubbles and effects tell the level ---------------------------------------------------------------
@@ -1039,7 +1044,7 @@ void PlayLayer::adjustRemoveBubble() {
 // ---- Level editor --------------------------------------------------------------------------------------------
 
 namespace {
-constexpr float kEditRadius = 30.5f;       // one bubble's radius: palette reach and the drag threshold
+constexpr float kEditRadius = 30.5f;        // one bubble's radius: palette reach and the drag threshold
 constexpr float kEditPanelHeight = 274.5f;  // the grey panel; its top edge is where the field begins
 constexpr float kEditPaletteTop = 244.0f;   // touches below this height pick from the palette
 constexpr int kCandyBrush = 18;
@@ -1163,8 +1168,8 @@ bool PlayLayer::saveData() {
         std::array<int, MAX_COLS> line{};
         for (int c = 0; c < MAX_COLS; ++c)
             if (const Bubble* b = board[r][c])
-                line[static_cast<size_t>(c)] = LevelData::codeForBubble(
-                    b->getBType(), b->isColor && b->candyPiece, b->isColor && !b->candyPiece && b->skullSprite);
+                line[static_cast<size_t>(c)] = LevelData::codeForBubble(b->getBType(), b->isColor && b->candyPiece,
+                                                                        b->isColor && !b->candyPiece && b->skullSprite);
         rows.push_back(line);
     }
     const std::string text = LevelData::formatText(bulletNumber, rows);

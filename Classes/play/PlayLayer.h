@@ -2,20 +2,20 @@
 #pragma once
 // The play screen: one level in progress with its field, cannon, head-up display, scrolling and counters.
 
-#include "presentation/BoardArt.h"
+#include "board/RowCol.h"
+#include "economy/PropBasket.h"
 #include "play/Bubble.h"
 #include "play/MyPathPoint.h"
 #include "play/PlayScreenEvents.h"
-#include "economy/PropBasket.h"
-#include "board/RowCol.h"
+#include "presentation/BoardArt.h"
 
 #include "core/Ref.h"
 #include "render/BitmapLabel.h"
-#include "ui/LoadingBar.h"
-#include "ui/Button.h"
-#include "ui/ColorLayer.h"
 #include "render/TextLabel.h"
 #include "scene/Scene.h"
+#include "ui/Button.h"
+#include "ui/ColorLayer.h"
+#include "ui/LoadingBar.h"
 
 #include <map>
 #include <string>

@@ -2,9 +2,9 @@
 #pragma once
 // What a bubble on the field tells the play screen (bumps, falls, candies, skulls, points) and the little it reads.
 
-#include "presentation/EffectTarget.h"
 #include "board/BubbleType.h"
 #include "board/RowCol.h"
+#include "presentation/EffectTarget.h"
 
 #include "core/Types.h"
 

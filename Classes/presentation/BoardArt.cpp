@@ -36,13 +36,15 @@ void ArtSprite::setPicture(const std::string& frame) {
         setSpriteFrame(f);
         if (keep.width > 0 && keep.height > 0) setContentSize(keep);
     } else {
-        if (gameWide().missingFrames.insert(frame).second) ov::logLine("Sprite: no sprite frame named '%s'", frame.c_str());
+        if (gameWide().missingFrames.insert(frame).second)
+            ov::logLine("Sprite: no sprite frame named '%s'", frame.c_str());
     }
 }
 
 ov::ParticleSystem* createBurst(const std::string& file) {
     if (!ov::FileUtils::instance().isFileExist(file)) {
-        if (gameWide().missingBursts.insert(file).second) ov::logLine("Particles: no description file '%s'; burst not shown", file.c_str());
+        if (gameWide().missingBursts.insert(file).second)
+            ov::logLine("Particles: no description file '%s'; burst not shown", file.c_str());
         return nullptr;
     }
     ov::ParticleSystem* burst = ov::ParticleSystem::create(file);

@@ -8,7 +8,9 @@
 
 bool DialogKeys::isBack(ov::KeyCode code) { return code == ov::KeyCode::Back || code == ov::KeyCode::Menu; }
 
-void DialogKeys::closeOnBack(ov::Node* dialog, std::function<void()> onBack) { listen(dialog, std::move(onBack), false); }
+void DialogKeys::closeOnBack(ov::Node* dialog, std::function<void()> onBack) {
+    listen(dialog, std::move(onBack), false);
+}
 
 void DialogKeys::closeOnAnyKey(ov::Node* hint, std::function<void()> onKey) { listen(hint, std::move(onKey), true); }
 

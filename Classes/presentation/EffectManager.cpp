@@ -111,10 +111,9 @@ void EffectManager::showComboEffect(EffectTarget* level, const ov::Vec2& positio
     // The bonus step runs before the banner removes itself: removal cleans the banner up, which stops its
     // actions, so a step placed after it would never run. The banner hangs on the level's own layer, so the level
     // is still there whenever the step runs.
-    banner->runAction(ov::Sequence::create(ov::ScaleTo::create(0.4f, 1.2f), ov::ScaleTo::create(0.4f, 0.8f),
-                                           ov::FadeOut::create(0.2f),
-                                           ov::CallFunc::create([level, position] { comboBonusStep(level, position); }),
-                                           ov::RemoveSelf::create()));
+    banner->runAction(ov::Sequence::create(
+        ov::ScaleTo::create(0.4f, 1.2f), ov::ScaleTo::create(0.4f, 0.8f), ov::FadeOut::create(0.2f),
+        ov::CallFunc::create([level, position] { comboBonusStep(level, position); }), ov::RemoveSelf::create()));
 }
 
 void EffectManager::showStarPathEffect(ov::Node* parent, const ov::Vec2& from, const ov::Vec2& to,

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/Number.h"
 
-#include "persistence/DataManager.h"
 #include "base/GameWide.h"
+#include "persistence/DataManager.h"
 
 #include "core/Log.h"
 #include "render/Sprite.h"
@@ -63,16 +63,13 @@ ov::SpriteFrame* NumberSeries::at(int index) const {
 
 // ---- Number ----
 
-
 Number* Number::getInstance() {
     std::shared_ptr<Number>& shared = gameWide().digits;
     if (!shared) shared = std::shared_ptr<Number>(new Number(), [](Number* n) { delete n; });
     return shared.get();
 }
 
-void Number::destroyInstance() {
-    gameWide().digits.reset();
-}
+void Number::destroyInstance() { gameWide().digits.reset(); }
 
 bool Number::loadNumber(const char* name, const char* format, int start) {
     if (!name || !*name) {
@@ -131,10 +128,10 @@ ov::Node* Number::convert(const char* name, int value, _gravity gravity) {
     const float cell = width / n;
     float origin = 0;  // x of the left edge of the first cell
     switch (gravity) {
-        case GRAVITY_LEFT: origin = -width; break;
-        case GRAVITY_RIGHT: origin = -width / 2; break;
-        case GRAVITY_CENTER:
-        default: origin = 0; break;
+    case GRAVITY_LEFT: origin = -width; break;
+    case GRAVITY_RIGHT: origin = -width / 2; break;
+    case GRAVITY_CENTER:
+    default: origin = 0; break;
     }
     for (size_t k = 0; k < digits.size(); ++k) {
         const float x = (n / 2 - 0.5f - static_cast<float>(k)) * cell + width / 2;

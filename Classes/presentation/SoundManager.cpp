@@ -48,11 +48,11 @@ struct Mix {
 
 const std::unordered_map<std::string, Mix>& mixTable() {
     static const std::unordered_map<std::string, Mix> table = {
-        {kBomb, {0.356f}},       {kBubbleFire, {0.355f}}, {kBubbleHit, {0.359f}}, {kCandy, {0.363f}},
-        {kChangeBubble, {0.338f}}, {kClickLess, {0.336f}}, {kCombo, {0.266f}},    {kEliminate, {0.237f, 3}},
-        {kFailed, {0.318f}},     {kFire, {0.345f}},       {kGetCoin, {0.276f}},   {kLighting, {0.457f}},
-        {kClick, {0.332f}},      {kOutCoin, {0.289f}},    {kProps, {0.338f}},     {kShoot, {0.341f}},
-        {kStars[0], {0.345f}},   {kStars[1], {0.357f}},   {kStars[2], {0.355f}},  {kWin, {0.310f}},
+        {kBomb, {0.356f}},         {kBubbleFire, {0.355f}}, {kBubbleHit, {0.359f}}, {kCandy, {0.363f}},
+        {kChangeBubble, {0.338f}}, {kClickLess, {0.336f}},  {kCombo, {0.266f}},     {kEliminate, {0.237f, 3}},
+        {kFailed, {0.318f}},       {kFire, {0.345f}},       {kGetCoin, {0.276f}},   {kLighting, {0.457f}},
+        {kClick, {0.332f}},        {kOutCoin, {0.289f}},    {kProps, {0.338f}},     {kShoot, {0.341f}},
+        {kStars[0], {0.345f}},     {kStars[1], {0.357f}},   {kStars[2], {0.355f}},  {kWin, {0.310f}},
     };
     return table;
 }
@@ -104,9 +104,8 @@ const char* const SoundManager::kBackgroundMusic = "audio/background_music.mp3";
 
 const std::vector<std::string>& SoundManager::effectFiles() {
     static const std::vector<std::string> files = {
-        kBomb,      kBubbleFire, kBubbleHit, kCandy,    kChangeBubble, kClickLess, kCombo,
-        kEliminate, kFailed,     kFire,      kGetCoin,  kLighting,     kClick,     kOutCoin,
-        kProps,     kShoot,      kStars[0],  kStars[1], kStars[2],     kWin,
+        kBomb,    kBubbleFire, kBubbleHit, kCandy,   kChangeBubble, kClickLess, kCombo,    kEliminate, kFailed,   kFire,
+        kGetCoin, kLighting,   kClick,     kOutCoin, kProps,        kShoot,     kStars[0], kStars[1],  kStars[2], kWin,
     };
     return files;
 }

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "qa/PlayDump.h"
 
+#include "base/Router.h"
+#include "economy/PropBasket.h"
+#include "persistence/DataManager.h"
 #include "play/BubbleManager.h"
 #include "play/Cannon.h"
-#include "base/Router.h"
-#include "persistence/DataManager.h"
-#include "screens/LevelSelectScene.h"
 #include "play/PlayLayer.h"
-#include "economy/PropBasket.h"
+#include "screens/LevelSelectScene.h"
 #include "screens/StartScene.h"
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
-#include "platform/ScriptRunner.h"
 #include "input/Events.h"
+#include "platform/ScriptRunner.h"
 #include "scene/Director.h"
 #include "ui/Button.h"
 
@@ -63,8 +63,10 @@ PlayLayer* PlayDump::startLevel(int level, bool refuseBroken) {
         else
             director.runScene(scene);
     };
-    if (refuseBroken) router().toPlayScene(show);
-    else show(PlayLayer::createScene());
+    if (refuseBroken)
+        router().toPlayScene(show);
+    else
+        show(PlayLayer::createScene());
     return shown;
 }
 
@@ -151,8 +153,8 @@ void writeEconomyState(DumpWriter& w) {
                     if (dynamic_cast<ov::Layer*>(c)) candidates.push_back(c);
                 continue;
             }
-            const bool screen = dynamic_cast<StartScene*>(child) || dynamic_cast<LevelSelectScene*>(child) ||
-                                isLoadingScreen(child);
+            const bool screen =
+                dynamic_cast<StartScene*>(child) || dynamic_cast<LevelSelectScene*>(child) || isLoadingScreen(child);
             if (screen) continue;
             if (dynamic_cast<ov::Layer*>(child)) candidates.push_back(child);
         }

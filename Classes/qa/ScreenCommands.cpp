@@ -2,8 +2,8 @@
 #include "qa/ScreenCommands.h"
 
 #include "base/Router.h"
-#include "persistence/DataManager.h"
 #include "economy/MyCoins.h"
+#include "persistence/DataManager.h"
 #include "screens/PopManager.h"
 
 #include "platform/ScriptRunner.h"
@@ -41,9 +41,8 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
                 DataManager* data = DataManager::getInstance();
                 data->setBestLevel(std::max(data->getBestLevel(), level - 1));
                 data->setCurrentLevel(level - 1);
-                router().toPlayScene([](ov::Scene* s) {
-                    ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s));
-                });
+                router().toPlayScene(
+                    [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
                 return Runner::Outcome{};
             };
         },
@@ -52,8 +51,8 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
         "popup",
         [](const Runner::Args& args, std::string& error) -> Runner::Action {
             static const char* const names[] = {"lessCoins", "videoOffer", "dailyGift", "rewardCoins"};
-            if (args.size() != 1 || std::none_of(std::begin(names), std::end(names),
-                                                 [&](const char* n) { return args[0] == n; })) {
+            if (args.size() != 1 ||
+                std::none_of(std::begin(names), std::end(names), [&](const char* n) { return args[0] == n; })) {
                 error = "expected popup lessCoins|videoOffer|dailyGift|rewardCoins";
                 return {};
             }

@@ -128,7 +128,8 @@ public:
             break;
         case ReplayEvent::STEP:
             e.kind = ReplayEvent::STEP;
-            if (w.size() != 3 || !finiteNumber(w[2], 1.0f, e.x) || e.x < 0) return fail("a step is: s FRAME SECONDS (0 to 1)");
+            if (w.size() != 3 || !finiteNumber(w[2], 1.0f, e.x) || e.x < 0)
+                return fail("a step is: s FRAME SECONDS (0 to 1)");
             break;
         case ReplayEvent::HOST:
             e.kind = ReplayEvent::HOST;
@@ -138,7 +139,8 @@ public:
             break;
         case ReplayEvent::ANSWER:
             e.kind = ReplayEvent::ANSWER;
-            if (w.size() != 5 || !wholeNumber(w[2], 0, 1, a) || !wholeNumber(w[3], INT32_MIN, INT32_MAX, b) || !plainName(w[4]))
+            if (w.size() != 5 || !wholeNumber(w[2], 0, 1, a) || !wholeNumber(w[3], INT32_MIN, INT32_MAX, b) ||
+                !plainName(w[4]))
                 return fail("a host answer is: a FRAME FOUND VALUE METHOD");
             e.phase = static_cast<int>(a);
             e.id = static_cast<int>(b);
@@ -146,7 +148,8 @@ public:
             break;
         default: return fail("unknown line \"" + w[0] + "\"");
         }
-        if (r_.events.size() >= Replay::MAX_EVENTS) return fail("more than " + std::to_string(Replay::MAX_EVENTS) + " events");
+        if (r_.events.size() >= Replay::MAX_EVENTS)
+            return fail("more than " + std::to_string(Replay::MAX_EVENTS) + " events");
         r_.events.push_back(e);
         return true;
     }
@@ -253,7 +256,8 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
     if (!next(w) || w.size() != 2 || w[0] != kMagic || !wholeNumber(w[1], 1, 1000000, n))
         return reader.fail("the first line must be \"orbveil-replay VERSION\"");
     if (n > FORMAT_VERSION)
-        return reader.fail("format " + w[1] + " is newer than this game reads (" + std::to_string(FORMAT_VERSION) + ")");
+        return reader.fail("format " + w[1] + " is newer than this game reads (" + std::to_string(FORMAT_VERSION) +
+                           ")");
     out.formatVersion = static_cast<int>(n);
     if (!headerLine("game", 2)) return false;
     if (w[1].size() > 32) return reader.fail("the game version is longer than 32 characters");
@@ -271,7 +275,8 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
     if (!wholeNumber(w[2], -kMaxCount, kMaxCount, n)) return reader.fail("coins must be -99999 to 99999");
     out.start.coins = static_cast<int>(n);
     for (int i = 0; i < 12; ++i) {
-        if (!wholeNumber(w[4 + static_cast<size_t>(i)], 0, kMaxCount, n)) return reader.fail("prop stock must be 0 to 99999");
+        if (!wholeNumber(w[4 + static_cast<size_t>(i)], 0, kMaxCount, n))
+            return reader.fail("prop stock must be 0 to 99999");
         out.start.props[i] = static_cast<int>(n);
     }
     if (!wholeNumber(w[17], 0, kMaxScore, n)) return reader.fail("the level's best score is out of range");
@@ -282,8 +287,10 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
     out.start.bestLevel = static_cast<int>(n);
     if (!headerLine("view", 3)) return false;
     if (!finiteNumber(w[1], 100000.0f, out.start.viewHeight) || out.start.viewHeight < 100 ||
-        !finiteNumber(w[2], 100000.0f, out.start.adHeight) || out.start.adHeight < 0 || out.start.adHeight > out.start.viewHeight)
-        return reader.fail("the view is: view HEIGHT BANNER, a height of 100 or more and a banner from 0 to that height");
+        !finiteNumber(w[2], 100000.0f, out.start.adHeight) || out.start.adHeight < 0 ||
+        out.start.adHeight > out.start.viewHeight)
+        return reader.fail(
+            "the view is: view HEIGHT BANNER, a height of 100 or more and a banner from 0 to that height");
 
     uint32_t previous = 0;
     bool ended = false;
@@ -295,7 +302,8 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
             if (!wholeNumber(w[1], 0, MAX_FRAMES, n) || static_cast<uint32_t>(n) < previous)
                 return reader.fail("the end frame is missing or comes before the last event");
             out.outcome.frame = static_cast<uint32_t>(n);
-            if (w[2] != "won" && w[2] != "lost" && w[2] != "left") return reader.fail("result must be won, lost or left");
+            if (w[2] != "won" && w[2] != "lost" && w[2] != "left")
+                return reader.fail("result must be won, lost or left");
             out.outcome.result = w[2];
             if (!wholeNumber(w[3], 0, kMaxScore, n)) return reader.fail("score out of range");
             out.outcome.score = static_cast<int>(n);

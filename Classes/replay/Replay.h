@@ -9,11 +9,11 @@
 /// One thing that happened to the attempt, in order, stamped with the frame it came before.
 struct ReplayEvent {
     enum Kind : char {
-        TOUCH = 't',  // a touch (phase, id, x, y in design units)
-        KEY = 'k',    // a key pressed or released
-        STEP = 's',   // a frame whose time step was not one frame (a window catching up)
-        HOST = 'h',   // one of the host's entry points ran on the main thread
-        ANSWER = 'a', // what one host method call answered
+        TOUCH = 't',   // a touch (phase, id, x, y in design units)
+        KEY = 'k',     // a key pressed or released
+        STEP = 's',    // a frame whose time step was not one frame (a window catching up)
+        HOST = 'h',    // one of the host's entry points ran on the main thread
+        ANSWER = 'a',  // what one host method call answered
     };
     Kind kind = TOUCH;
     uint32_t frame = 0;
@@ -23,20 +23,22 @@ struct ReplayEvent {
     std::string name;    // HOST: the entry point; ANSWER: the host method
 
     bool operator==(const ReplayEvent& o) const {
-        return kind == o.kind && frame == o.frame && phase == o.phase && id == o.id && x == o.x && y == o.y && name == o.name;
+        return kind == o.kind && frame == o.frame && phase == o.phase && id == o.id && x == o.x && y == o.y &&
+               name == o.name;
     }
 };
 
 /// How an attempt ended (or where a replay stands): compared field by field when a replay is checked.
 struct ReplayOutcome {
-    uint32_t frame = 0;        // frames from the attempt's first frame to its end
-    std::string result;        // "won", "lost" or "left" (the screen closed before a result)
+    uint32_t frame = 0;  // frames from the attempt's first frame to its end
+    std::string result;  // "won", "lost" or "left" (the screen closed before a result)
     int score = 0;
     int shots = 0;             // shots left
     uint32_t boardDigest = 0;  // CRC-32 of the field's cells (kinds, candies, skulls) and the cannon's bubbles
 
     bool operator==(const ReplayOutcome& o) const {
-        return frame == o.frame && result == o.result && score == o.score && shots == o.shots && boardDigest == o.boardDigest;
+        return frame == o.frame && result == o.result && score == o.score && shots == o.shots &&
+               boardDigest == o.boardDigest;
     }
 };
 
@@ -46,7 +48,7 @@ struct ReplayStart {
     int props[12] = {};
     int levelScore = 0;  // the level's best score before the attempt (0: a first attempt, with its tip)
     int levelStars = 0;
-    int bestLevel = 0;   // 0-based, as the store keeps it
+    int bestLevel = 0;        // 0-based, as the store keeps it
     float viewHeight = 1200;  // the visible height in design units: the layout of the screen follows it
     float adHeight = 0;       // the band kept for the host's banner, which lifts the cannon and the baskets
 };
@@ -62,9 +64,9 @@ struct Replay {
 
     int formatVersion = FORMAT_VERSION;
     std::string gameVersion;
-    int level = 1;              // as the player counts, 1 to 210
-    uint32_t levelHash = 0;     // CRC-32 of the level file's bytes
-    uint64_t randomState = 0;   // the 48-bit state of the game's random generator when the attempt began
+    int level = 1;             // as the player counts, 1 to 210
+    uint32_t levelHash = 0;    // CRC-32 of the level file's bytes
+    uint64_t randomState = 0;  // the 48-bit state of the game's random generator when the attempt began
     ReplayStart start;
     std::vector<ReplayEvent> events;
     ReplayOutcome outcome;

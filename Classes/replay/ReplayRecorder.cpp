@@ -2,11 +2,11 @@
 #include "replay/ReplayRecorder.h"
 #include "base/GameWide.h"
 
-#include "play/Cannon.h"
-#include "persistence/DataManager.h"
 #include "base/GameVersion.h"
 #include "base/HostBridge.h"
+#include "persistence/DataManager.h"
 #include "persistence/LevelData.h"
+#include "play/Cannon.h"
 #include "play/PlayLayer.h"
 
 #include "core/Log.h"
@@ -62,7 +62,8 @@ float oneFrame() { return static_cast<float>(ov::Director::instance().getAnimati
 uint32_t framesSinceAnchor() {
     const State& s = state();
     const uint64_t now = ov::Director::instance().getFrameCount();
-    return s.anchored && now > s.anchor ? static_cast<uint32_t>(std::min<uint64_t>(now - s.anchor, Replay::MAX_FRAMES)) : 0;
+    return s.anchored && now > s.anchor ? static_cast<uint32_t>(std::min<uint64_t>(now - s.anchor, Replay::MAX_FRAMES))
+                                        : 0;
 }
 
 void push(ReplayEvent e) {
@@ -125,8 +126,8 @@ void finish(const std::string& result) {
 
 void describe(std::string& out, const ReplayOutcome& o) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%s, score %d, %d shots left, board %08x, after %u frames", o.result.c_str(), o.score,
-                  o.shots, o.boardDigest, o.frame);
+    std::snprintf(buf, sizeof buf, "%s, score %d, %d shots left, board %08x, after %u frames", o.result.c_str(),
+                  o.score, o.shots, o.boardDigest, o.frame);
     out += buf;
 }
 
@@ -177,9 +178,10 @@ bool startPlayback(uint64_t frame) {
     }
     if (hash != r.levelHash) {
         char buf[200];
-        std::snprintf(buf, sizeof buf,
-                      "level %d's file has changed since the replay was recorded (hash %08x, now %08x); it is not played",
-                      r.level, r.levelHash, hash);
+        std::snprintf(
+            buf, sizeof buf,
+            "level %d's file has changed since the replay was recorded (hash %08x, now %08x); it is not played",
+            r.level, r.levelHash, hash);
         refuse(buf);
         return false;
     }
@@ -215,9 +217,7 @@ void feed(uint64_t frame, float& dt) {
     while (s.playing && s.next < s.source.events.size() && s.source.events[s.next].frame <= k) {
         const ReplayEvent& e = s.source.events[s.next++];
         switch (e.kind) {
-        case ReplayEvent::TOUCH:
-            director.handleTouch(static_cast<ov::TouchPhase>(e.phase), e.id, {e.x, e.y});
-            break;
+        case ReplayEvent::TOUCH: director.handleTouch(static_cast<ov::TouchPhase>(e.phase), e.id, {e.x, e.y}); break;
         case ReplayEvent::KEY: director.handleKey(static_cast<ov::KeyCode>(e.id), e.phase != 0); break;
         case ReplayEvent::STEP: dt = e.x; break;
         case ReplayEvent::HOST: runHostEntryOnMainThread(e.name); break;
@@ -289,7 +289,8 @@ std::vector<std::string> ReplayRecorder::keptFiles() {
     for (fs::directory_iterator it(directory(), ec), end; !ec && it != end; it.increment(ec)) {
         std::smatch m;
         const std::string name = it->path().filename().string();
-        if (std::regex_match(name, m, fileNamePattern())) found.emplace_back(std::atol(m[1].str().c_str()), it->path().string());
+        if (std::regex_match(name, m, fileNamePattern()))
+            found.emplace_back(std::atol(m[1].str().c_str()), it->path().string());
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> out;
@@ -314,7 +315,8 @@ void ReplayRecorder::attemptBegins(PlayLayer* layer) {
     if (!currentLevelHash(r.levelHash)) r.levelHash = 0;
     r.randomState = randomState();
     r.start.coins = std::clamp(data->getMyCoins(), -99999, 99999);
-    for (int i = 0; i < DataManager::PROP_COUNT; ++i) r.start.props[i] = std::clamp(data->getPropNumberByType(i), 0, 99999);
+    for (int i = 0; i < DataManager::PROP_COUNT; ++i)
+        r.start.props[i] = std::clamp(data->getPropNumberByType(i), 0, 99999);
     r.start.levelScore = std::max(0, data->getScoreByLevel(level));
     r.start.levelStars = std::clamp(data->getStarByLevel(level), 0, 3);
     r.start.bestLevel = std::clamp(data->getBestLevel(), 0, 209);
@@ -384,7 +386,9 @@ void ReplayRecorder::hostAnswered(const std::string& method, const HostAnswer& a
     push(e);
 }
 
-void ReplayRecorder::setEndListener(std::function<void(const Replay&)> listener) { state().endListener = std::move(listener); }
+void ReplayRecorder::setEndListener(std::function<void(const Replay&)> listener) {
+    state().endListener = std::move(listener);
+}
 
 const Replay& ReplayRecorder::lastAttempt() { return state().current; }
 

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "screens/GameOver.h"
 
-
 #include "base/Router.h"
 #include "persistence/DataManager.h"
-#include "presentation/DialogKeys.h"
-#include "screens/LevelSelectScene.h"
 #include "play/PlayLayer.h"
-#include "screens/PopManager.h"
+#include "presentation/DialogKeys.h"
 #include "presentation/Shake.h"
 #include "presentation/SoundManager.h"
+#include "screens/LevelSelectScene.h"
+#include "screens/PopManager.h"
 
 #include "actions/Action.h"
 #include "input/EventDispatcher.h"
@@ -169,9 +168,8 @@ void GameOver::buildLayout() {
         light->setPosition(360, 0.5f * H + 160);
         addChild(light, 1);
         ArtSprite* spin = light;
-        auto* turn = ov::CallFunc::create([spin] {
-            spin->runAction(ov::RepeatForever::create(ov::RotateBy::create(0.1f, 10)));
-        });
+        auto* turn = ov::CallFunc::create(
+            [spin] { spin->runAction(ov::RepeatForever::create(ov::RotateBy::create(0.1f, 10))); });
         light->runAction(
             ov::Sequence::create(ov::Hide::create(), ov::DelayTime::create(0.8f), ov::Show::create(), turn));
         for (int i = 0; i < starCount && i < 3; ++i) {
@@ -228,8 +226,10 @@ void GameOver::buildLayout() {
     DialogKeys::closeOnBack(this, toMap);  // the back key leaves for the map, as the close button does
 
     panel->runAction(ov::Sequence::create(ov::MoveTo::create(0.8f, {360, 0.5f * H}), ov::CallFunc::create([this] {
-        if (starCount > 0) scheduleOnce([this](float) { playWinStars(0); }, 0.1f, "playWinStars");
-    })));
+                                              if (starCount > 0)
+                                                  scheduleOnce([this](float) { playWinStars(0); }, 0.1f,
+                                                               "playWinStars");
+                                          })));
 }
 
 bool GameOver::leave() {

@@ -60,7 +60,7 @@ private:
     ov::Button* nextButton = nullptr;
     bool won = false;
     bool doubled = false;
-    int level = 0;      // the level index when the screen was built; replay goes back to it
+    int level = 0;  // the level index when the screen was built; replay goes back to it
     int score = 0;
     int bestBefore = 0;  // the best score stored before this attempt
     bool leaving = false;

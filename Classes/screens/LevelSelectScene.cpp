@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "screens/LevelSelectScene.h"
 
-#include "presentation/BoardArt.h"
 #include "base/Router.h"
-#include "persistence/DataManager.h"
 #include "economy/MyCoins.h"
+#include "persistence/DataManager.h"
+#include "presentation/BoardArt.h"
 #include "presentation/ReduceMotion.h"
 #include "presentation/SoundManager.h"
 
@@ -26,14 +26,66 @@ namespace {
 
 // Button positions inside a page, by layout and slot; pages use layout (page mod 4).
 constexpr float kLayouts[4][15][2] = {
-    {{206, 144}, {274, 274}, {414, 340}, {516, 448}, {404, 548}, {254, 554}, {86, 582}, {56, 736},
-     {192, 806}, {344, 750}, {540, 740}, {622, 866}, {492, 974}, {300, 990}, {182, 1130}},
-    {{148, 124}, {56, 240}, {152, 320}, {334, 322}, {482, 348}, {500, 490}, {336, 546}, {140, 590},
-     {56, 700}, {150, 800}, {348, 804}, {534, 816}, {606, 942}, {442, 1040}, {240, 1094}},
-    {{200, 156}, {387, 200}, {543, 266}, {556, 414}, {400, 474}, {234, 518}, {118, 620}, {218, 742},
-     {394, 764}, {528, 848}, {394, 932}, {230, 970}, {94, 1060}, {206, 1186}, {462, 1226}},
-    {{288, 136}, {134, 200}, {160, 320}, {324, 352}, {508, 372}, {618, 470}, {500, 560}, {312, 612},
-     {150, 684}, {76, 844}, {210, 922}, {368, 908}, {552, 926}, {530, 1080}, {420, 1200}},
+    {{206, 144},
+     {274, 274},
+     {414, 340},
+     {516, 448},
+     {404, 548},
+     {254, 554},
+     {86, 582},
+     {56, 736},
+     {192, 806},
+     {344, 750},
+     {540, 740},
+     {622, 866},
+     {492, 974},
+     {300, 990},
+     {182, 1130}},
+    {{148, 124},
+     {56, 240},
+     {152, 320},
+     {334, 322},
+     {482, 348},
+     {500, 490},
+     {336, 546},
+     {140, 590},
+     {56, 700},
+     {150, 800},
+     {348, 804},
+     {534, 816},
+     {606, 942},
+     {442, 1040},
+     {240, 1094}},
+    {{200, 156},
+     {387, 200},
+     {543, 266},
+     {556, 414},
+     {400, 474},
+     {234, 518},
+     {118, 620},
+     {218, 742},
+     {394, 764},
+     {528, 848},
+     {394, 932},
+     {230, 970},
+     {94, 1060},
+     {206, 1186},
+     {462, 1226}},
+    {{288, 136},
+     {134, 200},
+     {160, 320},
+     {324, 352},
+     {508, 372},
+     {618, 470},
+     {500, 560},
+     {312, 612},
+     {150, 684},
+     {76, 844},
+     {210, 922},
+     {368, 908},
+     {552, 926},
+     {530, 1080},
+     {420, 1200}},
 };
 
 std::string formatted(const char* pattern, int value) {
@@ -67,8 +119,8 @@ void LevelSelectScene::showNotice(const std::string& text) {
     ov::TextLabel* label = ov::TextLabel::createWithSystemFont(text, 36);
     label->setName("notice");
     label->setPosition(vs.width / 2, vs.height / 2);
-    label->runAction(ov::Sequence::create(ov::DelayTime::create(3.0f), ov::FadeOut::create(0.5f),
-                                          ov::RemoveSelf::create()));
+    label->runAction(
+        ov::Sequence::create(ov::DelayTime::create(3.0f), ov::FadeOut::create(0.5f), ov::RemoveSelf::create()));
     addChild(label, 10);
 }
 
@@ -113,7 +165,8 @@ bool LevelSelectScene::init() {
                 i == current ? std::string("level_2.png") : formatted("level_%d.png", i <= best ? 1 : 0));
             if (i == current) currentLevelSprite = button;
             if (i <= best) {
-                ov::BitmapLabel* number = ov::BitmapLabel::create(formatted("%d", i + 1), "ui_font.fnt", ov::TextAlign::Center);
+                ov::BitmapLabel* number =
+                    ov::BitmapLabel::create(formatted("%d", i + 1), "ui_font.fnt", ov::TextAlign::Center);
                 number->setName("number");
                 number->setScale(0.8f);
                 number->setAnchorPoint({0.5f, 0.5f});
@@ -122,7 +175,8 @@ bool LevelSelectScene::init() {
             }
             button->setPosition(slotPosition(j, k));
             page->addChild(button);
-            ArtSprite* stars = ArtSprite::createWithSpriteFrameName(formatted("star_%d.png", std::clamp(data->getStarByLevel(i), 0, 3)));
+            ArtSprite* stars = ArtSprite::createWithSpriteFrameName(
+                formatted("star_%d.png", std::clamp(data->getStarByLevel(i), 0, 3)));
             stars->setName("stars");
             stars->setPosition(36, 0);
             button->addChild(stars);
@@ -138,7 +192,8 @@ bool LevelSelectScene::init() {
                 trail->setPositionType(ov::ParticleSystem::PositionType::Free);
                 trail->setPosition(55, 155);
                 arrow->addChild(trail);
-                arrow->setPosition(container->convertToNodeSpace(page->convertToWorldSpace(button->getPosition() + ov::Vec2{0, 70})));
+                arrow->setPosition(
+                    container->convertToNodeSpace(page->convertToWorldSpace(button->getPosition() + ov::Vec2{0, 70})));
                 container->addChild(arrow, 100);
                 button->runAction(ov::RepeatForever::create(
                     ov::Sequence::create(ov::ScaleTo::create(1.1f, 1.2f), ov::ScaleTo::create(1.1f, 1.0f))));
@@ -249,16 +304,16 @@ void LevelSelectScene::selectLevel(int level) {
     button->setPicture("level_2.png");
     currentLevelSprite = button;
     button->stopAllActions();
-    button->runAction(ov::Sequence::create(ov::ScaleTo::create(0.1f, 1.2f), ov::ScaleTo::create(0.1f, 1.0f),
-                                           ov::CallFunc::create([] {
-                                               router().toPlayScene([](ov::Scene* s) {
-                                                   ov::Director::instance().replaceScene(
-                                                       ov::TransitionFade::create(0.5f, s));
-                                               });
-                                           })));
+    button->runAction(
+        ov::Sequence::create(ov::ScaleTo::create(0.1f, 1.2f), ov::ScaleTo::create(0.1f, 1.0f), ov::CallFunc::create([] {
+                                 router().toPlayScene([](ov::Scene* s) {
+                                     ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s));
+                                 });
+                             })));
     ov::Node* page = pageSprites[static_cast<size_t>(level / kLevelsPerPage)];
     if (arrow)
-        arrow->setPosition(container->convertToNodeSpace(page->convertToWorldSpace(button->getPosition() + ov::Vec2{0, 70})));
+        arrow->setPosition(
+            container->convertToNodeSpace(page->convertToWorldSpace(button->getPosition() + ov::Vec2{0, 70})));
 }
 
 void LevelSelectScene::update(float dt) {

@@ -2,18 +2,18 @@
 #include "screens/PopManager.h"
 #include "base/GameWide.h"
 
-#include "presentation/BoardArt.h"
-#include "play/BubbleManager.h"
 #include "base/Router.h"
-#include "play/Cannon.h"
+#include "economy/MyCoins.h"
 #include "persistence/DataManager.h"
+#include "play/BubbleManager.h"
+#include "play/Cannon.h"
+#include "play/PlayLayer.h"
+#include "presentation/BoardArt.h"
 #include "presentation/DialogKeys.h"
 #include "presentation/EffectManager.h"
-#include "screens/LevelSelectScene.h"
-#include "economy/MyCoins.h"
-#include "play/PlayLayer.h"
 #include "presentation/ReduceMotion.h"
 #include "presentation/SoundManager.h"
+#include "screens/LevelSelectScene.h"
 
 #include "actions/Action.h"
 #include "input/EventDispatcher.h"
@@ -186,14 +186,13 @@ void PopManager::pauseGame(PlayLayer* play) {
         SoundManager::playClick();
         showHelp(overlay);
     });
-    makeButton(ReduceMotion::isOn() ? "motion_off.png" : "motion_on.png", "motion", panel, {pw / 2 - 180, ph / 2 - 187.5f},
-               &PopManager::toggleMotionSwitch);
+    makeButton(ReduceMotion::isOn() ? "motion_off.png" : "motion_on.png", "motion", panel,
+               {pw / 2 - 180, ph / 2 - 187.5f}, &PopManager::toggleMotionSwitch);
     makeButton("menu.png", "menu", panel, {pw / 2 + 65, ph / 2 + 125}, [closed](ov::Button*) {
         if (!firstClose(closed)) return;
         SoundManager::playClick();
-        router().toLevelSelectScene([](ov::Scene* s) {
-            ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, s));
-        });
+        router().toLevelSelectScene(
+            [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, s)); });
     });
     makeButton("restart.png", "restart", panel, {pw / 2 + 65, ph / 2}, [closed, play](ov::Button*) {
         if (!firstClose(closed)) return;
@@ -329,8 +328,8 @@ void PopManager::swapBubbleTip(PlayLayer* play) {
     const ov::Vec2 cannonAt = play->cannon ? play->cannon->getPosition() : ov::Vec2{360, 0};
     finger->setPosition(cannonAt + ov::Vec2{-55, 100});
     overlay->addChild(finger);
-    finger->runAction(ov::RepeatForever::create(ov::Sequence::create(ov::MoveBy::create(0.8f, {0, 30.5f}),
-                                                                     ov::MoveBy::create(0.8f, {0, -30.5f}))));
+    finger->runAction(ov::RepeatForever::create(
+        ov::Sequence::create(ov::MoveBy::create(0.8f, {0, 30.5f}), ov::MoveBy::create(0.8f, {0, -30.5f}))));
 }
 
 void PopManager::longPressTip(PlayLayer* play) {
@@ -344,7 +343,8 @@ void PopManager::longPressTip(PlayLayer* play) {
     text->setPosition(410, H / 2);
     overlay->addChild(text);
     // The pictures go after 2 s; the invisible overlay still waits for the first touch.
-    for (ov::Sprite* s : {finger, text}) s->runAction(ov::Sequence::create(ov::DelayTime::create(2.0f), ov::RemoveSelf::create()));
+    for (ov::Sprite* s : {finger, text})
+        s->runAction(ov::Sequence::create(ov::DelayTime::create(2.0f), ov::RemoveSelf::create()));
 }
 
 void PopManager::yellowStoneTip(PlayLayer* play) {
@@ -369,7 +369,8 @@ void PopManager::showHelp(ov::Node* layer) {
         makePanel("help.png", ov::Rect(300, 150, 58, 15), size, {size.width / 2, size.height}, "Help2.png", 1.3f, 0.5f);
     panel->setPosition(-360, H / 2);
     overlay->addChild(panel);
-    panel->runAction(ov::Sequence::create(ov::MoveTo::create(0.4f, {390, H / 2}), ov::MoveTo::create(0.3f, {360, H / 2})));
+    panel->runAction(
+        ov::Sequence::create(ov::MoveTo::create(0.4f, {390, H / 2}), ov::MoveTo::create(0.3f, {360, H / 2})));
 
     struct Row {
         const char* name;
@@ -394,7 +395,8 @@ void PopManager::showHelp(ov::Node* layer) {
         ov::BitmapLabel* text = makeLabel(rows[i].text, 0.6f, {130, 60}, bg);
         text->setAnchorPoint({0.0f, 0.5f});
     }
-    if (!PopManager::desktopControls.empty()) makeLabel(PopManager::desktopControls, 0.5f, {329, 52}, panel)->setName("controls");
+    if (!PopManager::desktopControls.empty())
+        makeLabel(PopManager::desktopControls, 0.5f, {329, 52}, panel)->setName("controls");
     ClosedFlag closed = std::make_shared<bool>(false);
     makeCloseButton(panel, [closed, panel, overlay, H](ov::Button*) {
         if (!firstClose(closed)) return;
@@ -504,8 +506,7 @@ void PopManager::showRewardCoins(ov::Node* node, const ov::Vec2& from, int amoun
     constexpr float kTopRowBottom = 110, kClearance = 6;
     const float hangY = H - kTopRowBottom - kClearance - widget->getContentSize().height / 2;
     widget->runAction(ov::Sequence::create(
-        ov::MoveTo::create(0.4f, {360, hangY}),
-        ov::CallFunc::create([node, from, widget, amount] {
+        ov::MoveTo::create(0.4f, {360, hangY}), ov::CallFunc::create([node, from, widget, amount] {
             // The widget stays alive for 5 s more, longer than any trail across the screen takes.
             EffectManager::showStarPathEffect(node, from, widget->getPosition(),
                                               [keep = ov::RefPtr<MyCoins>(widget), amount] { keep->addCoins(amount); });

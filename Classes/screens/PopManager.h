@@ -10,7 +10,7 @@
 namespace ov {
 class Button;
 class Node;
-}
+}  // namespace ov
 class MyCoins;
 class PlayLayer;
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "screens/StartScene.h"
 
-#include "presentation/BoardArt.h"
 #include "base/GameWide.h"
 #include "base/Router.h"
 #include "persistence/DataManager.h"
 #include "persistence/GameClock.h"
-#include "screens/PopManager.h"
+#include "presentation/BoardArt.h"
 #include "presentation/SoundManager.h"
+#include "screens/PopManager.h"
 
 #include "actions/Action.h"
 #include "input/EventDispatcher.h"
@@ -95,8 +95,8 @@ bool StartScene::init() {
 }
 
 void StartScene::startCountdown() {
-    auto* tick = ov::RepeatForever::create(ov::Sequence::create(
-        ov::DelayTime::create(1.0f), ov::CallFunc::create([this] { updateDownCount(); })));
+    auto* tick = ov::RepeatForever::create(
+        ov::Sequence::create(ov::DelayTime::create(1.0f), ov::CallFunc::create([this] { updateDownCount(); })));
     tick->setTag(kCountdownTag);
     runAction(tick);
 }
@@ -113,9 +113,8 @@ void StartScene::secondStage() {
     playButton = frameButton("play.png", "play", [](ov::Button*) {
         SoundManager::playClick();
         router().clickGameBegin();
-        router().toLevelSelectScene([](ov::Scene* s) {
-            ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, s));
-        });
+        router().toLevelSelectScene(
+            [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, s)); });
     });
     playButton->setScale(0.1f);
     playButton->setPosition(W / 2, gameWide().adHeight + 360);

@@ -2,14 +2,14 @@
 #include "shell/CallBack.h"
 #include "base/GameWide.h"
 
+#include "economy/MyCoins.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelData.h"
-#include "screens/LevelSelectScene.h"
-#include "shell/Loading.h"
-#include "economy/MyCoins.h"
 #include "play/PlayLayer.h"
 #include "presentation/SoundManager.h"
+#include "screens/LevelSelectScene.h"
 #include "screens/StartScene.h"
+#include "shell/Loading.h"
 #include "shell/Tool.h"
 
 #include "actions/Action.h"
@@ -79,8 +79,7 @@ void CallBack::showLoadFace(ov::Node* node) {
     node->addChild(picture, 999);
     // A host that answers a negative loading time gets the shortest loading screen, not a broken timer.
     float seconds = static_cast<float>(std::max(0, Tool::loadingMsTime)) / 1000.0f;
-    node->runAction(ov::Sequence::create(ov::DelayTime::create(seconds),
-                                         ov::CallFunc::create(endLoadingByTimer)));
+    node->runAction(ov::Sequence::create(ov::DelayTime::create(seconds), ov::CallFunc::create(endLoadingByTimer)));
 }
 
 void CallBack::waitForSceneThenStart() {
@@ -90,9 +89,8 @@ void CallBack::waitForSceneThenStart() {
         [](float) {
             if (!ov::Director::instance().getRunningScene()) return;
             ov::Director::instance().getScheduler().unschedule("loadingadcheck", Tool::scheduleTarget());
-            CallBack::getInstance()->toStartScene([](ov::Scene* scene) {
-                ov::Director::instance().runScene(ov::TransitionFade::create(0.2f, scene));
-            });
+            CallBack::getInstance()->toStartScene(
+                [](ov::Scene* scene) { ov::Director::instance().runScene(ov::TransitionFade::create(0.2f, scene)); });
         },
         Tool::scheduleTarget(), "loadingadcheck", 0, ov::kRepeatForever, 0, false);
 }

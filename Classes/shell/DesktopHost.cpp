@@ -70,7 +70,8 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
     doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         ov::logLine("QA file %s is not a JSON object (%s at offset %zu); the desktop host keeps its defaults",
-                    source.c_str(), doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "not an object",
+                    source.c_str(),
+                    doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "not an object",
                     doc.GetErrorOffset());
         return false;
     }
@@ -84,27 +85,39 @@ bool DesktopHost::loadQaText(const std::string& text, const std::string& source)
         std::string problem;
         if (key == "loadingTime") {
             // At most an hour: the loading screen's timer counts it in seconds of float.
-            if (v.IsInt() && v.GetInt() >= 0) next.loadingTime = std::min(v.GetInt(), kMaxLoadingTime);
-            else problem = "a whole number of milliseconds, 0 or more";
+            if (v.IsInt() && v.GetInt() >= 0)
+                next.loadingTime = std::min(v.GetInt(), kMaxLoadingTime);
+            else
+                problem = "a whole number of milliseconds, 0 or more";
         } else if (key == "giftCount") {
-            if (v.IsInt()) next.giftCount = v.GetInt();
-            else problem = "a whole number";
+            if (v.IsInt())
+                next.giftCount = v.GetInt();
+            else
+                problem = "a whole number";
         } else if (key == "rewardsVideo") {
-            if (v.IsBool()) next.rewardsVideo = v.GetBool();
-            else problem = "true or false";
+            if (v.IsBool())
+                next.rewardsVideo = v.GetBool();
+            else
+                problem = "true or false";
         } else if (key == "clockOffset") {
             // Whole seconds in 64 bits: an offset may carry the clock past 2038.
-            if (v.IsInt64()) next.clockOffset = std::clamp<int64_t>(v.GetInt64(), -GameClock::MAX_OFFSET, GameClock::MAX_OFFSET);
-            else problem = "a whole number of seconds";
+            if (v.IsInt64())
+                next.clockOffset = std::clamp<int64_t>(v.GetInt64(), -GameClock::MAX_OFFSET, GameClock::MAX_OFFSET);
+            else
+                problem = "a whole number of seconds";
         } else if (key == "banner") {
-            if (v.IsBool()) next.banner = v.GetBool();
-            else problem = "true or false";
+            if (v.IsBool())
+                next.banner = v.GetBool();
+            else
+                problem = "true or false";
         } else if (key == "missing") {
             next.missing.clear();
             if (!v.IsArray()) problem = "an array of host method names";
             for (rapidjson::SizeType m = 0; problem.empty() && m < v.Size(); ++m) {
-                if (!v[m].IsString() || !hostMethods().count(v[m].GetString())) problem = "an array of host method names";
-                else next.missing.insert(v[m].GetString());
+                if (!v[m].IsString() || !hostMethods().count(v[m].GetString()))
+                    problem = "an array of host method names";
+                else
+                    next.missing.insert(v[m].GetString());
             }
         } else {
             problem = "a known key (loadingTime, giftCount, rewardsVideo, clockOffset, missing, banner)";

@@ -5,18 +5,18 @@
 #include "base/HostBridge.h"
 
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 class DesktopHost : public HostBridge {
 public:
     /// What the host answers; the defaults are those of a plain desktop player.
     struct Settings {
-        int loadingTime = 2000;     // ms, getLoadingTime
-        int giftCount = -1;         // getGiftCount: no gift counter
-        bool rewardsVideo = false;  // cppCallHasRewardsVideo
-        long long clockOffset = 0;  // seconds added to the game's clock (GameClock), to skip the gift's wait
-        bool banner = false;        // showsBanner: true lays the screens out as a phone with a banner does
+        int loadingTime = 2000;         // ms, getLoadingTime
+        int giftCount = -1;             // getGiftCount: no gift counter
+        bool rewardsVideo = false;      // cppCallHasRewardsVideo
+        long long clockOffset = 0;      // seconds added to the game's clock (GameClock), to skip the gift's wait
+        bool banner = false;            // showsBanner: true lays the screens out as a phone with a banner does
         std::set<std::string> missing;  // host methods that do not exist
     };
 

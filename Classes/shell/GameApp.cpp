@@ -2,14 +2,14 @@
 #include "shell/GameApp.h"
 #include "base/GameWide.h"
 
+#include "base/HostBridge.h"
+#include "persistence/DataManager.h"
+#include "qa/PlayDump.h"
+#include "qa/ScreenCommands.h"
+#include "replay/ReplayRecorder.h"
+#include "screens/PopManager.h"
 #include "shell/CallBack.h"
 #include "shell/DesktopHost.h"
-#include "base/HostBridge.h"
-#include "qa/PlayDump.h"
-#include "screens/PopManager.h"
-#include "replay/ReplayRecorder.h"
-#include "qa/ScreenCommands.h"
-#include "persistence/DataManager.h"
 #include "shell/Tool.h"
 
 #include "files/FileUtils.h"
@@ -95,7 +95,8 @@ ov::Application* ov::createGameApplication() {
     DesktopHost& desktop = *held;
     if (!DesktopHost::qaFile().empty()) desktop.loadQaFile(DesktopHost::qaFile());
     HostBridge::install(&desktop);
-    PopManager::desktopControls = "Mouse: press to aim, release to fire. Keys: arrows, Space, Tab, Esc.\n"
-                                  "Gamepad: stick aims, A fires, X swaps, B goes back.";
+    PopManager::desktopControls =
+        "Mouse: press to aim, release to fire. Keys: arrows, Space, Tab, Esc.\n"
+        "Gamepad: stick aims, A fires, X swaps, B goes back.";
     return new GameApp();
 }

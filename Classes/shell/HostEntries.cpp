@@ -2,8 +2,8 @@
 // The host's three entry points as the shell answers them.
 #include "base/HostBridge.h"
 
-#include "shell/CallBack.h"
 #include "replay/ReplayRecorder.h"
+#include "shell/CallBack.h"
 #include "shell/Tool.h"
 
 #include "scene/Director.h"
@@ -19,10 +19,14 @@ void showExitScreen() {
 }
 
 bool runHostEntryOnMainThread(const std::string& name) {
-    if (name == "cppExit") showExitScreen();
-    else if (name == "skipLoading") Tool::skipLoadingScence(CallBack::waitForSceneThenStart);
-    else if (name == "callcppSeeOverRewardsVideo") CallBack::getInstance()->rewardsVideoAddCoinFunc();
-    else return false;
+    if (name == "cppExit")
+        showExitScreen();
+    else if (name == "skipLoading")
+        Tool::skipLoadingScence(CallBack::waitForSceneThenStart);
+    else if (name == "callcppSeeOverRewardsVideo")
+        CallBack::getInstance()->rewardsVideoAddCoinFunc();
+    else
+        return false;
     // A level in progress keeps it with its input: a video's reward changes what the player can buy. (The end
     // of the loading screen is not part of any level.)
     if (name != "skipLoading") ReplayRecorder::hostEntryRan(name);
@@ -42,9 +46,13 @@ void hostSeeOverRewardsVideo() {
 }
 
 bool hostCallEntry(const std::string& name) {
-    if (name == "cppExit") hostCppExit();
-    else if (name == "skipLoading") hostSkipLoading();
-    else if (name == "callcppSeeOverRewardsVideo") hostSeeOverRewardsVideo();
-    else return false;
+    if (name == "cppExit")
+        hostCppExit();
+    else if (name == "skipLoading")
+        hostSkipLoading();
+    else if (name == "callcppSeeOverRewardsVideo")
+        hostSeeOverRewardsVideo();
+    else
+        return false;
     return true;
 }

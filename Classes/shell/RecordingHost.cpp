@@ -2,8 +2,10 @@
 #include "shell/RecordingHost.h"
 
 void RecordingHost::setMissing(const std::string& method, bool missing) {
-    if (missing) missing_.insert(method);
-    else missing_.erase(method);
+    if (missing)
+        missing_.insert(method);
+    else
+        missing_.erase(method);
 }
 
 int RecordingHost::count(const std::string& method) const {

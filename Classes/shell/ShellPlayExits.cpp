@@ -18,10 +18,13 @@ void ShellPlayExits::pauseGame(PlayLayer* play) { PopManager::pauseGame(play); }
 void ShellPlayExits::showTip(PlayLayer* play, int level) { PopManager::showTip(play, level); }
 
 void ShellPlayExits::showResult(PlayLayer* play) {
-    if (GameOver* result = GameOver::create(play); result && play && play->getParent()) play->getParent()->addChild(result);
+    if (GameOver* result = GameOver::create(play); result && play && play->getParent())
+        play->getParent()->addChild(result);
 }
 
-void ShellPlayExits::levelSaved(int level, const std::string& path, bool ok) { LevelEditor::levelSaved(level, path, ok); }
+void ShellPlayExits::levelSaved(int level, const std::string& path, bool ok) {
+    LevelEditor::levelSaved(level, path, ok);
+}
 
 PlayExits& playExits() {
     static ShellPlayExits exits;

@@ -26,7 +26,8 @@ HostAnswer callHost(const char* method, const char* signature, const char* missi
                     const std::vector<HostArg>& args = {}) {
     // During a replay the recorded answer stands in for the host's, so the play goes as it went.
     HostAnswer answer;
-    if (!ReplayRecorder::answerFromReplay(method, answer)) answer = HostBridge::current().callStatic(method, signature, args);
+    if (!ReplayRecorder::answerFromReplay(method, answer))
+        answer = HostBridge::current().callStatic(method, signature, args);
     ReplayRecorder::hostAnswered(method, answer);
     if (!answer.found) {
         if (missingMessage) ov::logLine("%s", missingMessage);
@@ -174,15 +175,17 @@ void Tool::ShowToast(const std::string& text, float seconds) {
 
     // Slots whose toast has gone (a scene change removes it without its ending) are free again.
     for (auto it = slots.begin(); it != slots.end();) {
-        if (!scene->getChildByName(toastName(*it))) it = slots.erase(it);
-        else ++it;
+        if (!scene->getChildByName(toastName(*it)))
+            it = slots.erase(it);
+        else
+            ++it;
     }
     int slot = 0;
     while (std::find(slots.begin(), slots.end(), slot) != slots.end()) ++slot;
     slots.push_back(slot);
 
-    ov::Node* label = ShellArt::systemLabel(text, 36, ov::Color4B(225, 225, 225, 255),
-                                            ov::Color4B(128, 128, 128, 128), 1);
+    ov::Node* label =
+        ShellArt::systemLabel(text, 36, ov::Color4B(225, 225, 225, 255), ov::Color4B(128, 128, 128, 128), 1);
     ov::Size labelSize = label->getContentSize();
     ov::Size boxSize(labelSize.width + 100, labelSize.height + 50);
     ov::Node* box = ShellArt::nineSlice("toast.png", ov::Rect(24, 24, 16, 16), boxSize);
@@ -198,8 +201,7 @@ void Tool::ShowToast(const std::string& text, float seconds) {
     // A negative or not-a-number time shows the toast only for its fades.
     float shown = seconds > 0 ? seconds : 0;
     box->runAction(ov::Sequence::create(ov::FadeIn::create(0.3f), ov::DelayTime::create(shown),
-                                        ov::FadeOut::create(0.3f),
-                                        ov::CallFunc::create([slot] {
+                                        ov::FadeOut::create(0.3f), ov::CallFunc::create([slot] {
                                             std::deque<int>& q = slotQueue();
                                             auto it = std::find(q.begin(), q.end(), slot);
                                             if (it != q.end()) q.erase(it);

@@ -153,8 +153,10 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!target_) return;
-    if (t >= 1.0f) target_->setScale(endX_, endY_);
-    else target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
+    if (t >= 1.0f)
+        target_->setScale(endX_, endY_);
+    else
+        target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
 }
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) { return make<ScaleBy>(duration, sx, sy); }
@@ -208,9 +210,13 @@ FadeOut* FadeOut::create(float duration) { return make<FadeOut>(duration); }
 // Instant steps
 
 Show* Show::create() { return make<Show>(); }
-void Show::update(float) { if (target_) target_->setVisible(true); }
+void Show::update(float) {
+    if (target_) target_->setVisible(true);
+}
 Hide* Hide::create() { return make<Hide>(); }
-void Hide::update(float) { if (target_) target_->setVisible(false); }
+void Hide::update(float) {
+    if (target_) target_->setVisible(false);
+}
 
 CallFunc* CallFunc::create(std::function<void()> fn) { return make<CallFunc>(std::move(fn)); }
 void CallFunc::update(float) {
@@ -372,7 +378,9 @@ void Repeat::update(float t) {
 
 RepeatForever::RepeatForever(FiniteTimeAction* a) : inner_(a) { inner_->retain(); }
 RepeatForever::~RepeatForever() { inner_->release(); }
-RepeatForever* RepeatForever::create(FiniteTimeAction* action) { return action ? make<RepeatForever>(action) : nullptr; }
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    return action ? make<RepeatForever>(action) : nullptr;
+}
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -405,7 +413,9 @@ EaseInOut::EaseInOut(FiniteTimeAction* a, float rate) : IntervalAction(a->getDur
     inner_->retain();
 }
 EaseInOut::~EaseInOut() { inner_->release(); }
-EaseInOut* EaseInOut::create(FiniteTimeAction* action, float rate) { return action ? make<EaseInOut>(action, rate) : nullptr; }
+EaseInOut* EaseInOut::create(FiniteTimeAction* action, float rate) {
+    return action ? make<EaseInOut>(action, rate) : nullptr;
+}
 
 void EaseInOut::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
@@ -419,9 +429,12 @@ void EaseInOut::stop() {
 
 void EaseInOut::update(float t) {
     float e;
-    if (t >= 1.0f) e = 1.0f;
-    else if (t < 0.5f) e = 0.5f * std::pow(2 * t, rate_);
-    else e = 1.0f - 0.5f * std::pow(2 * (1 - t), rate_);
+    if (t >= 1.0f)
+        e = 1.0f;
+    else if (t < 0.5f)
+        e = 0.5f * std::pow(2 * t, rate_);
+    else
+        e = 1.0f - 0.5f * std::pow(2 * (1 - t), rate_);
     inner_->update(e);
 }
 

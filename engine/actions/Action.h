@@ -64,7 +64,10 @@ protected:
 /// A zero-length action: happens completely at its first step.
 class InstantAction : public FiniteTimeAction {
 public:
-    void startWithTarget(Node* target) override { FiniteTimeAction::startWithTarget(target); done_ = false; }
+    void startWithTarget(Node* target) override {
+        FiniteTimeAction::startWithTarget(target);
+        done_ = false;
+    }
     double stepWithLeftover(double dt) override;
     bool isDone() const override { return done_; }
 
@@ -274,7 +277,9 @@ public:
     /// Runs the actions one after another; time left over by one step goes to the next.
     static Sequence* create(std::vector<FiniteTimeAction*> actions);
     template <class... A>
-    static Sequence* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
+    static Sequence* create(A*... actions) {
+        return create(std::vector<FiniteTimeAction*>{actions...});
+    }
     void startWithTarget(Node* target) override;
     void stop() override;
     double stepWithLeftover(double dt) override;
@@ -295,7 +300,9 @@ public:
     /// Runs the actions together; done when the longest is.
     static Spawn* create(std::vector<FiniteTimeAction*> actions);
     template <class... A>
-    static Spawn* create(A*... actions) { return create(std::vector<FiniteTimeAction*>{actions...}); }
+    static Spawn* create(A*... actions) {
+        return create(std::vector<FiniteTimeAction*>{actions...});
+    }
     void startWithTarget(Node* target) override;
     void stop() override;
     double stepWithLeftover(double dt) override;

@@ -58,7 +58,8 @@ public:
     /// Loads an effect ahead of its first play.
     void preloadEffect(const std::string& file) { backend_->preloadEffect(file); }
     /// Plays an effect; returns its id.
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f) {
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f) {
         return backend_->playEffect(file, loop, pitch, pan, gain);
     }
     /// Stops one effect.

@@ -31,8 +31,10 @@ std::pair<std::string, std::string> splitName(const std::string& what) {
 void noteInHelp(CLI::Option* option, const std::string& opening, const std::string& name) {
     std::string text = option->get_description();
     const size_t at = text.rfind(opening);
-    if (at != std::string::npos && !text.empty() && text.back() == ')') text.insert(text.size() - 1, ", " + name);
-    else text += opening + name + ")";
+    if (at != std::string::npos && !text.empty() && text.back() == ')')
+        text.insert(text.size() - 1, ", " + name);
+    else
+        text += opening + name + ")";
     option->description(text);
 }
 
@@ -130,8 +132,10 @@ int CommandLine::run(int argc, const char* const* argv) {
     std::string message;
     int code = parse(std::vector<std::string>(argv, argv + argc), message);
     if (code == kGoOn) code = checkFiles(message);
-    if (code == kSuccess) std::fputs(message.c_str(), stdout);
-    else if (code != kGoOn) fail(code, message);
+    if (code == kSuccess)
+        std::fputs(message.c_str(), stdout);
+    else if (code != kGoOn)
+        fail(code, message);
     return code;
 }
 
@@ -168,7 +172,8 @@ std::string CommandLine::describe(const CLI::ParseError& error) const {
         // "Could not convert: --level = x".
         const std::string rest = splitName(what).second;
         const size_t equals = rest.find(" = ");
-        if (equals != std::string::npos) return rest.substr(0, equals) + " cannot take '" + rest.substr(equals + 3) + "'";
+        if (equals != std::string::npos)
+            return rest.substr(0, equals) + " cannot take '" + rest.substr(equals + 3) + "'";
     }
     return what;
 }
@@ -187,8 +192,8 @@ CLI::Validator wholeNumber(long long low, long long high, const std::string& wha
 }
 
 CLI::Validator nonEmpty() {
-    return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "needs a non-empty value" : ""; },
-                          "");
+    return CLI::Validator(
+        [](std::string& text) -> std::string { return text.empty() ? "needs a non-empty value" : ""; }, "");
 }
 
 }  // namespace ov::cli

@@ -9,8 +9,14 @@
 namespace ov {
 namespace {
 // The log is the one process-wide facility besides the director: host threads may log too.
-std::mutex& logMutex() { static std::mutex m; return m; }
-LogSink& currentSink() { static LogSink sink; return sink; }
+std::mutex& logMutex() {
+    static std::mutex m;
+    return m;
+}
+LogSink& currentSink() {
+    static LogSink sink;
+    return sink;
+}
 }  // namespace
 
 void logLine(const char* format, ...) {
@@ -32,8 +38,10 @@ void logLine(const char* format, ...) {
         std::lock_guard<std::mutex> lock(logMutex());
         sink = currentSink();
     }
-    if (sink) sink(text);
-    else std::fprintf(stderr, "%s\n", text.c_str());
+    if (sink)
+        sink(text);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 LogSink setLogSink(LogSink sink) {

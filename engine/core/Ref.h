@@ -64,13 +64,20 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit on purpose
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }  // NOLINT: implicit on purpose
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}  // NOLINT
-    ~RefPtr() { if (p_) p_->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
 
     /// The object, or nullptr.
     T* get() const { return p_; }
@@ -84,7 +91,11 @@ public:
     bool operator==(const T* o) const { return p_ == o; }
 
     /// Takes over a reference the caller already holds (no extra retain).
-    static RefPtr adopt(T* p) { RefPtr r; r.p_ = p; return r; }
+    static RefPtr adopt(T* p) {
+        RefPtr r;
+        r.p_ = p;
+        return r;
+    }
 
 private:
     T* p_ = nullptr;

@@ -18,9 +18,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     /// Length of the vector.
@@ -30,7 +42,10 @@ struct Vec2 {
     /// Distance to another point.
     float distance(Vec2 o) const { return (*this - o).length(); }
     /// Unit vector in the same direction; the zero vector stays zero.
-    Vec2 normalized() const { float l = length(); return l > 0 ? Vec2{x / l, y / l} : Vec2{}; }
+    Vec2 normalized() const {
+        float l = length();
+        return l > 0 ? Vec2{x / l, y / l} : Vec2{};
+    }
     /// Dot product.
     constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
     /// Angle of the vector in radians, counter-clockwise from +x.
@@ -62,7 +77,9 @@ struct Rect {
     constexpr float maxY() const { return origin.y + size.height; }
     constexpr float midY() const { return origin.y + size.height * 0.5f; }
     /// True when the point lies inside or on the edge.
-    constexpr bool containsPoint(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+    constexpr bool containsPoint(Vec2 p) const {
+        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
     /// True when the two rectangles overlap (touching edges count).
     constexpr bool intersects(const Rect& o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
@@ -117,8 +134,8 @@ struct AffineTransform {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// Returns this transform followed by `then` (points go through `*this` first).
     constexpr AffineTransform then(const AffineTransform& t) const {
-        return {a * t.a + b * t.c, a * t.b + b * t.d, c * t.a + d * t.c, c * t.b + d * t.d,
-                tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
+        return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
+                c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
     }
     /// The inverse transform; a degenerate transform inverts to identity.
     AffineTransform inverted() const {

@@ -89,11 +89,12 @@ void loadSheet() {
         bool head = px >= 26 && std::abs(py - 10) <= (40 - px) * 10 / 14;
         return (body || head) ? Color4B(255, 220, 40, 255) : Color4B(0, 0, 0, 0);
     };
-    Texture* sheet = textureOf(paint(128, 64, [&](int x, int y) {
-                                   if (x < 61 && y < 61) return ball(x, y, 61, Color3B(230, 40, 50));
-                                   if (x >= 64 && x < 84 && y < 40) return arrow(y, 20 - 1 - (x - 64));
-                                   return Color4B(0, 0, 0, 0);
-                               }),
+    Texture* sheet = textureOf(paint(128, 64,
+                                     [&](int x, int y) {
+                                         if (x < 61 && y < 61) return ball(x, y, 61, Color3B(230, 40, 50));
+                                         if (x >= 64 && x < 84 && y < 40) return arrow(y, 20 - 1 - (x - 64));
+                                         return Color4B(0, 0, 0, 0);
+                                     }),
                                "demo/sheet.png");
     static const char* plist =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
@@ -109,19 +110,21 @@ void loadSheet() {
 
     SpriteFrameCache& c = SpriteFrameCache::instance();
     // A panel with 12-pixel caps: a light rim around a darker body.
-    Texture* panel = textureOf(paint(36, 36, [](int x, int y) {
-                                   bool rim = x < 4 || y < 4 || x >= 32 || y >= 32;
-                                   return rim ? Color4B(240, 200, 120, 255) : Color4B(70, 50, 110, 235);
-                               }),
+    Texture* panel = textureOf(paint(36, 36,
+                                     [](int x, int y) {
+                                         bool rim = x < 4 || y < 4 || x >= 32 || y >= 32;
+                                         return rim ? Color4B(240, 200, 120, 255) : Color4B(70, 50, 110, 235);
+                                     }),
                                "demo/panel.png");
     c.addSpriteFrame(SpriteFrame::createWithTexture(panel, Rect(0, 0, 36, 36)), "demo_panel.png");
-    Texture* up = textureOf(paint(200, 80, [](int, int y) { return Color4B(60, uint8_t(200 - y), 90, 255); }),
-                            "demo/button.png");
-    Texture* down = textureOf(paint(200, 80, [](int, int) { return Color4B(30, 110, 50, 255); }), "demo/button_down.png");
+    Texture* up =
+        textureOf(paint(200, 80, [](int, int y) { return Color4B(60, uint8_t(200 - y), 90, 255); }), "demo/button.png");
+    Texture* down =
+        textureOf(paint(200, 80, [](int, int) { return Color4B(30, 110, 50, 255); }), "demo/button_down.png");
     c.addSpriteFrame(SpriteFrame::createWithTexture(up, Rect(0, 0, 200, 80)), "demo_button.png");
     c.addSpriteFrame(SpriteFrame::createWithTexture(down, Rect(0, 0, 200, 80)), "demo_button_down.png");
-    Texture* bar = textureOf(paint(500, 30, [](int x, int) { return Color4B(uint8_t(80 + x * 175 / 500), 190, 255, 255); }),
-                             "demo/bar.png");
+    Texture* bar = textureOf(
+        paint(500, 30, [](int x, int) { return Color4B(uint8_t(80 + x * 175 / 500), 190, 255, 255); }), "demo/bar.png");
     c.addSpriteFrame(SpriteFrame::createWithTexture(bar, Rect(0, 0, 500, 30)), "demo_bar.png");
 }
 
@@ -188,7 +191,9 @@ std::string embeddedSpark() {
 
 ParticleSystem* makeSparks() {
     std::string d = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
-    auto real = [&d](const char* k, double v) { d += std::string("<key>") + k + "</key><real>" + std::to_string(v) + "</real>"; };
+    auto real = [&d](const char* k, double v) {
+        d += std::string("<key>") + k + "</key><real>" + std::to_string(v) + "</real>";
+    };
     real("maxParticles", 200);
     real("duration", -1);
     real("emitterType", 0);
@@ -247,8 +252,9 @@ Scene* createDemoScene() {
     bubble->setPosition(cx - 200, v.height - 330);
     bubble->setScale(1.5f);
     bubble->setName("bubble");
-    bubble->runAction(RepeatForever::create(Sequence::create(EaseInOut::create(MoveBy::create(1.5f, Vec2(400, 0)), 2.0f),
-                                                             EaseInOut::create(MoveBy::create(1.5f, Vec2(-400, 0)), 2.0f))));
+    bubble->runAction(
+        RepeatForever::create(Sequence::create(EaseInOut::create(MoveBy::create(1.5f, Vec2(400, 0)), 2.0f),
+                                               EaseInOut::create(MoveBy::create(1.5f, Vec2(-400, 0)), 2.0f))));
     scene->addChild(bubble);
 
     Sprite* arrow = Sprite::createWithSpriteFrameName("demo_arrow.png");
@@ -289,10 +295,12 @@ Scene* createDemoScene() {
     bar->setName("bar");
     scene->addChild(bar);
     auto progress = std::make_shared<float>(0);
-    bar->schedule([bar, progress](float dt) {
-        *progress = std::fmod(*progress + dt * 25.0f, 100.0f);
-        bar->setPercent(*progress);
-    }, "fill");
+    bar->schedule(
+        [bar, progress](float dt) {
+            *progress = std::fmod(*progress + dt * 25.0f, 100.0f);
+            bar->setPercent(*progress);
+        },
+        "fill");
 
     ParticleSystem* sparks = makeSparks();
     sparks->setPosition(cx, 140);

@@ -2,9 +2,9 @@
 #include "desktop/DesktopProgram.h"
 
 #include "core/Log.h"
+#include "desktop/ScriptCommands.h"
 #include "files/DataDirectoryLock.h"
 #include "files/FileUtils.h"
-#include "desktop/ScriptCommands.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -54,7 +54,8 @@ public:
 };
 }  // namespace
 
-void addProgramFlags(cli::CommandLine& line, ProgramOptions& out, const std::string& version, const HelpExtras& extras) {
+void addProgramFlags(cli::CommandLine& line, ProgramOptions& out, const std::string& version,
+                     const HelpExtras& extras) {
     CLI::App& app = line.app();
     app.description("orbveil " + version + " - a bubble-shooting puzzle game");
     app.add_option("--data-dir", out.dataDir,
@@ -79,13 +80,16 @@ void addProgramFlags(cli::CommandLine& line, ProgramOptions& out, const std::str
     if (extras.addCommands) extras.addCommands(commands);
     std::string footer = controlsHelp() + "\nScript commands (one a line; blank lines and # comments are ignored):\n";
     footer += commands.help();
-    footer += "\nFiles: window size, place and fullscreen are kept in $XDG_CONFIG_HOME/orbveil/settings.json\n"
-              "(else ~/.config/orbveil/settings.json).\n";
-    footer += "\nEnvironment: ORBVEIL_REPORT_STARTUP=1 prints the time from launch to the first presented frame\n"
-              "(ORBVEIL_LAUNCH_NS, the launch time from `date +%s%N`, makes it include the process start).\n";
-    footer += "\nExit status: 0 when the run ends well (also by Ctrl+C, SIGTERM or SIGHUP, progress saved first), 1\n"
-              "when it fails (a file that cannot be read, a script line that fails, progress that cannot be saved,\n"
-              "another game on the data directory), 2 on a wrong command line.\n";
+    footer +=
+        "\nFiles: window size, place and fullscreen are kept in $XDG_CONFIG_HOME/orbveil/settings.json\n"
+        "(else ~/.config/orbveil/settings.json).\n";
+    footer +=
+        "\nEnvironment: ORBVEIL_REPORT_STARTUP=1 prints the time from launch to the first presented frame\n"
+        "(ORBVEIL_LAUNCH_NS, the launch time from `date +%s%N`, makes it include the process start).\n";
+    footer +=
+        "\nExit status: 0 when the run ends well (also by Ctrl+C, SIGTERM or SIGHUP, progress saved first), 1\n"
+        "when it fails (a file that cannot be read, a script line that fails, progress that cannot be saved,\n"
+        "another game on the data directory), 2 on a wrong command line.\n";
     app.footer(footer);
 }
 
@@ -156,20 +160,19 @@ std::vector<std::string> resourceCandidates(const std::string& exePath, const st
 bool lockDataDirectory(DataDirectoryLock& lock, const std::string& dir) {
     std::string why;
     switch (lock.acquire(dir, why)) {
-        case DataDirectoryLock::Result::Busy:
-            std::fprintf(stderr,
-                         "orbveil: another orbveil is running on the data directory %s (or orbveil-data is importing "
-                         "into it); this one does not start: close the other one first, or give this one its own "
-                         "--data-dir\n",
-                         dir.c_str());
-            return false;
-        case DataDirectoryLock::Result::Failed:
-            // No lock file can be made where no save can be written either: the run goes on and says at its end
-            // what it could not save.
-            logLine("orbveil: %s; running without the data directory's lock", why.c_str());
-            return true;
-        case DataDirectoryLock::Result::Held:
-            break;
+    case DataDirectoryLock::Result::Busy:
+        std::fprintf(stderr,
+                     "orbveil: another orbveil is running on the data directory %s (or orbveil-data is importing "
+                     "into it); this one does not start: close the other one first, or give this one its own "
+                     "--data-dir\n",
+                     dir.c_str());
+        return false;
+    case DataDirectoryLock::Result::Failed:
+        // No lock file can be made where no save can be written either: the run goes on and says at its end
+        // what it could not save.
+        logLine("orbveil: %s; running without the data directory's lock", why.c_str());
+        return true;
+    case DataDirectoryLock::Result::Held: break;
     }
     // Nothing else writes here now: a temporary file is what a write cut short by a kill or a power cut left.
     for (const std::string& path : removeStaleTemporaries(dir))
@@ -213,9 +216,12 @@ int runParsedProgram(ProgramOptions opts, const std::string& sourceDir, GameFact
     opts.run.launchRealtimeNs = launch > 0 ? launch : kLoadedAtNs;
 
     std::unique_ptr<Application> app;
-    if (opts.demo) app = makeDemoApplication();
-    else if (Application* made = game ? game() : nullptr) app.reset(made);
-    else app = makeEmptyApplication();
+    if (opts.demo)
+        app = makeDemoApplication();
+    else if (Application* made = game ? game() : nullptr)
+        app.reset(made);
+    else
+        app = makeEmptyApplication();
 
     if (!opts.run.headless) opts.run.settingsPath = DesktopSettings::defaultPath();
     opts.run.settingsLoaded = std::move(settingsLoaded);

@@ -2,8 +2,8 @@
 #pragma once
 // The `orbveil` program: command-line flags, choice of application (game, demo or empty) and the run.
 
-#include "desktop/DesktopRunner.h"
 #include "cli/CommandLine.h"
+#include "desktop/DesktopRunner.h"
 #include "platform/ScriptRunner.h"
 
 #include <functional>

@@ -32,10 +32,10 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 const char* signalName(int signal) {
     switch (signal) {
-        case SIGINT: return "SIGINT";
-        case SIGTERM: return "SIGTERM";
-        case SIGHUP: return "SIGHUP";
-        default: return "a signal";
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
     }
 }
 }  // namespace
@@ -127,7 +127,8 @@ bool DesktopRunner::saveScreenshot(const std::string& path) {
 void DesktopRunner::phase(const char* name) {
     auto now = std::chrono::steady_clock::now();
     if (options_.reportStartup)
-        std::fprintf(stderr, "orbveil: start-up step %-8s %6.1f ms\n", name, std::chrono::duration<double, std::milli>(now - phaseStart_).count());
+        std::fprintf(stderr, "orbveil: start-up step %-8s %6.1f ms\n", name,
+                     std::chrono::duration<double, std::milli>(now - phaseStart_).count());
     phaseStart_ = now;
 }
 
@@ -193,8 +194,8 @@ bool DesktopRunner::begin(Application& app) {
 
     scripted_ = !options_.scriptPath.empty();
     if (scripted_) {
-        installStandardCommands(script_, app.hostCalls(), [this](const std::string& p) { return saveScreenshot(p); },
-                                &pad_);
+        installStandardCommands(
+            script_, app.hostCalls(), [this](const std::string& p) { return saveScreenshot(p); }, &pad_);
         app.registerScriptCommands(script_);
         if (!script_.loadFile(options_.scriptPath)) {
             std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());
@@ -205,8 +206,10 @@ bool DesktopRunner::begin(Application& app) {
     // The game always steps its own interval (1/60 s); the pacer says how many steps each display frame gets.
     // The browser calls once a display frame, so its frames are taken as the display's beat.
     pacer_ = FramePacer(d.getAnimationInterval());
-    if (window_->vsync() && window_->displayHz() > 0) pacer_.setDisplayPeriod(1.0 / window_->displayHz());
-    else if (options_.browserLoop) pacer_.setDisplayPeriod(d.getAnimationInterval());
+    if (window_->vsync() && window_->displayHz() > 0)
+        pacer_.setDisplayPeriod(1.0 / window_->displayHz());
+    else if (options_.browserLoop)
+        pacer_.setDisplayPeriod(d.getAnimationInterval());
     stopped_ = false;
     catchStopSignals();
     return true;
@@ -288,7 +291,8 @@ bool DesktopRunner::frame(Application& app) {
             phase("frame");
             int64_t launch = options_.launchRealtimeNs;
             startupMs_ = launch > 0 ? static_cast<double>(realtimeNs() - launch) / 1e6 : 0.0;
-            if (options_.reportStartup) std::fprintf(stderr, "orbveil: first frame presented %.1f ms after launch\n", startupMs_);
+            if (options_.reportStartup)
+                std::fprintf(stderr, "orbveil: first frame presented %.1f ms after launch\n", startupMs_);
         }
     }
     return true;

@@ -3,9 +3,9 @@
 // The desktop runner: the window (or headless surface), audio, input and the paced frame loop around an Application.
 
 #include "audio/Audio.h"
-#include "platform/Application.h"
 #include "desktop/DesktopSettings.h"
 #include "input/GamepadKeys.h"
+#include "platform/Application.h"
 #include "platform/DesktopWindow.h"
 #include "platform/FramePacer.h"
 #include "platform/ScriptRunner.h"
@@ -25,11 +25,11 @@ class Renderer;
 
 /// How one run goes.
 struct RunOptions {
-    bool headless = false;       // no window, no video subsystem, silent audio, frames as fast as possible
-    long frames = -1;            // run this many frames, then exit (negative: until the game ends)
-    std::string screenshot;      // PNG written at exit when not empty
-    std::string scriptPath;      // QA script run before the frames when not empty
-    bool reportStartup = false;  // print the launch-to-first-present time
+    bool headless = false;         // no window, no video subsystem, silent audio, frames as fast as possible
+    long frames = -1;              // run this many frames, then exit (negative: until the game ends)
+    std::string screenshot;        // PNG written at exit when not empty
+    std::string scriptPath;        // QA script run before the frames when not empty
+    bool reportStartup = false;    // print the launch-to-first-present time
     int64_t launchRealtimeNs = 0;  // when the process was launched (CLOCK_REALTIME); 0: unknown
     // The player's window: its first size comes from the display (about 85 % of its height), and its size,
     // place and fullscreen are read from and saved to this settings file. Empty: the size the game asks for,
@@ -38,7 +38,7 @@ struct RunOptions {
     // Called once the settings file is read, before the game launches: the game takes its own wishes from it
     // (reduce motion) and may keep the settings to change and save them while it runs.
     std::function<void(DesktopSettings&)> settingsLoaded;
-    bool browserLoop = false;    // the browser calls frame() and paces it: no audio thread, no blocking waits
+    bool browserLoop = false;  // the browser calls frame() and paces it: no audio thread, no blocking waits
 };
 
 class DesktopRunner : public ViewHost {
@@ -116,7 +116,7 @@ private:
     bool stopped_ = false;  // the script failed or ended, or a signal asked to end
     int stopSignal_ = 0;    // the signal that ended the run
     bool signalsCaught_ = false;
-    struct sigaction previousActions_[3] {};  // what SIGINT, SIGTERM and SIGHUP did before the run
+    struct sigaction previousActions_[3]{};  // what SIGINT, SIGTERM and SIGHUP did before the run
     FramePacer pacer_;
     std::chrono::steady_clock::time_point phaseStart_{};
     DesktopSettings settings_;

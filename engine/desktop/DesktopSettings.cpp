@@ -70,7 +70,8 @@ std::string DesktopSettings::parse(const std::string& text, bool& unusable) {
         out = document_[key].GetBool();
     };
     int w = 0, h = 0;
-    const bool hasW = integer("windowWidth", kMinSide, kMaxSide, w), hasH = integer("windowHeight", kMinSide, kMaxSide, h);
+    const bool hasW = integer("windowWidth", kMinSide, kMaxSide, w),
+               hasH = integer("windowHeight", kMinSide, kMaxSide, h);
     if (hasW && hasH) {
         window_.width = w;
         window_.height = h;

@@ -40,20 +40,36 @@ struct NamedKey {
     KeyCode code;
 };
 constexpr NamedKey kKeys[] = {
-    {"back", KeyCode::Back},     {"return", KeyCode::Return},     {"menu", KeyCode::Menu},         {"space", KeyCode::Space},
-    {"tab", KeyCode::Tab},       {"shift", KeyCode::Shift},       {"s", KeyCode::S},               {"left", KeyCode::Left},
-    {"right", KeyCode::Right},   {"up", KeyCode::Up},             {"down", KeyCode::Down},         {"pageup", KeyCode::PageUp},
-    {"pagedown", KeyCode::PageDown}, {"home", KeyCode::Home},     {"end", KeyCode::End},           {"wheelup", KeyCode::WheelUp},
+    {"back", KeyCode::Back},
+    {"return", KeyCode::Return},
+    {"menu", KeyCode::Menu},
+    {"space", KeyCode::Space},
+    {"tab", KeyCode::Tab},
+    {"shift", KeyCode::Shift},
+    {"s", KeyCode::S},
+    {"left", KeyCode::Left},
+    {"right", KeyCode::Right},
+    {"up", KeyCode::Up},
+    {"down", KeyCode::Down},
+    {"pageup", KeyCode::PageUp},
+    {"pagedown", KeyCode::PageDown},
+    {"home", KeyCode::Home},
+    {"end", KeyCode::End},
+    {"wheelup", KeyCode::WheelUp},
     {"wheeldown", KeyCode::WheelDown},
 };
 
 // "NAME" presses and releases; "NAME down" / "NAME up" only press or only release (to hold Shift, say).
 enum class Stroke { Both, Down, Up };
 bool stroke(const Args& args, Stroke& out) {
-    if (args.size() == 1) out = Stroke::Both;
-    else if (args.size() == 2 && args[1] == "down") out = Stroke::Down;
-    else if (args.size() == 2 && args[1] == "up") out = Stroke::Up;
-    else return false;
+    if (args.size() == 1)
+        out = Stroke::Both;
+    else if (args.size() == 2 && args[1] == "down")
+        out = Stroke::Down;
+    else if (args.size() == 2 && args[1] == "up")
+        out = Stroke::Up;
+    else
+        return false;
     return true;
 }
 }  // namespace
@@ -83,10 +99,12 @@ void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
             return [n]() { return Outcome{n, {}}; };
         },
         "wait N            run N frames before the next line");
-    runner.registerCommand("tap", touchCommand("tap X Y", [](Vec2 p) {
-                               touch(TouchPhase::Began, p);
-                               touch(TouchPhase::Ended, p);
-                           }),
+    runner.registerCommand("tap",
+                           touchCommand("tap X Y",
+                                        [](Vec2 p) {
+                                            touch(TouchPhase::Began, p);
+                                            touch(TouchPhase::Ended, p);
+                                        }),
                            "tap X Y           touch down and up at X Y (design units, y up)");
     runner.registerCommand("down", touchCommand("down X Y", [](Vec2 p) { touch(TouchPhase::Began, p); }),
                            "down X Y          touch down");
@@ -110,7 +128,8 @@ void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
             };
         },
         "key NAME [down|up]  press and release a key, or only press or release it (back is Escape, code 6;\n"
-        "                    return is code 10): " + keyNames());
+        "                    return is code 10): " +
+            keyNames());
     runner.registerCommand(
         "pad",
         [gamepad](const Args& args, std::string& error) -> StepAction {
@@ -127,7 +146,8 @@ void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
             };
         },
         "pad BUTTON [down|up]  press and release a gamepad button, or only press or release it:\n"
-        "                    " + GamepadKeys::buttonNames());
+        "                    " +
+            GamepadKeys::buttonNames());
     runner.registerCommand(
         "stick",
         [gamepad](const Args& args, std::string& error) -> StepAction {

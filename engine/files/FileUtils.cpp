@@ -3,14 +3,14 @@
 
 #include "core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ov {
 namespace fs = std::filesystem;
@@ -56,8 +56,10 @@ FileUtils& FileUtils::instance() {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    if (front) searchPaths_.insert(searchPaths_.begin(), path);
-    else searchPaths_.push_back(path);
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), path);
+    else
+        searchPaths_.push_back(path);
     cache_.clear();
 }
 

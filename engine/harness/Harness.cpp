@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "harness/Harness.h"
 
-#include "core/Log.h"
 #include "audio/Audio.h"
+#include "core/Log.h"
 #include "files/FileUtils.h"
 #include "render/BitmapLabel.h"
 #include "render/SpriteFrame.h"

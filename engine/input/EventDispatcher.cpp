@@ -139,7 +139,8 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(Scene* scene, bool
         };
         walk(scene);
         std::reverse(graph.begin(), graph.end());
-        std::stable_sort(graph.begin(), graph.end(), [](const Item& a, const Item& b) { return a.globalZ > b.globalZ; });
+        std::stable_sort(graph.begin(), graph.end(),
+                         [](const Item& a, const Item& b) { return a.globalZ > b.globalZ; });
     }
     std::vector<EventListener*> out;
     out.reserve(before.size() + graph.size() + after.size());
@@ -202,9 +203,12 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location
         Touch* tp = &touch;
         auto cur = touches_.find(touchId);
         if (cur != touches_.end()) tp = &cur->second.touch;
-        if (phase == TouchPhase::Moved && tl->onTouchMoved) tl->onTouchMoved(tp, &ev);
-        else if (phase == TouchPhase::Ended && tl->onTouchEnded) tl->onTouchEnded(tp, &ev);
-        else if (phase == TouchPhase::Cancelled && tl->onTouchCancelled) tl->onTouchCancelled(tp, &ev);
+        if (phase == TouchPhase::Moved && tl->onTouchMoved)
+            tl->onTouchMoved(tp, &ev);
+        else if (phase == TouchPhase::Ended && tl->onTouchEnded)
+            tl->onTouchEnded(tp, &ev);
+        else if (phase == TouchPhase::Cancelled && tl->onTouchCancelled)
+            tl->onTouchCancelled(tp, &ev);
         if (ev.isStopped()) break;
     }
     --dispatching_;
@@ -234,6 +238,5 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed, Scene* scene) {
     --dispatching_;
     for (EventListener* l : list) l->release();
 }
-
 
 }  // namespace ov

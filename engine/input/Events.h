@@ -39,10 +39,24 @@ enum class KeyCode : int {
 /// a recording may hold.
 constexpr bool isKeyCode(int code) {
     switch (static_cast<KeyCode>(code)) {
-    case KeyCode::Back: case KeyCode::Menu: case KeyCode::Return: case KeyCode::Space: case KeyCode::Tab:
-    case KeyCode::Shift: case KeyCode::S: case KeyCode::Left: case KeyCode::Right: case KeyCode::Up:
-    case KeyCode::Down: case KeyCode::PageUp: case KeyCode::PageDown: case KeyCode::Home: case KeyCode::End:
-    case KeyCode::WheelUp: case KeyCode::WheelDown: case KeyCode::Other: return true;
+    case KeyCode::Back:
+    case KeyCode::Menu:
+    case KeyCode::Return:
+    case KeyCode::Space:
+    case KeyCode::Tab:
+    case KeyCode::Shift:
+    case KeyCode::S:
+    case KeyCode::Left:
+    case KeyCode::Right:
+    case KeyCode::Up:
+    case KeyCode::Down:
+    case KeyCode::PageUp:
+    case KeyCode::PageDown:
+    case KeyCode::Home:
+    case KeyCode::End:
+    case KeyCode::WheelUp:
+    case KeyCode::WheelDown:
+    case KeyCode::Other: return true;
     case KeyCode::None: return false;
     }
     return false;
@@ -58,7 +72,10 @@ public:
     Vec2 getStartLocation() const { return start_; }
     Vec2 getDelta() const { return location_ - previous_; }
     /// Moves the touch to a new location, remembering the previous one.
-    void moveTo(Vec2 location) { previous_ = location_; location_ = location; }
+    void moveTo(Vec2 location) {
+        previous_ = location_;
+        location_ = location;
+    }
 
 private:
     int id_;

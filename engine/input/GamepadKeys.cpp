@@ -71,7 +71,8 @@ void GamepadKeys::stick(float x, float y) {
 }
 
 void GamepadKeys::updateDirection(int d) {
-    static constexpr PadButton pads[] = {PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft, PadButton::DpadRight};
+    static constexpr PadButton pads[] = {PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft,
+                                         PadButton::DpadRight};
     const auto i = static_cast<size_t>(d);
     const bool now = stickHolds_[i] || buttons_[static_cast<size_t>(pads[d])];
     if (now == held_[i]) return;

@@ -52,7 +52,7 @@ private:
     Send send_;
     std::array<bool, static_cast<size_t>(PadButton::Count)> buttons_{};
     std::array<bool, Directions> stickHolds_{};
-    std::array<bool, Directions> held_{};     // the direction's key is down (from the d-pad or the stick)
+    std::array<bool, Directions> held_{};    // the direction's key is down (from the d-pad or the stick)
     std::array<int, Directions> heldFor_{};  // steps it has been down
 };
 

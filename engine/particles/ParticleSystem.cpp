@@ -58,8 +58,9 @@ Color4F colorOf(const PlistValue& d, const char* prefix, Color4F fallback) {
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 bool finiteConfig(const ParticleConfig& c) {
-    const float values[] = {c.duration, c.emissionRate, c.life, c.lifeVar, c.startSize, c.startSizeVar, c.endSize,
-                            c.endSizeVar, c.angle, c.angleVar, c.speed, c.speedVar, c.gravity.x, c.gravity.y};
+    const float values[] = {c.duration,     c.emissionRate, c.life,       c.lifeVar,  c.startSize,
+                            c.startSizeVar, c.endSize,      c.endSizeVar, c.angle,    c.angleVar,
+                            c.speed,        c.speedVar,     c.gravity.x,  c.gravity.y};
     for (float v : values)
         if (!std::isfinite(v)) return false;
     return true;
@@ -111,8 +112,8 @@ ParticleSystem* ParticleSystem::createWithData(const std::string& plistText, con
     c.life = float(d.number("particleLifespan", 1));
     c.lifeVar = float(d.number("particleLifespanVariance", 0));
     c.emissionRate = d.find("emissionRate") ? float(d.number("emissionRate", 0))
-                     : c.life > 0             ? float(c.maxParticles) / c.life
-                                              : 0;
+                     : c.life > 0           ? float(c.maxParticles) / c.life
+                                            : 0;
     c.startSize = float(d.number("startParticleSize", 1));
     c.startSizeVar = float(d.number("startParticleSizeVariance", 0));
     c.endSize = float(d.number("finishParticleSize", -1));
@@ -148,8 +149,9 @@ ParticleSystem* ParticleSystem::createWithData(const std::string& plistText, con
     }
     // Compared as read: a huge number in the file must not be squeezed into an int.
     const double positionType = d.number("positionType", 0);
-    ps->positionType_ = positionType == 1 ? PositionType::Relative : positionType == 2 ? PositionType::Grouped
-                                                                                       : PositionType::Free;
+    ps->positionType_ = positionType == 1   ? PositionType::Relative
+                        : positionType == 2 ? PositionType::Grouped
+                                            : PositionType::Free;
     // The tool's source position is where the emitter stands; the game moves it with setPosition.
     ps->setPosition(float(d.number("sourcePositionx", 0)), float(d.number("sourcePositiony", 0)));
 
@@ -177,8 +179,8 @@ ParticleSystem* ParticleSystem::createWithData(const std::string& plistText, con
                 logLine("ParticleSystem: particle file '%s' has broken embedded texture data", name.c_str());
         }
     } else if (!texture) {
-        logLine("ParticleSystem: particle file '%s' has no usable texture%s%s", name.c_str(),
-                tried.empty() ? "" : ": ", tried.c_str());
+        logLine("ParticleSystem: particle file '%s' has no usable texture%s%s", name.c_str(), tried.empty() ? "" : ": ",
+                tried.c_str());
     }
     ps->setConfig(c);
     ps->texture_ = texture;
@@ -230,10 +232,13 @@ void ParticleSystem::emit() {
     Particle p{};
     p.timeToLive = std::max(0.0f, c.life + c.lifeVar * random11());
     p.pos = Vec2(c.posVar.x * random11(), c.posVar.y * random11());
-    Color4F s(clamp01(c.startColor.r + c.startColorVar.r * random11()), clamp01(c.startColor.g + c.startColorVar.g * random11()),
-              clamp01(c.startColor.b + c.startColorVar.b * random11()), clamp01(c.startColor.a + c.startColorVar.a * random11()));
-    Color4F e(clamp01(c.endColor.r + c.endColorVar.r * random11()), clamp01(c.endColor.g + c.endColorVar.g * random11()),
-              clamp01(c.endColor.b + c.endColorVar.b * random11()), clamp01(c.endColor.a + c.endColorVar.a * random11()));
+    Color4F s(clamp01(c.startColor.r + c.startColorVar.r * random11()),
+              clamp01(c.startColor.g + c.startColorVar.g * random11()),
+              clamp01(c.startColor.b + c.startColorVar.b * random11()),
+              clamp01(c.startColor.a + c.startColorVar.a * random11()));
+    Color4F e(
+        clamp01(c.endColor.r + c.endColorVar.r * random11()), clamp01(c.endColor.g + c.endColorVar.g * random11()),
+        clamp01(c.endColor.b + c.endColorVar.b * random11()), clamp01(c.endColor.a + c.endColorVar.a * random11()));
     float ttl = p.timeToLive > 0 ? p.timeToLive : 1;
     p.color = s;
     p.deltaColor = Color4F((e.r - s.r) / ttl, (e.g - s.g) / ttl, (e.b - s.b) / ttl, (e.a - s.a) / ttl);
@@ -245,8 +250,10 @@ void ParticleSystem::emit() {
     float r1 = c.rotationEnd + c.rotationEndVar * random11();
     p.rotation = r0;
     p.deltaRotation = (r1 - r0) / ttl;
-    if (positionType_ == PositionType::Free) p.startPos = convertToWorldSpace({0, 0});
-    else if (positionType_ == PositionType::Relative) p.startPos = getPosition();
+    if (positionType_ == PositionType::Free)
+        p.startPos = convertToWorldSpace({0, 0});
+    else if (positionType_ == PositionType::Relative)
+        p.startPos = getPosition();
     float a = (c.angle + c.angleVar * random11()) * kRad;
     if (c.mode == ParticleConfig::Mode::Gravity) {
         float speed = c.speed + c.speedVar * random11();
@@ -329,9 +336,12 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
     float z = getGlobalZOrder();
     for (const Particle& p : particles_) {
         Vec2 centre;
-        if (positionType_ == PositionType::Free) centre = toWorld.apply(p.pos) + (p.startPos - origin);
-        else if (positionType_ == PositionType::Relative) centre = toWorld.apply(p.pos + (p.startPos - here));
-        else centre = toWorld.apply(p.pos);
+        if (positionType_ == PositionType::Free)
+            centre = toWorld.apply(p.pos) + (p.startPos - origin);
+        else if (positionType_ == PositionType::Relative)
+            centre = toWorld.apply(p.pos + (p.startPos - here));
+        else
+            centre = toWorld.apply(p.pos);
         float half = p.size * scale * 0.5f;
         float rad = -p.rotation * kRad;  // clockwise
         float cs = std::cos(rad) * half, sn = std::sin(rad) * half;

@@ -18,8 +18,8 @@ struct ParticleConfig {
     enum class Mode { Gravity = 0, Radius = 1 };
     Mode mode = Mode::Gravity;
     int maxParticles = 0;
-    float duration = -1;      // seconds; -1 emits for ever
-    float emissionRate = 0;   // particles a second
+    float duration = -1;     // seconds; -1 emits for ever
+    float emissionRate = 0;  // particles a second
     float life = 1, lifeVar = 0;
     float startSize = 1, startSizeVar = 0, endSize = -1, endSizeVar = 0;  // end -1: keep the start size
     Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};

@@ -37,7 +37,8 @@ public:
     virtual void applySurfaceAttributes(const DrawingSurfaceAttributes& a) = 0;
     /// Opens the window of `width` × `height` points (a saved placement, when given, wins) and its renderer;
     /// null (and one log line) on failure. The window keeps a pointer to the renderer, which must outlive close().
-    virtual std::unique_ptr<Renderer> open(const std::string& title, int width, int height, const WindowPlacement* saved) = 0;
+    virtual std::unique_ptr<Renderer> open(const std::string& title, int width, int height,
+                                           const WindowPlacement* saved) = 0;
     /// Closes the renderer's backing, the window and the gamepads.
     virtual void close() = 0;
     /// True while the window is open.

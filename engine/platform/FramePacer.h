@@ -17,7 +17,10 @@ public:
     /// The time at which the next step falls due (meaningful after the first advance).
     double nextStepAt() const { return last_ + (step_ - owed_); }
     /// Forgets the past: the next advance starts a new count (after a pause, a hidden window).
-    void reset() { started_ = false; owed_ = 0; }
+    void reset() {
+        started_ = false;
+        owed_ = 0;
+    }
     /// The length of one step in seconds.
     double step() const { return step_; }
 

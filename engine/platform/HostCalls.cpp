@@ -4,8 +4,10 @@
 namespace ov {
 
 void HostCalls::add(const std::string& name, Call call) {
-    if (call) calls_[name] = std::move(call);
-    else calls_.erase(name);
+    if (call)
+        calls_[name] = std::move(call);
+    else
+        calls_.erase(name);
 }
 
 bool HostCalls::call(const std::string& name) const {

@@ -57,7 +57,9 @@ std::unordered_map<std::string, RefPtr<BitmapFont>>& fontCache() {
 std::vector<std::pair<std::string, std::string>> fields(const std::string& line, std::string& tag) {
     std::vector<std::pair<std::string, std::string>> out;
     std::size_t i = 0, n = line.size();
-    auto skip = [&] { while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i; };
+    auto skip = [&] {
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    };
     skip();
     std::size_t start = i;
     while (i < n && line[i] != ' ' && line[i] != '\t') ++i;
@@ -305,7 +307,9 @@ void BitmapLabel::layout() {
     float height = lh * float(lines.size());
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
-        float shift = align_ == TextAlign::Left ? 0 : align_ == TextAlign::Center ? (width - l.width) * 0.5f : width - l.width;
+        float shift = align_ == TextAlign::Left     ? 0
+                      : align_ == TextAlign::Center ? (width - l.width) * 0.5f
+                                                    : width - l.width;
         float top = height - float(li) * lh;
         for (std::size_t k = l.first; k < l.first + l.count; ++k) {
             GlyphQuad& q = quads_[k];

@@ -82,7 +82,7 @@ public:
 
 private:
     struct GlyphQuad {
-        Rect local;  // node space, y up
+        Rect local;     // node space, y up
         Vec2 uv0, uv1;  // top left and bottom right in the page
         int page;
     };

@@ -72,8 +72,8 @@ ImageProbe probeImage(std::string_view bytes) {
         return p;
     }
     if (p.width <= 0 || p.height <= 0 || p.width > ImageProbe::MAX_SIDE || p.height > ImageProbe::MAX_SIDE) {
-        p.problem = "a picture of " + std::to_string(p.width) + " x " + std::to_string(p.height) +
-                    " pixels (1 to " + std::to_string(ImageProbe::MAX_SIDE) + " a side are accepted)";
+        p.problem = "a picture of " + std::to_string(p.width) + " x " + std::to_string(p.height) + " pixels (1 to " +
+                    std::to_string(ImageProbe::MAX_SIDE) + " a side are accepted)";
     }
     return p;
 }

@@ -94,11 +94,16 @@ public:
             }
             return true;
         }
-        if (name == "string") v.kind_ = PlistValue::Kind::String;
-        else if (name == "integer") v.kind_ = PlistValue::Kind::Integer;
-        else if (name == "real") v.kind_ = PlistValue::Kind::Real;
-        else if (name == "data") v.kind_ = PlistValue::Kind::Data;
-        else if (name == "date") v.kind_ = PlistValue::Kind::String;
+        if (name == "string")
+            v.kind_ = PlistValue::Kind::String;
+        else if (name == "integer")
+            v.kind_ = PlistValue::Kind::Integer;
+        else if (name == "real")
+            v.kind_ = PlistValue::Kind::Real;
+        else if (name == "data")
+            v.kind_ = PlistValue::Kind::Data;
+        else if (name == "date")
+            v.kind_ = PlistValue::Kind::String;
         else if (name == "true" || name == "false") {
             v.kind_ = PlistValue::Kind::Bool;
             v.text_ = name;
@@ -125,9 +130,9 @@ bool PropertyList::parse(const std::string& xml, PlistValue& root, std::string& 
     }
     pugi::xml_node top = doc.child("plist");
     if (!top) top = doc.document_element();  // a bare <dict> is accepted too
-    pugi::xml_node value = std::strcmp(top.name(), "plist") == 0 ? top.find_child([](pugi::xml_node c) {
-        return c.type() == pugi::node_element;
-    }) : top;
+    pugi::xml_node value = std::strcmp(top.name(), "plist") == 0
+                               ? top.find_child([](pugi::xml_node c) { return c.type() == pugi::node_element; })
+                               : top;
     if (!value) {
         error = "no root value";
         return false;

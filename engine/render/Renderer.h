@@ -37,7 +37,10 @@ public:
     /// Queues a textured quad already in world space; corners in the order bottom left, bottom right,
     /// top right, top left. A null texture draws the colour alone. The default does nothing.
     virtual void drawQuad(const Texture* texture, const QuadVertex (&corners)[4], BlendMode blend, float globalZ) {
-        (void)texture; (void)corners; (void)blend; (void)globalZ;
+        (void)texture;
+        (void)corners;
+        (void)blend;
+        (void)globalZ;
     }
 };
 

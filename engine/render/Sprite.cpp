@@ -69,8 +69,9 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) 
     setSpriteFrame(SpriteFrame::createWithTexture(t, rect, rotated, {}, untrimmedSize));
 }
 
-void Sprite::drawFramePart(Renderer& renderer, const AffineTransform& toWorld, const SpriteFrame& frame, const Rect& sub,
-                           const Rect& local, Color4B color, BlendMode blend, float globalZ, bool flipX, bool flipY) {
+void Sprite::drawFramePart(Renderer& renderer, const AffineTransform& toWorld, const SpriteFrame& frame,
+                           const Rect& sub, const Rect& local, Color4B color, BlendMode blend, float globalZ,
+                           bool flipX, bool flipY) {
     Vec2 uv[4];
     frame.texCoordsFor(sub, uv);
     if (flipX) std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
@@ -97,7 +98,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
     float sx = orig.width > 0 ? cs.width / orig.width : 1, sy = orig.height > 0 ? cs.height / orig.height : 1;
     Rect local(x * sx, y * sy, r.size.width * sx, r.size.height * sy);
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    drawFramePart(renderer, toWorld, *frame_, Rect({0, 0}, r.size), local, color, blend_, getGlobalZOrder(), flipX_, flipY_);
+    drawFramePart(renderer, toWorld, *frame_, Rect({0, 0}, r.size), local, color, blend_, getGlobalZOrder(), flipX_,
+                  flipY_);
 }
 
 }  // namespace ov

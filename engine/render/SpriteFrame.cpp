@@ -114,7 +114,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     return true;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plistText, Texture* texture, const std::string& name) {
+bool SpriteFrameCache::addSpriteFramesWithData(const std::string& plistText, Texture* texture,
+                                               const std::string& name) {
     if (!texture) {
         logLine("SpriteFrameCache: sheet '%s' has no texture", name.c_str());
         return false;
@@ -200,8 +201,10 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     for (auto it = frames_.begin(); it != frames_.end();) {
-        if (it->second->refCount() == 1) it = frames_.erase(it);
-        else ++it;
+        if (it->second->refCount() == 1)
+            it = frames_.erase(it);
+        else
+            ++it;
     }
 }
 

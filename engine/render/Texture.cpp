@@ -162,7 +162,8 @@ bool Texture::decode(const std::string& bytes, const std::string& name, Image& o
 Texture::Texture() : serial_(++lastSerial) {}
 
 Texture* Texture::createWithImage(Image image, const std::string& name) {
-    if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.pitch()) * static_cast<std::size_t>(image.height)) {
+    if (image.empty() ||
+        image.pixels.size() < static_cast<std::size_t>(image.pitch()) * static_cast<std::size_t>(image.height)) {
         logLine("Texture: '%s' has no pixels", name.c_str());
         return nullptr;
     }
@@ -210,8 +211,8 @@ const Image* Texture::pixelsForUpload() const {
         } else if (!decode(bytes, source_, again)) {
             broken_ = true;  // decode said why, once
         } else if (again.width != width_ || again.height != height_) {
-            logLine("Texture: '%s' is %d x %d, not %d x %d as first read; it is not drawn", source_.c_str(), again.width,
-                    again.height, width_, height_);
+            logLine("Texture: '%s' is %d x %d, not %d x %d as first read; it is not drawn", source_.c_str(),
+                    again.width, again.height, width_, height_);
             broken_ = true;
         } else {
             pixels_ = std::move(again);
@@ -243,7 +244,8 @@ void* Texture::copyIn(const TextureStore& store) const {
 }
 
 std::size_t Texture::copyCount() const {
-    return static_cast<std::size_t>(std::count_if(copies_.begin(), copies_.end(), [](const Copy& c) { return !c.owner.expired(); }));
+    return static_cast<std::size_t>(
+        std::count_if(copies_.begin(), copies_.end(), [](const Copy& c) { return !c.owner.expired(); }));
 }
 
 void Texture::addCopy(const std::shared_ptr<TextureStore>& store, void* handle) const {
@@ -284,10 +286,12 @@ Texture* TextureCache::addImage(const std::string& name) {
     // A big picture is decoded when first drawn, not here: a map page or a background waits for its screen.
     std::string plain;
     const std::string* data = &bytes;
-    if (isEncryptedTexture(bytes)) data = decryptTexture(bytes, textureKey(), plain) ? &plain : nullptr;  // decoding says what is wrong
+    if (isEncryptedTexture(bytes))
+        data = decryptTexture(bytes, textureKey(), plain) ? &plain : nullptr;  // decoding says what is wrong
     const ImageProbe probe = data ? probeImage(*data) : ImageProbe{};
     Texture* t = nullptr;
-    if (data && probe.ok() && long(probe.width) * probe.height >= kHiddenReleasePixels && headerReadable(*data, probe.format)) {
+    if (data && probe.ok() && long(probe.width) * probe.height >= kHiddenReleasePixels &&
+        headerReadable(*data, probe.format)) {
         t = new Texture();
         t->width_ = probe.width;
         t->height_ = probe.height;
@@ -311,7 +315,8 @@ Texture* TextureCache::addTexture(const std::string& key, Texture* texture) {
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
-    if (auto it = textures_.find(FileUtils::instance().fullPathFor(name)); it != textures_.end()) return it->second.get();
+    if (auto it = textures_.find(FileUtils::instance().fullPathFor(name)); it != textures_.end())
+        return it->second.get();
     return nullptr;
 }
 
@@ -321,8 +326,10 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->refCount() == 1) it = textures_.erase(it);
-        else ++it;
+        if (it->second->refCount() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
     }
 }
 

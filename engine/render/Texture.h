@@ -87,10 +87,10 @@ private:
     mutable Image pixels_;  // empty once given up after upload
     int width_ = 0, height_ = 0;
     std::string name_;
-    std::string source_;    // file to decode again from; empty for pictures made in memory
+    std::string source_;  // file to decode again from; empty for pictures made in memory
     bool keepPixels_ = false;
     bool releaseWhenHidden_ = false;
-    mutable bool broken_ = false;   // decoding again failed: logged once, not tried every frame
+    mutable bool broken_ = false;  // decoding again failed: logged once, not tried every frame
     uint64_t serial_ = 0;
     mutable int hiddenSweeps_ = 0;  // sweeps of the cache since it was last drawn
     mutable std::vector<Copy> copies_;

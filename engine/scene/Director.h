@@ -23,8 +23,8 @@ struct InputRecord {
     bool isKey = false;
     TouchPhase phase = TouchPhase::Began;  // touches
     int touchId = 0;
-    Vec2 location;                         // design units
-    KeyCode code = KeyCode::None;          // keys
+    Vec2 location;                 // design units
+    KeyCode code = KeyCode::None;  // keys
     bool pressed = false;
     bool delivered = true;  // false while delivery is off (during a scene transition): nobody received it
     uint64_t frame = 0;     // the frame it came before (getFrameCount() at that time)

@@ -85,8 +85,9 @@ void Node::setColor(const Color3B& color) {
 }
 
 void Node::updateDisplayedColor(const Color3B& parent) {
-    displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parent.r / 255), static_cast<uint8_t>(color_.g * parent.g / 255),
-                              static_cast<uint8_t>(color_.b * parent.b / 255));
+    displayedColor_ =
+        Color3B(static_cast<uint8_t>(color_.r * parent.r / 255), static_cast<uint8_t>(color_.g * parent.g / 255),
+                static_cast<uint8_t>(color_.b * parent.b / 255));
     if (cascadeColor_)
         for (Node* c : children_) c->updateDisplayedColor(displayedColor_);
 }
@@ -251,7 +252,9 @@ void Node::stopAllActions() {
 void Node::stopAction(Action* action) { Director::instance().getActionManager().removeAction(action); }
 void Node::stopActionByTag(int tag) { Director::instance().getActionManager().removeActionByTag(tag, this); }
 void Node::stopAllActionsByTag(int tag) { Director::instance().getActionManager().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return Director::instance().getActionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return Director::instance().getActionManager().getActionByTag(tag, this);
+}
 size_t Node::getNumberOfRunningActions() const {
     return Director::instance().getActionManager().getNumberOfRunningActionsInTarget(this);
 }
@@ -270,7 +273,9 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
 }
 
 void Node::unschedule(const std::string& key) { Director::instance().getScheduler().unschedule(key, this); }
-bool Node::isScheduled(const std::string& key) const { return Director::instance().getScheduler().isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return Director::instance().getScheduler().isScheduled(key, this);
+}
 void Node::unscheduleAllCallbacks() { Director::instance().getScheduler().unscheduleAllForTarget(this); }
 
 // Life cycle

@@ -28,7 +28,10 @@ public:
     // Transform
 
     /// Position of the anchor point in the parent's space.
-    void setPosition(Vec2 p) { position_ = p; transformDirty_ = true; }
+    void setPosition(Vec2 p) {
+        position_ = p;
+        transformDirty_ = true;
+    }
     void setPosition(float x, float y) { setPosition({x, y}); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
@@ -36,21 +39,43 @@ public:
     void setPositionX(float x) { setPosition({x, position_.y}); }
     void setPositionY(float y) { setPosition({position_.x, y}); }
     /// Anchor point as a fraction of the content size (0,0 bottom left; 0.5,0.5 centre).
-    void setAnchorPoint(Vec2 a) { anchor_ = a; transformDirty_ = true; }
+    void setAnchorPoint(Vec2 a) {
+        anchor_ = a;
+        transformDirty_ = true;
+    }
     Vec2 getAnchorPoint() const { return anchor_; }
     /// Untransformed size of the node's own content, in design units.
-    virtual void setContentSize(const Size& s) { contentSize_ = s; transformDirty_ = true; }
+    virtual void setContentSize(const Size& s) {
+        contentSize_ = s;
+        transformDirty_ = true;
+    }
     const Size& getContentSize() const { return contentSize_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; transformDirty_ = true; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; transformDirty_ = true; }
-    void setScaleX(float s) { scaleX_ = s; transformDirty_ = true; }
-    void setScaleY(float s) { scaleY_ = s; transformDirty_ = true; }
+    void setScale(float s) {
+        scaleX_ = scaleY_ = s;
+        transformDirty_ = true;
+    }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        transformDirty_ = true;
+    }
+    void setScaleX(float s) {
+        scaleX_ = s;
+        transformDirty_ = true;
+    }
+    void setScaleY(float s) {
+        scaleY_ = s;
+        transformDirty_ = true;
+    }
     /// The x scale (the y scale may differ).
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     /// Rotation in degrees, clockwise positive.
-    void setRotation(float degrees) { rotation_ = degrees; transformDirty_ = true; }
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        transformDirty_ = true;
+    }
     float getRotation() const { return rotation_; }
 
     /// Transform from this node's space to its parent's.
@@ -164,7 +189,10 @@ public:
     /// Draws the node and its subtree in order: children below zero, itself, the rest.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     /// Draws the node's own content; `toWorld` maps node space to world.
-    virtual void draw(Renderer& renderer, const AffineTransform& toWorld) { (void)renderer; (void)toWorld; }
+    virtual void draw(Renderer& renderer, const AffineTransform& toWorld) {
+        (void)renderer;
+        (void)toWorld;
+    }
 
     Node();
 

@@ -19,8 +19,8 @@ const Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void*
     return nullptr;
 }
 
-void Scheduler::schedule(Callback callback, const void* target, const std::string& key, float interval,
-                         unsigned repeat, float delay, bool paused) {
+void Scheduler::schedule(Callback callback, const void* target, const std::string& key, float interval, unsigned repeat,
+                         float delay, bool paused) {
     if (paused) paused_.insert(target);
     if (Timer* t = findTimer(key, target)) {
         // Same key again: keep one timer, with the new timing and callback.
@@ -32,7 +32,8 @@ void Scheduler::schedule(Callback callback, const void* target, const std::strin
         t->delayDone = delay <= 0;
         return;
     }
-    timers_.push_back(Timer{target, key, std::move(callback), interval, repeat, delay, 0, delay <= 0, false, updating_});
+    timers_.push_back(
+        Timer{target, key, std::move(callback), interval, repeat, delay, 0, delay <= 0, false, updating_});
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
@@ -44,7 +45,9 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
     }
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const { return findTimer(key, target) != nullptr; }
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return findTimer(key, target) != nullptr;
+}
 
 void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
     if (paused) paused_.insert(target);
@@ -97,7 +100,8 @@ void Scheduler::resumeTarget(const void* target) { paused_.erase(target); }
 void Scheduler::compact() {
     if (!needsCompact_) return;
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.dead; }), updates_.end());
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.dead; }),
+                   updates_.end());
     needsCompact_ = false;
 }
 
@@ -138,7 +142,8 @@ void Scheduler::update(float dt) {
             if (cb) cb(passed);
             if (last) break;
             Timer* again = findTimer(key, target);
-            if (!again || again != &timers_[i] || timers_[i].interval <= 0) break;  // every-frame timers run once a frame
+            if (!again || again != &timers_[i] || timers_[i].interval <= 0)
+                break;  // every-frame timers run once a frame
             if (paused_.count(target)) break;
         }
     }

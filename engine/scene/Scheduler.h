@@ -44,7 +44,7 @@ private:
         std::string key;
         Callback callback;
         float interval;
-        unsigned repeat;     // runs left after the next one
+        unsigned repeat;  // runs left after the next one
         float delay;
         double elapsed = 0;  // double so that sixty 1/60 steps add up to a full second
         bool delayDone;

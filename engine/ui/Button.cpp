@@ -101,8 +101,10 @@ void Button::updateLook() {
     if (!enabled_) {
         if (disabled_) f = disabled_.get();
     } else if (highlighted_) {
-        if (pressed_) f = pressed_.get();
-        else scale = 1 + zoom_;
+        if (pressed_)
+            f = pressed_.get();
+        else
+            scale = 1 + zoom_;
     }
     if (image_->getSpriteFrame() != f) image_->setSpriteFrame(f);
     image_->setScale(scale);

@@ -47,7 +47,10 @@ public:
     /// True while a claimed touch is held inside.
     bool isHighlighted() const { return highlighted_; }
     /// Growth of the picture while pressed when there is no pressed picture (0.1 = 10 %; 0 turns it off).
-    void setZoomScale(float scale) { zoom_ = scale; updateLook(); }
+    void setZoomScale(float scale) {
+        zoom_ = scale;
+        updateLook();
+    }
     /// The title, in the system font, centred.
     void setTitleText(const std::string& text);
     std::string getTitleText() const;
@@ -68,7 +71,7 @@ private:
     void layout();
     void fire(ButtonEvent e);
 
-    Sprite* image_ = nullptr;  // child
+    Sprite* image_ = nullptr;     // child
     TextLabel* title_ = nullptr;  // child, made on first use
     RefPtr<SpriteFrame> normal_, pressed_, disabled_;
     float zoom_ = 0.1f;

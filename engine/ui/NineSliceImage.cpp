@@ -67,7 +67,8 @@ void NineSliceImage::draw(Renderer& renderer, const AffineTransform& toWorld) {
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
     float z = getGlobalZOrder();
     if (!sliced_) {
-        Sprite::drawFramePart(renderer, toWorld, *frame_, Rect({0, 0}, fs), Rect({0, 0}, cs), color, BlendMode::Normal, z);
+        Sprite::drawFramePart(renderer, toWorld, *frame_, Rect({0, 0}, fs), Rect({0, 0}, cs), color, BlendMode::Normal,
+                              z);
         return;
     }
     Rect in = insets_;

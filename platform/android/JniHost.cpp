@@ -19,7 +19,8 @@ JniHost::JniHost(JavaVM* vm, JNIEnv* env, const char* hostClass) : vm_(vm) {
 
 JniHost::~JniHost() {
     JNIEnv* e = nullptr;
-    if (class_ && vm_ && vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_OK) e->DeleteGlobalRef(class_);
+    if (class_ && vm_ && vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_OK)
+        e->DeleteGlobalRef(class_);
 }
 
 JNIEnv* JniHost::env() {
@@ -78,8 +79,10 @@ std::u16string utf8ToUtf16(const std::string& text) {
         if (ok) {
             cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
             for (unsigned k = 1; k < len && ok; ++k) {
-                if ((s[i + k] & 0xC0) != 0x80) ok = false;
-                else cp = (cp << 6) | (s[i + k] & 0x3F);
+                if ((s[i + k] & 0xC0) != 0x80)
+                    ok = false;
+                else
+                    cp = (cp << 6) | (s[i + k] & 0x3F);
             }
             // Overlong forms, surrogates and values past U+10FFFF are not characters.
             static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -140,8 +143,10 @@ HostAnswer JniHost::callStatic(const std::string& method, const std::string& sig
         }
     }
     answer.found = true;
-    if (result == 'V') e->CallStaticVoidMethodA(class_, id, values.data());
-    else answer.value = e->CallStaticIntMethodA(class_, id, values.data());
+    if (result == 'V')
+        e->CallStaticVoidMethodA(class_, id, values.data());
+    else
+        answer.value = e->CallStaticIntMethodA(class_, id, values.data());
     if (e->ExceptionCheck()) {
         e->ExceptionClear();
         ov::logLine("JNI: host method %s%s threw an exception", method.c_str(), signature.c_str());

@@ -18,10 +18,12 @@ void GameFlags::add(ov::cli::CommandLine& line) {
                             ->type_name("N")
                             ->check(level);
     line.addFile("--qa", qaFile_, "the desktop host's answers from a JSON file (docs/host-bridge.md)");
-    app.add_flag("--reduce-motion", reduceMotion_, "no screen shake, no flashes, a still map arrow, short particle bursts");
-    CLI::Option* replay = line.addFile("--replay", replayFile_,
-                                       "play a recorded attempt (DATA_DIR/replays/) and check that it ends as recorded; "
-                                       "exit 0 when it does, 1 when not or when FILE is not a replay");
+    app.add_flag("--reduce-motion", reduceMotion_,
+                 "no screen shake, no flashes, a still map arrow, short particle bursts");
+    CLI::Option* replay =
+        line.addFile("--replay", replayFile_,
+                     "play a recorded attempt (DATA_DIR/replays/) and check that it ends as recorded; "
+                     "exit 0 when it does, 1 when not or when FILE is not a replay");
     line.refuseTogether(edit, play, "opens a level in the editor");
     line.refuseTogether(replay, play, "starts the level it recorded");
     line.refuseTogether(replay, edit, "starts the level it recorded");

@@ -2,8 +2,8 @@
 #pragma once
 // The game's flags of the desktop program (--edit, --level, --qa, --reduce-motion, --replay): what they say and what each starts.
 
-#include "replay/Replay.h"
 #include "cli/CommandLine.h"
+#include "replay/Replay.h"
 
 #include <string>
 

@@ -4,15 +4,15 @@
 #include "GameFlags.h"
 #include "UnsavedProgress.h"
 
-#include "shell/GameApp.h"
 #include "base/GameVersion.h"
-#include "presentation/ReduceMotion.h"
-#include "replay/ReplayRecorder.h"
 #include "cli/CommandLine.h"
 #include "desktop/DesktopProgram.h"
 #include "desktop/DesktopSettings.h"
 #include "platform/GameEntry.h"
+#include "presentation/ReduceMotion.h"
+#include "replay/ReplayRecorder.h"
 #include "scene/Director.h"
+#include "shell/GameApp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     std::string scratch;
     if (game.replaying()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "orbveil-replay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return line.fail(ov::cli::kFailed, "cannot make a scratch directory for the replay");
+        if (!mkdtemp(pattern.data()))
+            return line.fail(ov::cli::kFailed, "cannot make a scratch directory for the replay");
         scratch = pattern;
         opts.dataDir = scratch;
         ReplayRecorder::play(game.replay(), [](const ReplayRecorder::Verdict& v) {
@@ -53,8 +54,8 @@ int main(int argc, char** argv) {
         });
     };
     // Naming the game's entry here makes the linker take it from the game library.
-    int code = ov::runParsedProgram(opts, ORBVEIL_SOURCE_DIR, &ov::createGameApplication, ORBVEIL_BINARY_DIR,
-                                    settingsLoaded);
+    int code =
+        ov::runParsedProgram(opts, ORBVEIL_SOURCE_DIR, &ov::createGameApplication, ORBVEIL_BINARY_DIR, settingsLoaded);
     ReduceMotion::removeListener(motionListener);
     if (game.replaying()) {
         std::error_code ec;

@@ -2,20 +2,20 @@
 // The browser program: the game in a canvas, its frames driven by the browser, progress in IndexedDB.
 
 #include "FrameGate.h"
-#include "shell/GameApp.h"
-#include "screens/PopManager.h"
 #include "WebQa.h"
+#include "screens/PopManager.h"
+#include "shell/GameApp.h"
 
 #include "presentation/ReduceMotion.h"
 #include "qa/PlayDump.h"
 
 #include "cli/CommandLine.h"
 #include "core/Log.h"
-#include "files/FileUtils.h"
 #include "desktop/DesktopRunner.h"
 #include "desktop/DesktopSettings.h"
-#include "platform/GameEntry.h"
 #include "desktop/ScriptCommands.h"
+#include "files/FileUtils.h"
+#include "platform/GameEntry.h"
 #include "scene/Director.h"
 
 #include <emscripten.h>
@@ -62,7 +62,9 @@ void frame() {
     run->over = true;
     emscripten_cancel_main_loop();
     run->runner->end(*run->app);
-    EM_ASM({ if (Module.orbveilEnded) Module.orbveilEnded(); });
+    EM_ASM({
+        if (Module.orbveilEnded) Module.orbveilEnded();
+    });
 }
 
 void storeProgress(const std::string& path) {
@@ -121,7 +123,9 @@ int main(int argc, char** argv) {
                         "no screen shake, no flashes, a still map arrow, short particle bursts");
     if (const int code = line.run(argc, argv); code != ov::cli::kGoOn) {
         if (code != ov::cli::kSuccess)
-            EM_ASM({ if (Module.orbveilFailed) Module.orbveilFailed("The game was started with a wrong command line."); });
+            EM_ASM({
+                if (Module.orbveilFailed) Module.orbveilFailed("The game was started with a wrong command line.");
+            });
         return code;
     }
     if (level) PlayDump::startOnFirstFrame(level);
@@ -150,7 +154,9 @@ int main(int argc, char** argv) {
     PopManager::desktopControls += "\nLicences: licenses.txt beside this page.";
     if (!run->app || !run->runner->begin(*run->app)) {
         ov::logLine("Web: the game could not start");
-        EM_ASM({ if (Module.orbveilFailed) Module.orbveilFailed("The game could not start."); });
+        EM_ASM({
+            if (Module.orbveilFailed) Module.orbveilFailed("The game could not start.");
+        });
         return 1;
     }
     ov::installStandardCommands(run->commands, run->app->hostCalls(),
@@ -158,6 +164,8 @@ int main(int argc, char** argv) {
     run->app->registerScriptCommands(run->commands);
     run->qa = std::make_unique<WebQa>(run->commands);
     emscripten_set_main_loop(frame, 0, 0);
-    EM_ASM({ if (Module.orbveilStarted) Module.orbveilStarted(); });
+    EM_ASM({
+        if (Module.orbveilStarted) Module.orbveilStarted();
+    });
     return 0;
 }

@@ -36,7 +36,7 @@ std::map<std::string, std::string> fields(const std::string& line) {
     return f;
 }
 
-} // namespace
+}  // namespace
 
 TEST(BitmapFont, CoversPrintableAsciiInsideItsPage) {
     std::istringstream in(readAll(resDir() / "ui_font.fnt"));
@@ -49,9 +49,12 @@ TEST(BitmapFont, CoversPrintableAsciiInsideItsPage) {
     while (std::getline(in, line)) {
         std::string tag = line.substr(0, line.find(' '));
         seen[tag]++;
-        if (tag == "common") common = fields(line);
-        else if (tag == "page") page = fields(line);
-        else if (tag == "chars") declared = std::stoi(fields(line)["count"]);
+        if (tag == "common")
+            common = fields(line);
+        else if (tag == "page")
+            page = fields(line);
+        else if (tag == "chars")
+            declared = std::stoi(fields(line)["count"]);
         else if (tag == "char") {
             auto f = fields(line);
             chars[std::stoi(f["id"])] = f;
@@ -84,8 +87,9 @@ TEST(BitmapFont, CoversPrintableAsciiInsideItsPage) {
 }
 
 TEST(BitmapFont, BundledFontsShipWithTheirLicence) {
-    for (const char* f : {"assets/fonts/DejaVuSans.ttf", "assets/fonts/DejaVuSans-Bold.ttf", "assets/fonts/LICENSE-DejaVu.txt",
-                          "res/fonts/DejaVuSans.ttf", "res/fonts/LICENSE-DejaVu.txt"})
+    for (const char* f :
+         {"assets/fonts/DejaVuSans.ttf", "assets/fonts/DejaVuSans-Bold.ttf", "assets/fonts/LICENSE-DejaVu.txt",
+          "res/fonts/DejaVuSans.ttf", "res/fonts/LICENSE-DejaVu.txt"})
         EXPECT_TRUE(fs::is_regular_file(repoRoot() / f)) << f;
     EXPECT_EQ(readAll(repoRoot() / "res/fonts/DejaVuSans.ttf"), readAll(repoRoot() / "assets/fonts/DejaVuSans.ttf"));
 }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
 using namespace assettest;
 
@@ -14,7 +14,8 @@ namespace {
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() / ("orbveil-asset-test-" + std::to_string(getpid()) + "-" + std::to_string(counter()++));
+        path = fs::temp_directory_path() /
+               ("orbveil-asset-test-" + std::to_string(getpid()) + "-" + std::to_string(counter()++));
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -42,8 +43,8 @@ void makeRoot(const fs::path& root, const std::string& manifestText) {
 
 std::string gen(const fs::path& root, const std::string& args, const fs::path& log) {
     std::string cmd;
-    for (const std::string& part : {std::string("'"), generator().string(), std::string("' '"), root.string(), std::string("' "), args,
-                                    std::string(" >'"), log.string(), std::string("' 2>&1")})
+    for (const std::string& part : {std::string("'"), generator().string(), std::string("' '"), root.string(),
+                                    std::string("' "), args, std::string(" >'"), log.string(), std::string("' 2>&1")})
         cmd.append(part);
     return cmd;
 }
@@ -54,17 +55,19 @@ std::string gen(const fs::path& root, const std::string& args, const fs::path& l
         if (generator().empty()) GTEST_SKIP() << "built without orbveil_assetgen"; \
     } while (0)
 
-} // namespace
+}  // namespace
 
 TEST(Generator, RegeneratesTheCommittedFilesByteForByte) {
     REQUIRE_GENERATOR();
     TempDir t;
     fs::path out = t.path / "res", contact = t.path / "contact-sheet.png";
-    ASSERT_EQ(run(gen(repoRoot(), "--out '" + out.string() + "' --contact '" + contact.string() + "'", t.path / "log")), 0)
+    ASSERT_EQ(run(gen(repoRoot(), "--out '" + out.string() + "' --contact '" + contact.string() + "'", t.path / "log")),
+              0)
         << readAll(t.path / "log");
     auto made = filesUnder(out);
     ASSERT_FALSE(made.empty());
-    for (const fs::path& f : made) EXPECT_TRUE(readAll(out / f) == readAll(resDir() / f)) << f << " differs from the committed file";
+    for (const fs::path& f : made)
+        EXPECT_TRUE(readAll(out / f) == readAll(resDir() / f)) << f << " differs from the committed file";
     // nothing stale: every committed generated file is still produced (the level files are not ours)
     for (const fs::path& f : filesUnder(resDir()))
         if (f.begin()->string() != "levelsout") {
@@ -77,13 +80,16 @@ TEST(Generator, DesktopIconsMatchTheCommittedOnes) {
     REQUIRE_GENERATOR();
     TempDir t;
     fs::path icons = t.path / "icons";
-    ASSERT_EQ(run(gen(repoRoot(), "--only icons --out '" + (t.path / "res").string() + "' --icons '" + icons.string() + "'",
-                      t.path / "log")), 0)
+    ASSERT_EQ(
+        run(gen(repoRoot(), "--only icons --out '" + (t.path / "res").string() + "' --icons '" + icons.string() + "'",
+                t.path / "log")),
+        0)
         << readAll(t.path / "log");
     const fs::path committed = repoRoot() / "platform/desktop/icons";
     auto made = filesUnder(icons);
     EXPECT_EQ(made.size(), 6u);  // 48, 64, 128, 256 and 512 px, and the scalable source
-    for (const fs::path& f : made) EXPECT_TRUE(readAll(icons / f) == readAll(committed / f)) << f << " differs from the committed icon";
+    for (const fs::path& f : made)
+        EXPECT_TRUE(readAll(icons / f) == readAll(committed / f)) << f << " differs from the committed icon";
     EXPECT_FALSE(fs::exists(t.path / "res")) << "the icon step writes nothing under res/";
 }
 
@@ -99,16 +105,28 @@ TEST(Generator, RunTwiceGivesIdenticalSounds) {
 
 TEST(Generator, BadManifestFailsWithOneClearMessage) {
     REQUIRE_GENERATOR();
-    struct Case { const char* what; const char* text; const char* message; };
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {"missing", "", "cannot read"},
         {"not JSON", "this is not json", "not a valid manifest"},
-        {"truncated", "{\"sheets\": {\"Plist.plist\": \"Plist.png\"}, \"assets\": [{\"name\": \"a.png\"", "not a valid manifest"},
+        {"truncated", "{\"sheets\": {\"Plist.plist\": \"Plist.png\"}, \"assets\": [{\"name\": \"a.png\"",
+         "not a valid manifest"},
         {"no assets", "{\"sheets\": {}}", "not a valid manifest"},
         {"sheets not an object", "{\"sheets\": [], \"assets\": []}", "not an object"},
-        {"entry without size", "{\"sheets\": {}, \"assets\": [{\"name\": \"a.png\", \"kind\": \"file\", \"source\": \"svg\"}]}", "incomplete"},
-        {"size of wrong type", "{\"sheets\": {}, \"assets\": [{\"name\": \"a.png\", \"kind\": \"file\", \"size\": [\"x\", 2]}]}", "incomplete"},
-        {"frame of unknown sheet", "{\"sheets\": {}, \"assets\": [{\"name\": \"a.png\", \"kind\": \"frame\", \"sheet\": \"X.plist\", \"size\": [2, 2], \"source\": \"svg\"}]}", "incomplete"},
+        {"entry without size",
+         "{\"sheets\": {}, \"assets\": [{\"name\": \"a.png\", \"kind\": \"file\", \"source\": \"svg\"}]}",
+         "incomplete"},
+        {"size of wrong type",
+         "{\"sheets\": {}, \"assets\": [{\"name\": \"a.png\", \"kind\": \"file\", \"size\": [\"x\", 2]}]}",
+         "incomplete"},
+        {"frame of unknown sheet",
+         "{\"sheets\": {}, \"assets\": [{\"name\": \"a.png\", \"kind\": \"frame\", \"sheet\": \"X.plist\", \"size\": "
+         "[2, 2], \"source\": \"svg\"}]}",
+         "incomplete"},
         {"entry not an object", "{\"sheets\": {}, \"assets\": [42]}", "incomplete"},
     };
     for (const Case& c : cases) {
@@ -132,7 +150,8 @@ TEST(Generator, MissingArtIsReportedAndTheRestIsStillWritten) {
         {"name": "here.png", "kind": "file", "size": [8, 8], "source": "svg"},
         {"name": "gone.png", "kind": "file", "size": [8, 8], "source": "svg"}]})");
     writeText(root / "assets/art/here.svg",
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\" fill=\"#f00\"/></svg>");
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\" "
+              "fill=\"#f00\"/></svg>");
     writeText(root / "assets/art/broken.svg", "<svg");
     int rc = run(gen(root, "--only images --out '" + (t.path / "out").string() + "'", t.path / "log"));
     EXPECT_EQ(rc, 1);
@@ -149,7 +168,8 @@ TEST(Generator, MalformedSvgIsReportedNotWritten) {
     REQUIRE_GENERATOR();
     TempDir t;
     fs::path root = t.path / "root";
-    makeRoot(root, R"({"sheets": {}, "assets": [{"name": "broken.png", "kind": "file", "size": [8, 8], "source": "svg"}]})");
+    makeRoot(root,
+             R"({"sheets": {}, "assets": [{"name": "broken.png", "kind": "file", "size": [8, 8], "source": "svg"}]})");
     writeText(root / "assets/art/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\"");
     int rc = run(gen(root, "--only images --out '" + (t.path / "out").string() + "'", t.path / "log"));
     EXPECT_EQ(rc, 1);

@@ -26,23 +26,29 @@ std::string fmt(const std::string& pattern, int i) {
     return buf;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Manifest, ListsEveryMemberOfTheNumberedFamilies) {
-    struct Family { const char* pattern; int first, last; const char* kind; };
+    struct Family {
+        const char* pattern;
+        int first, last;
+        const char* kind;
+    };
     const Family families[] = {
-        {"bg/bg_%d.jpg", 0, 3, "file"},         {"bg/select_%d.jpg", 0, 3, "file"}, {"select_%d.jpg", 0, 3, "page"},
-        {"level_%d.png", 0, 2, "frame"},        {"star_%d.png", 0, 3, "frame"},     {"number_5_%d.png", 0, 9, "frame"},
-        {"number_4_%d.png", 0, 9, "frame"},     {"bb_%d.png", 0, 7, "frame"},       {"dot/bl_%d.png", 0, 7, "file"},
+        {"bg/bg_%d.jpg", 0, 3, "file"},     {"bg/select_%d.jpg", 0, 3, "file"}, {"select_%d.jpg", 0, 3, "page"},
+        {"level_%d.png", 0, 2, "frame"},    {"star_%d.png", 0, 3, "frame"},     {"number_5_%d.png", 0, 9, "frame"},
+        {"number_4_%d.png", 0, 9, "frame"}, {"bb_%d.png", 0, 7, "frame"},       {"dot/bl_%d.png", 0, 7, "file"},
     };
     for (const Family& f : families) {
         auto have = names(f.kind);
-        for (int i = f.first; i <= f.last; ++i) EXPECT_TRUE(have.count(fmt(f.pattern, i))) << fmt(f.pattern, i) << " as " << f.kind;
+        for (int i = f.first; i <= f.last; ++i)
+            EXPECT_TRUE(have.count(fmt(f.pattern, i))) << fmt(f.pattern, i) << " as " << f.kind;
     }
 }
 
 TEST(Manifest, ListsBothPicturesOfEverySpecialKind) {
-    const char* kinds[] = {"transparent", "rubber", "stone_1", "lighting", "leaf", "super", "bomb", "fire", "colorful", "stone_2", "stone_3", "candy"};
+    const char* kinds[] = {"transparent", "rubber", "stone_1",  "lighting", "leaf",    "super",
+                           "bomb",        "fire",   "colorful", "stone_2",  "stone_3", "candy"};
     auto frames = names("frame"), files = names("file");
     for (const char* k : kinds) {
         EXPECT_TRUE(frames.count(std::string("bb_") + k + ".png")) << k;
@@ -52,11 +58,29 @@ TEST(Manifest, ListsBothPicturesOfEverySpecialKind) {
 
 TEST(Manifest, ListsTheSharedSheetsSoundsFontsAndParticles) {
     auto all = names();
-    for (const char* n : {"ui_font.fnt", "bubble_exp.plist", "winStar.plist", "starsLz.plist", "audio/background_music.mp3", "audio/menu_click.wav",
-                          "audio/bomb.ogg", "audio/star_3.mp3", "bg/start_bg.jpg", "loading.png", "toast.png", "gift.png", "giftDlg.png",
-                          "starsLz.png", "icon.png", "circle.png", "poison.png", "Win.png", "pause2.png", "tip_yellow_stone.png"})
+    for (const char* n : {"ui_font.fnt",
+                          "bubble_exp.plist",
+                          "winStar.plist",
+                          "starsLz.plist",
+                          "audio/background_music.mp3",
+                          "audio/menu_click.wav",
+                          "audio/bomb.ogg",
+                          "audio/star_3.mp3",
+                          "bg/start_bg.jpg",
+                          "loading.png",
+                          "toast.png",
+                          "gift.png",
+                          "giftDlg.png",
+                          "starsLz.png",
+                          "icon.png",
+                          "circle.png",
+                          "poison.png",
+                          "Win.png",
+                          "pause2.png",
+                          "tip_yellow_stone.png"})
         EXPECT_TRUE(all.count(n)) << n;
-    for (const char* s : {"Plist.plist", "Plist2.plist", "Cannon.plist", "fonts/number/5.plist", "fonts/number/4.plist"})
+    for (const char* s :
+         {"Plist.plist", "Plist2.plist", "Cannon.plist", "fonts/number/5.plist", "fonts/number/4.plist"})
         EXPECT_TRUE(sheets().count(s)) << s;
 }
 
@@ -145,9 +169,12 @@ TEST(Manifest, MapPathRunsUnderEveryLevelButtonAndJoinsTheNextPage) {
             return true;
         };
         for (size_t k = 0; k < pg.layout.size(); ++k)
-            EXPECT_TRUE(onPath(pg.layout[k].first, pg.layout[k].second)) << "button " << k << " at (" << pg.layout[k].first << ", " << pg.layout[k].second << ") is off the path";
+            EXPECT_TRUE(onPath(pg.layout[k].first, pg.layout[k].second))
+                << "button " << k << " at (" << pg.layout[k].first << ", " << pg.layout[k].second
+                << ") is off the path";
         // the path enters at the bottom below the first button and leaves at the top where the next page's path enters
         EXPECT_TRUE(onPath(pg.layout[0].first, 4)) << "path does not reach the bottom edge";
-        EXPECT_TRUE(onPath(pages[(i + 1) % pages.size()]->layout[0].first, h - 5)) << "path does not meet the next page";
+        EXPECT_TRUE(onPath(pages[(i + 1) % pages.size()]->layout[0].first, h - 5))
+            << "path does not meet the next page";
     }
 }

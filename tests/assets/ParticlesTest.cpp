@@ -9,18 +9,62 @@
 using namespace assettest;
 
 TEST(Particles, DescriptionsAreCompleteAndSane) {
-    struct Case { const char* file; bool forever; };
+    struct Case {
+        const char* file;
+        bool forever;
+    };
     const Case cases[] = {{"bubble_exp.plist", false}, {"winStar.plist", false}, {"starsLz.plist", true}};
-    const char* numeric[] = {"maxParticles", "duration", "emitterType", "particleLifespan", "particleLifespanVariance", "startParticleSize",
-                             "startParticleSizeVariance", "finishParticleSize", "finishParticleSizeVariance", "angle", "angleVariance", "speed",
-                             "speedVariance", "gravityx", "gravityy", "radialAcceleration", "radialAccelVariance", "tangentialAcceleration",
-                             "tangentialAccelVariance", "startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha",
-                             "startColorVarianceRed", "startColorVarianceGreen", "startColorVarianceBlue", "startColorVarianceAlpha",
-                             "finishColorRed", "finishColorGreen", "finishColorBlue", "finishColorAlpha", "finishColorVarianceRed",
-                             "finishColorVarianceGreen", "finishColorVarianceBlue", "finishColorVarianceAlpha", "sourcePositionx",
-                             "sourcePositiony", "sourcePositionVariancex", "sourcePositionVariancey", "maxRadius", "maxRadiusVariance",
-                             "minRadius", "minRadiusVariance", "rotatePerSecond", "rotatePerSecondVariance", "rotationStart",
-                             "rotationStartVariance", "rotationEnd", "rotationEndVariance", "blendFuncSource", "blendFuncDestination"};
+    const char* numeric[] = {"maxParticles",
+                             "duration",
+                             "emitterType",
+                             "particleLifespan",
+                             "particleLifespanVariance",
+                             "startParticleSize",
+                             "startParticleSizeVariance",
+                             "finishParticleSize",
+                             "finishParticleSizeVariance",
+                             "angle",
+                             "angleVariance",
+                             "speed",
+                             "speedVariance",
+                             "gravityx",
+                             "gravityy",
+                             "radialAcceleration",
+                             "radialAccelVariance",
+                             "tangentialAcceleration",
+                             "tangentialAccelVariance",
+                             "startColorRed",
+                             "startColorGreen",
+                             "startColorBlue",
+                             "startColorAlpha",
+                             "startColorVarianceRed",
+                             "startColorVarianceGreen",
+                             "startColorVarianceBlue",
+                             "startColorVarianceAlpha",
+                             "finishColorRed",
+                             "finishColorGreen",
+                             "finishColorBlue",
+                             "finishColorAlpha",
+                             "finishColorVarianceRed",
+                             "finishColorVarianceGreen",
+                             "finishColorVarianceBlue",
+                             "finishColorVarianceAlpha",
+                             "sourcePositionx",
+                             "sourcePositiony",
+                             "sourcePositionVariancex",
+                             "sourcePositionVariancey",
+                             "maxRadius",
+                             "maxRadiusVariance",
+                             "minRadius",
+                             "minRadiusVariance",
+                             "rotatePerSecond",
+                             "rotatePerSecondVariance",
+                             "rotationStart",
+                             "rotationStartVariance",
+                             "rotationEnd",
+                             "rotationEndVariance",
+                             "blendFuncSource",
+                             "blendFuncDestination"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         pugi::xml_document doc;
@@ -39,7 +83,7 @@ TEST(Particles, DescriptionsAreCompleteAndSane) {
             EXPECT_EQ(duration, -1.0);
         } else {
             EXPECT_GT(duration, 0.0);
-            EXPECT_LT(duration, 1.0); // a burst, not a fountain
+            EXPECT_LT(duration, 1.0);  // a burst, not a fountain
         }
         for (const char* k : {"blendFuncSource", "blendFuncDestination"}) {
             int v = d[k].text().as_int();
@@ -52,6 +96,7 @@ TEST(Particles, DescriptionsAreCompleteAndSane) {
         }
         ASSERT_TRUE(d.count("textureFileName"));
         auto tex = pictureSize(resDir() / d["textureFileName"].text().get());
-        EXPECT_TRUE(tex.has_value()) << "texture " << d["textureFileName"].text().get() << " is not beside the description";
+        EXPECT_TRUE(tex.has_value()) << "texture " << d["textureFileName"].text().get()
+                                     << " is not beside the description";
     }
 }

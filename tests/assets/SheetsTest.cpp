@@ -41,7 +41,8 @@ TEST(Sheets, FramesLieInsideTheTextureUnrotatedAndApart) {
             for (size_t j = i + 1; j < v.size(); ++j) {
                 const auto& a = v[i].second;
                 const auto& b = v[j].second;
-                bool apart = a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
+                bool apart =
+                    a.x + a.w + 2 <= b.x || b.x + b.w + 2 <= a.x || a.y + a.h + 2 <= b.y || b.y + b.h + 2 <= a.y;
                 EXPECT_TRUE(apart) << plist << ": " << v[i].first << " and " << v[j].first << " touch or overlap";
             }
     }
@@ -69,7 +70,8 @@ TEST(Sheets, EveryFrameHasVisiblePixels) {
         for (auto& [name, r] : s.frames) {
             int opaque = 0;
             for (int y = r.y; y < r.y + r.h && y < h; ++y)
-                for (int x = r.x; x < r.x + r.w && x < w; ++x) opaque += px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] > 128;
+                for (int x = r.x; x < r.x + r.w && x < w; ++x)
+                    opaque += px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] > 128;
             // a blank frame means its art failed to render
             EXPECT_GT(opaque, r.w * r.h / 100) << plist << ": " << name << " is (nearly) empty";
         }
@@ -146,7 +148,8 @@ FramePixels framePixels(const std::string& plist, const std::string& frame) {
     for (int y = 0; y < out.h; ++y)
         for (int x = 0; x < out.w; ++x)
             for (int c = 0; c < 4; ++c)
-                out.rgba.push_back(px[(size_t(it->second.y + y) * size_t(w) + size_t(it->second.x + x)) * 4 + size_t(c)]);
+                out.rgba.push_back(
+                    px[(size_t(it->second.y + y) * size_t(w) + size_t(it->second.x + x)) * 4 + size_t(c)]);
     return out;
 }
 }  // namespace

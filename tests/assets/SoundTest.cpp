@@ -16,7 +16,7 @@ namespace {
 
 struct Pcm {
     int rate = 0, channels = 0;
-    std::vector<float> samples; // interleaved
+    std::vector<float> samples;  // interleaved
     std::string error;
     size_t frames() const { return channels ? samples.size() / size_t(channels) : 0; }
 };
@@ -83,8 +83,16 @@ Pcm decodeMp3(const fs::path& p) {
 Pcm decodeWav(const fs::path& p) {
     Pcm pcm;
     std::string d = readAll(p);
-    auto u32 = [&](size_t o) { uint32_t v; std::memcpy(&v, d.data() + o, 4); return v; };
-    auto u16 = [&](size_t o) { uint16_t v; std::memcpy(&v, d.data() + o, 2); return v; };
+    auto u32 = [&](size_t o) {
+        uint32_t v;
+        std::memcpy(&v, d.data() + o, 4);
+        return v;
+    };
+    auto u16 = [&](size_t o) {
+        uint16_t v;
+        std::memcpy(&v, d.data() + o, 2);
+        return v;
+    };
     if (d.size() < 44 || d.compare(0, 4, "RIFF") || d.compare(8, 4, "WAVE")) {
         pcm.error = "not a RIFF WAVE file";
         return pcm;
@@ -131,13 +139,14 @@ double peakDb(const Pcm& p) {
 double loudDb(const Pcm& p) {
     size_t n = p.frames(), win = std::min(n, size_t(0.4 * p.rate));
     std::vector<double> sq(n + 1, 0);
-    for (size_t i = 0; i < n; ++i) sq[i + 1] = sq[i] + double(p.samples[i * size_t(p.channels)]) * p.samples[i * size_t(p.channels)];
+    for (size_t i = 0; i < n; ++i)
+        sq[i + 1] = sq[i] + double(p.samples[i * size_t(p.channels)]) * p.samples[i * size_t(p.channels)];
     double best = 0;
     for (size_t i = 0; i + win <= n; i += 256) best = std::max(best, sq[i + win] - sq[i]);
     return 10 * std::log10(std::max(best / double(std::max<size_t>(win, 1)), 1e-12));
 }
 
-} // namespace
+}  // namespace
 
 TEST(Sounds, EveryCueDecodesAt44kHzWithItsPeakNearMinusOneDb) {
     int count = 0;
@@ -191,6 +200,8 @@ TEST(Sounds, MusicIsALoopOf30To60SecondsWithoutAClickAtTheSeam) {
         float seam = std::fabs(p.samples[c] - p.samples[(n - 1) * ch + c]);
         EXPECT_LE(seam, typical) << "channel " << c << ": seam step " << seam << " against " << typical;
         // and the loop does not start or end in silence (an encoder gap would)
-        EXPECT_GT(std::fabs(p.samples[(n / 2) * ch + c]) + std::fabs(p.samples[c]) + std::fabs(p.samples[(n - 1) * ch + c]), 0.0f);
+        EXPECT_GT(
+            std::fabs(p.samples[(n / 2) * ch + c]) + std::fabs(p.samples[c]) + std::fabs(p.samples[(n - 1) * ch + c]),
+            0.0f);
     }
 }

@@ -50,7 +50,9 @@ const Loaded& load() {
         }
         for (auto& a : d["assets"].GetArray()) {
             Asset e;
-            auto str = [&](const char* k) { return a.HasMember(k) && a[k].IsString() ? std::string(a[k].GetString()) : std::string(); };
+            auto str = [&](const char* k) {
+                return a.HasMember(k) && a[k].IsString() ? std::string(a[k].GetString()) : std::string();
+            };
             e.name = str("name");
             e.kind = str("kind");
             e.sheet = str("sheet");
@@ -71,7 +73,7 @@ const Loaded& load() {
     }();
     return l;
 }
-} // namespace
+}  // namespace
 
 const std::vector<Asset>& manifest() { return load().assets; }
 const std::map<std::string, std::string>& sheets() { return load().sheets; }
@@ -136,7 +138,8 @@ Sheet readSheet(const fs::path& plist) {
     for (pugi::xml_node k = top["frames"].child("key"); k; k = k.next_sibling("key")) {
         pugi::xml_node fd = k.next_sibling("dict");
         std::map<std::string, pugi::xml_node> f;
-        for (pugi::xml_node fk = fd.child("key"); fk; fk = fk.next_sibling("key")) f[fk.text().get()] = fk.next_sibling();
+        for (pugi::xml_node fk = fd.child("key"); fk; fk = fk.next_sibling("key"))
+            f[fk.text().get()] = fk.next_sibling();
         Sheet::Rect r;
         if (!f.count("frame") || !parseRect(f["frame"].text().get(), r)) {
             s.error = std::string("bad frame rectangle for ") + k.text().get();
@@ -162,4 +165,4 @@ std::vector<fs::path> filesUnder(const fs::path& dir) {
     return out;
 }
 
-} // namespace assettest
+}  // namespace assettest

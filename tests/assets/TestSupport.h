@@ -19,8 +19,8 @@ struct Asset {
     std::string name, kind, sheet, source, file;
     int w = 0, h = 0;
     bool music = false;
-    std::vector<std::pair<int, int>> layout; // map pages: level-button places, y up
-    std::string pathColour;                  // map pages: "#rrggbb" of the drawn path
+    std::vector<std::pair<int, int>> layout;  // map pages: level-button places, y up
+    std::string pathColour;                   // map pages: "#rrggbb" of the drawn path
 };
 
 /// The repository root the tests were built for.
@@ -41,12 +41,14 @@ std::vector<unsigned char> pictureRgba(const fs::path& file, int& w, int& h);
 
 /// A parsed sprite sheet: frame rectangles and the texture it names.
 struct Sheet {
-    struct Rect { int x = 0, y = 0, w = 0, h = 0; };
+    struct Rect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
     std::map<std::string, Rect> frames;
     std::map<std::string, std::string> rotated;
     std::string texture;
     int texW = 0, texH = 0;
-    std::string error; // empty when the sheet parsed
+    std::string error;  // empty when the sheet parsed
 };
 /// Parses "{{x,y},{w,h}}" / "{w,h}" strings; false on any other text.
 bool parseRect(const std::string& s, Sheet::Rect& r);
@@ -64,4 +66,4 @@ std::vector<fs::path> filesUnder(const fs::path& dir);
 /// The whole file as bytes (empty when unreadable).
 std::string readAll(const fs::path& file);
 
-} // namespace assettest
+}  // namespace assettest

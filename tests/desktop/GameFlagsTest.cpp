@@ -4,10 +4,10 @@
 
 #include "GameTestSupport.h"
 
+#include "desktop/DesktopProgram.h"
 #include "presentation/ReduceMotion.h"
 #include "qa/PlayDump.h"
 #include "shell/DesktopHost.h"
-#include "desktop/DesktopProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -41,7 +41,8 @@ TEST(Action, EndValuesAreExact) {
     s.node->setScale(0.37f);
     s.node->setRotation(11.1f);
     s.node->setOpacity(3);
-    s.node->runAction(Spawn::create(ScaleTo::create(0.3f, 1.7f), RotateTo::create(0.7f, 270.0f), FadeTo::create(0.2f, 201)));
+    s.node->runAction(
+        Spawn::create(ScaleTo::create(0.3f, 1.7f), RotateTo::create(0.7f, 270.0f), FadeTo::create(0.2f, 201)));
     s.h.stepSeconds(1);
     EXPECT_EQ(s.node->getScale(), 1.7f);
     EXPECT_EQ(s.node->getRotation(), 270.0f);
@@ -144,7 +145,8 @@ TEST(Action, RemoveSelfInsideASequenceFreesTheNodeSafely) {
     bool after = false;
     auto* n = Node::create();
     s.scene->addChild(n);
-    n->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
+    n->runAction(
+        Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
     s.h.stepSeconds(0.5f);
     EXPECT_EQ(s.scene->getChildrenCount(), 1u);
     EXPECT_FALSE(after);  // clean-up stopped the rest of the sequence with the node

@@ -38,7 +38,9 @@ TEST(Audio, InstallingNoBackendPutsAFreshRecorderBack) {
 
 TEST(Audio, ClampsGainsAndPans) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case { float in, unit, pan; };
+    struct Case {
+        float in, unit, pan;
+    };
     const Case cases[] = {{-0.5f, 0, -0.5f}, {0.25f, 0.25f, 0.25f}, {1.5f, 1, 1}, {-3, 0, -1}, {nan, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(clampUnit(c.in), c.unit) << c.in;

@@ -4,9 +4,17 @@
 #include <gtest/gtest.h>
 
 TEST(Base64, KnownVectorsRoundTrip) {
-    struct Case { const char* plain; const char* encoded; };
-    const Case cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-                          {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    struct Case {
+        const char* plain;
+        const char* encoded;
+    };
+    const Case cases[] = {{"", ""},
+                          {"f", "Zg=="},
+                          {"fo", "Zm8="},
+                          {"foo", "Zm9v"},
+                          {"foob", "Zm9vYg=="},
+                          {"fooba", "Zm9vYmE="},
+                          {"foobar", "Zm9vYmFy"}};
     for (const Case& c : cases) {
         EXPECT_EQ(ov::base64Encode(c.plain), c.encoded);
         std::string out;

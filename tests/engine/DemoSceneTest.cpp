@@ -30,9 +30,7 @@ int litPixels(const HeadlessRenderer& r, Rect area) {
     return lit;
 }
 
-Rect worldBox(Node* n) {
-    return n->getParent()->nodeToWorldTransform().applyToRect(n->getBoundingBox());
-}
+Rect worldBox(Node* n) { return n->getParent()->nodeToWorldTransform().applyToRect(n->getBoundingBox()); }
 
 class DemoScene : public ::testing::Test {
 protected:

@@ -28,8 +28,10 @@ bool parse(std::vector<const char*> args, ProgramOptions& out, std::string& erro
 TEST(DesktopProgram, ParsesEveryFlag) {
     ProgramOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--data-dir", "/tmp/d", "--headless", "--frames", "30", "--screenshot", "s.png", "--script", "q.txt",
-                       "--demo"}, o, error)) << error;
+    ASSERT_TRUE(parse({"--data-dir", "/tmp/d", "--headless", "--frames", "30", "--screenshot", "s.png", "--script",
+                       "q.txt", "--demo"},
+                      o, error))
+        << error;
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_TRUE(o.run.headless);
     EXPECT_EQ(o.run.frames, 30);
@@ -46,8 +48,10 @@ TEST(DesktopProgram, ParsesEveryFlag) {
 
 TEST(DesktopProgram, RejectsBadFlags) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--frames", "3x"}, {"--frames", ""},
-        {"--frames", "99999999999999999999"}, {"--script"}, {"--data-dir", ""}, {"--screenshot"}, {"--bogus"}, {"frames"},
+        {"--frames"},       {"--frames", "-1"}, {"--frames", "ten"},
+        {"--frames", "3x"}, {"--frames", ""},   {"--frames", "99999999999999999999"},
+        {"--script"},       {"--data-dir", ""}, {"--screenshot"},
+        {"--bogus"},        {"frames"},
     };
     for (const auto& args : cases) {
         ProgramOptions o;
@@ -59,9 +63,27 @@ TEST(DesktopProgram, RejectsBadFlags) {
 
 TEST(DesktopProgram, HelpListsFlagsAndScriptCommands) {
     std::string help = programHelp("1.0");
-    for (const char* word : {"--data-dir", "--headless", "--frames", "--screenshot", "--script", "--demo", "--help", "wait N",
-                             "tap X Y", "down X Y", "move X Y", "up X Y", "key NAME [down|up]", "pad BUTTON [down|up]",
-                             "stick X Y", "screenshot FILE", "host NAME", "Controls:", "gamepad", "F11", "settings.json"})
+    for (const char* word : {"--data-dir",
+                             "--headless",
+                             "--frames",
+                             "--screenshot",
+                             "--script",
+                             "--demo",
+                             "--help",
+                             "wait N",
+                             "tap X Y",
+                             "down X Y",
+                             "move X Y",
+                             "up X Y",
+                             "key NAME [down|up]",
+                             "pad BUTTON [down|up]",
+                             "stick X Y",
+                             "screenshot FILE",
+                             "host NAME",
+                             "Controls:",
+                             "gamepad",
+                             "F11",
+                             "settings.json"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
@@ -69,7 +91,8 @@ TEST(DesktopProgram, HeadlessDemoRunWritesTheScreenshot) {
     Harness h;
     std::string shot = h.writableDir() + "demo.png";
     std::string data = h.writableDir() + "saves";
-    const char* argv[] = {"orbveil", "--headless", "--demo", "--frames", "30", "--screenshot", shot.c_str(), "--data-dir", data.c_str()};
+    const char* argv[] = {"orbveil",      "--headless", "--demo",     "--frames",  "30",
+                          "--screenshot", shot.c_str(), "--data-dir", data.c_str()};
     ASSERT_EQ(runProgram(9, argv, "test", ORBVEIL_SOURCE_DIR, nullptr), 0);
     EXPECT_EQ(FileUtils::instance().writablePath(), data + "/");
     SDL_Surface* png = IMG_Load(shot.c_str());
@@ -95,14 +118,20 @@ TEST(DesktopProgram, ResourcesAreLookedForBesideTheExecutableNeverInTheCurrentDi
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"installed", "/usr/bin/orbveil", "/home/dev/orbveil/build",
-         {"/usr/share/orbveil", "/usr/bin", "/usr", "/"}},
-        {"build tree inside the sources", "/src/build/platform/desktop/orbveil", "/src/build",
-         {"/src/build/platform/share/orbveil", "/src/build/platform/desktop", "/src/build/platform", "/src/build", "/src",
-          "/", "/src"}},
-        {"build kept elsewhere", "/tmp/b/platform/desktop/orbveil", "/tmp/b/",
-         {"/tmp/b/platform/share/orbveil", "/tmp/b/platform/desktop", "/tmp/b/platform", "/tmp/b", "/tmp", "/", "/src"}},
-        {"a copy outside the build tree finds no sources", "/tmp/bx/orbveil", "/tmp/b",
+        {"installed", "/usr/bin/orbveil", "/home/dev/orbveil/build", {"/usr/share/orbveil", "/usr/bin", "/usr", "/"}},
+        {"build tree inside the sources",
+         "/src/build/platform/desktop/orbveil",
+         "/src/build",
+         {"/src/build/platform/share/orbveil", "/src/build/platform/desktop", "/src/build/platform", "/src/build",
+          "/src", "/", "/src"}},
+        {"build kept elsewhere",
+         "/tmp/b/platform/desktop/orbveil",
+         "/tmp/b/",
+         {"/tmp/b/platform/share/orbveil", "/tmp/b/platform/desktop", "/tmp/b/platform", "/tmp/b", "/tmp", "/",
+          "/src"}},
+        {"a copy outside the build tree finds no sources",
+         "/tmp/bx/orbveil",
+         "/tmp/b",
          {"/tmp/share/orbveil", "/tmp/bx", "/tmp", "/"}},
     };
     for (const Case& c : cases) {
@@ -136,7 +165,11 @@ TEST(DesktopProgram, BuiltProgramRunsHeadlessEndToEnd) {
     Harness h;
     std::string shot = h.writableDir() + "end.png";
     std::string out;
-    EXPECT_EQ(runCommand(program + " --headless --demo --frames 30 --screenshot " + shot + " --data-dir " + h.writableDir(), out), 0) << out;
+    EXPECT_EQ(
+        runCommand(program + " --headless --demo --frames 30 --screenshot " + shot + " --data-dir " + h.writableDir(),
+                   out),
+        0)
+        << out;
     EXPECT_TRUE(std::filesystem::exists(shot)) << out;
 
     std::string script = h.writableDir() + "bad.txt";

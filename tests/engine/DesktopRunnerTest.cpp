@@ -14,8 +14,8 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,7 +56,8 @@ public:
 
     bool applicationDidFinishLaunching() override {
         hadViewAtLaunch = hasView();
-        if (view.width > 0 && !createWindowView("Probe", static_cast<int>(view.width), static_cast<int>(view.height), zoom))
+        if (view.width > 0 &&
+            !createWindowView("Probe", static_cast<int>(view.width), static_cast<int>(view.height), zoom))
             return false;
         hostCalls().add("skipLoading", [this] { events.push_back("skip"); });
         hostCalls().add("cppExit", [] { Director::instance().end(); });
@@ -65,13 +66,17 @@ public:
         auto* block = createAuto<Block>();
         block->setContentSize({360, 640});  // the left half of the design width
         scene->addChild(block);
-        scene->schedule([this](float dt) {
-            dts.push_back(dt);
-            frameSeen = Director::instance().getFrameSize();
-            if (perFrame) perFrame(static_cast<int>(dts.size()));
-        }, "probe");
+        scene->schedule(
+            [this](float dt) {
+                dts.push_back(dt);
+                frameSeen = Director::instance().getFrameSize();
+                if (perFrame) perFrame(static_cast<int>(dts.size()));
+            },
+            "probe");
         auto* keys = KeyboardListener::create();
-        keys->onKeyReleased = [this](KeyCode k, Event*) { events.push_back("key " + std::to_string(static_cast<int>(k))); };
+        keys->onKeyReleased = [this](KeyCode k, Event*) {
+            events.push_back("key " + std::to_string(static_cast<int>(k)));
+        };
         Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, scene);
         Director::instance().runScene(scene);
         return launchResult;
@@ -103,7 +108,7 @@ TEST_F(DesktopRunnerTest, HeadlessFramesRunWithTheExactInterval) {
     ASSERT_EQ(app.dts.size(), 5u);
     for (float dt : app.dts) EXPECT_EQ(dt, static_cast<float>(1.0 / 60.0));
     EXPECT_FALSE(app.hadViewAtLaunch);
-    EXPECT_EQ(app.frameSeen, Size(360, 600));  // the default window the runner made after launch
+    EXPECT_EQ(app.frameSeen, Size(360, 600));                    // the default window the runner made after launch
     EXPECT_EQ(Director::instance().getRunningScene(), nullptr);  // scenes are gone when the run ends
 }
 
@@ -283,7 +288,10 @@ public:
                            std::to_string(static_cast<int>(std::lround(t->getLocation().x))) + "," +
                            std::to_string(static_cast<int>(std::lround(t->getLocation().y))));
         };
-        touch->onTouchBegan = [at](Touch* t, Event*) { at("began", t); return true; };
+        touch->onTouchBegan = [at](Touch* t, Event*) {
+            at("began", t);
+            return true;
+        };
         touch->onTouchEnded = [at](Touch* t, Event*) { at("ended", t); };
         Director::instance().getEventDispatcher().addListenerWithFixedPriority(touch, 1);
         return true;
@@ -350,8 +358,8 @@ TEST(DesktopRunnerWindow, FirstWindowIsAbout85PercentOfTheDisplayHeight) {
     const Case cases[] = {
         {1080, 1040, Size(551, 918)},  // a common desktop: 918 = 0.85 × 1080, proportions of 360 × 600
         {2160, 2100, Size(1102, 1836)},
-        {800, 650, Size(390, 650)},    // tall panels: the usable height caps it
-        {0, 0, Size(360, 600)},        // display unknown: the game's own size
+        {800, 650, Size(390, 650)},  // tall panels: the usable height caps it
+        {0, 0, Size(360, 600)},      // display unknown: the game's own size
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.display);
@@ -530,7 +538,6 @@ TEST_F(DesktopRunnerTest, WheelNotchesAndKeyRepeatsReachTheGameAsPresses) {
                                                     "key " + std::to_string(down), "key " + std::to_string(left),
                                                     "key " + std::to_string(back)}));
 }
-
 
 // Window frames become whole steps of game time (each step its own 1/60 s, so that a level plays the same
 // whatever the display does and a replay repeats the steps): game time keeps up with real time, and a stall

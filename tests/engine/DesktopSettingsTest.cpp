@@ -7,8 +7,8 @@
 
 #include "MediaFixtures.h"
 
-#include <rapidjson/document.h>
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <filesystem>
 #include <string>
@@ -79,11 +79,14 @@ TEST(DesktopSettings, ABadFileGivesOneLogLineAndTheDefaults) {
         {"truncated", "{\"windowWidth\": 500, \"windowHeight\": 8", true, 0, false},
         {"an array", "[1, 2]", true, 0, false},
         {"binary junk", "\x89PNG\r\n\x1a\n", true, 0, false},
-        {"a size of the wrong kind", "{\"windowWidth\": \"500\", \"windowHeight\": 800, \"reduceMotion\": true}", false, 0, true},
+        {"a size of the wrong kind", "{\"windowWidth\": \"500\", \"windowHeight\": 800, \"reduceMotion\": true}", false,
+         0, true},
         {"a size too small", "{\"windowWidth\": 3, \"windowHeight\": 800}", false, 0, false},
         {"a size too large", "{\"windowWidth\": 500, \"windowHeight\": 99999999}", false, 0, false},
-        {"a flag of the wrong kind", "{\"windowWidth\": 500, \"windowHeight\": 800, \"fullscreen\": 1}", false, 500, false},
-        {"a fractional position", "{\"windowWidth\": 500, \"windowHeight\": 800, \"windowX\": 1.5, \"windowY\": 2}", false, 500, false},
+        {"a flag of the wrong kind", "{\"windowWidth\": 500, \"windowHeight\": 800, \"fullscreen\": 1}", false, 500,
+         false},
+        {"a fractional position", "{\"windowWidth\": 500, \"windowHeight\": 800, \"windowX\": 1.5, \"windowY\": 2}",
+         false, 500, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,9 +131,10 @@ TEST(DesktopSettings, AHugeNumberUnderAnUnknownKeyNeverCutsTheFileShort) {
     // 1.7976931348623159e308 parses (as infinity) where 1e309 does not; the writer cannot put infinity back.
     DesktopSettings s;
     test::LogCapture log;
-    EXPECT_FALSE(s.loadText(R"({"reduceMotion": true, "huge": 1.7976931348623159e308,)"
-                            R"( "deep": {"list": [1, -1.7976931348623159e308]}, "exact": 0.1000000000000000055511151231257827,)"
-                            R"( "kept": 12345678901234567890123})"));
+    EXPECT_FALSE(
+        s.loadText(R"({"reduceMotion": true, "huge": 1.7976931348623159e308,)"
+                   R"( "deep": {"list": [1, -1.7976931348623159e308]}, "exact": 0.1000000000000000055511151231257827,)"
+                   R"( "kept": 12345678901234567890123})"));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.count("huge, deep"), 1) << log.lines[0];
     EXPECT_TRUE(s.reduceMotion()) << "the good keys are still taken";
@@ -157,8 +161,10 @@ TEST(DesktopSettings, DefaultPathFollowsXdgConfigHome) {
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(DesktopSettings::defaultPath(), "/home/p/.config/orbveil/settings.json");
     if (oldConfig) setenv("XDG_CONFIG_HOME", keepConfig.c_str(), 1);
-    if (oldHome) setenv("HOME", keepHome.c_str(), 1);
-    else unsetenv("HOME");
+    if (oldHome)
+        setenv("HOME", keepHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 }  // namespace

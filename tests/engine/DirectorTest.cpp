@@ -3,9 +3,9 @@
 
 #include "harness/Harness.h"
 #include "render/sdl/HeadlessRenderer.h"
-#include "ui/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
+#include "ui/ColorLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,14 @@ struct TrackedScene : Scene {
     TrackedScene() { ++alive; }
     ~TrackedScene() override { --alive; }
     int enters = 0, exits = 0;
-    void onEnter() override { Scene::onEnter(); ++enters; }
-    void onExit() override { Scene::onExit(); ++exits; }
+    void onEnter() override {
+        Scene::onEnter();
+        ++enters;
+    }
+    void onExit() override {
+        Scene::onExit();
+        ++exits;
+    }
 };
 }  // namespace
 
@@ -183,7 +189,7 @@ TEST(Director, InputObserverSeesEveryTouchAndKeyWithItsFrame) {
     EXPECT_TRUE(seen[2].isKey && !seen[2].pressed);
     EXPECT_TRUE(seen[2].delivered);
     EXPECT_FALSE(seen[3].delivered);  // nobody received it
-    d.reset();  // a reset drops the observer
+    d.reset();                        // a reset drops the observer
     h.touchDown(1, 1);
     EXPECT_EQ(seen.size(), 4u);
 }

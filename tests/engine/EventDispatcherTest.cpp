@@ -26,7 +26,10 @@ struct Stage {
         (parent ? parent : scene)->addChild(n, z);
         auto* l = TouchListener::create();
         l->setSwallowTouches(swallow);
-        l->onTouchBegan = [this, name, claim](Touch*, Event*) { log.push_back(name + ":began"); return claim; };
+        l->onTouchBegan = [this, name, claim](Touch*, Event*) {
+            log.push_back(name + ":began");
+            return claim;
+        };
         l->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
         l->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
         l->onTouchCancelled = [this, name](Touch*, Event*) { log.push_back(name + ":cancelled"); };

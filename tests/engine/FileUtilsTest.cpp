@@ -126,7 +126,7 @@ TEST(FileUtils, AtomicWriteGoesThroughSymbolicLinksToTheirTarget) {
     const std::string absolute = (dir / "elsewhere/abs.b").string();
     const Case cases[] = {
         {"rel.b", "elsewhere/real.b", "elsewhere/real.b"},
-        {"chain.b", "rel.b", "elsewhere/real.b"},            // a link to a link
+        {"chain.b", "rel.b", "elsewhere/real.b"},              // a link to a link
         {"dangling.b", "elsewhere/new.b", "elsewhere/new.b"},  // the target does not exist yet
         {"abs.b", absolute.c_str(), "elsewhere/abs.b"},
     };
@@ -171,8 +171,10 @@ TEST(FileUtils, ChangeListenerHearsEachSuccessfulChangeAndNoFailure) {
     for (const Case& c : cases) {
         heard.clear();
         EXPECT_EQ(c.change(), !c.told.empty()) << c.what;
-        if (c.told.empty()) EXPECT_TRUE(heard.empty()) << c.what;
-        else EXPECT_EQ(heard, std::vector<std::string>{c.told}) << c.what;
+        if (c.told.empty())
+            EXPECT_TRUE(heard.empty()) << c.what;
+        else
+            EXPECT_EQ(heard, std::vector<std::string>{c.told}) << c.what;
     }
     f.reset();
     heard.clear();

@@ -37,9 +37,13 @@ TEST(FramePacer, TheGameRunsAtItsOwnRateOnEveryDisplay) {
         double jitter;
     };
     const Case cases[] = {
-        {"60 Hz vsync", 60, true, 0.0004},   {"120 Hz vsync", 120, true, 0.0002}, {"144 Hz vsync", 144, true, 0.0002},
-        {"75 Hz vsync", 75, true, 0.0002},   {"30 Hz (a slow machine)", 30, true, 0.0005},
-        {"165 Hz vsync", 165, true, 0.0001}, {"no vsync, sleeping to the step", 60, false, 0.0005},
+        {"60 Hz vsync", 60, true, 0.0004},
+        {"120 Hz vsync", 120, true, 0.0002},
+        {"144 Hz vsync", 144, true, 0.0002},
+        {"75 Hz vsync", 75, true, 0.0002},
+        {"30 Hz (a slow machine)", 30, true, 0.0005},
+        {"165 Hz vsync", 165, true, 0.0001},
+        {"no vsync, sleeping to the step", 60, false, 0.0005},
         {"no vsync, 144 Hz, unknown period", 144, false, 0.0002},
     };
     for (const Case& c : cases) {
@@ -80,7 +84,8 @@ TEST(FramePacer, NoJudderOnDisplaysAtOrAboveTheGameRate) {
             ASSERT_LE(steps[i], 1) << "frame " << i;
             if (steps[i] == 1) {
                 if (i > 3) {
-                    ASSERT_TRUE(sinceStep == 1 || sinceStep == 2) << "frame " << i << " after " << sinceStep << " empty frames";
+                    ASSERT_TRUE(sinceStep == 1 || sinceStep == 2)
+                        << "frame " << i << " after " << sinceStep << " empty frames";
                 }
                 sinceStep = 0;
             } else {

@@ -27,9 +27,9 @@ TEST(GamepadKeys, ButtonsStandForTheGamesKeys) {
         const char* name;
         KeyCode key;
     };
-    const Case cases[] = {{"a", KeyCode::Return}, {"b", KeyCode::Back},    {"x", KeyCode::Tab},
+    const Case cases[] = {{"a", KeyCode::Return},   {"b", KeyCode::Back},    {"x", KeyCode::Tab},
                           {"start", KeyCode::Menu}, {"back", KeyCode::Back}, {"up", KeyCode::Up},
-                          {"down", KeyCode::Down}, {"left", KeyCode::Left}, {"right", KeyCode::Right}};
+                          {"down", KeyCode::Down},  {"left", KeyCode::Left}, {"right", KeyCode::Right}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Recorder r;

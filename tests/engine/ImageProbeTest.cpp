@@ -17,7 +17,8 @@ std::string be(uint32_t v, int bytes) {
 }
 
 std::string pngHeader(uint32_t w, uint32_t h) {
-    return std::string("\x89PNG\r\n\x1a\n", 8) + be(13, 4) + "IHDR" + be(w, 4) + be(h, 4) + std::string("\x08\x06\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be(13, 4) + "IHDR" + be(w, 4) + be(h, 4) +
+           std::string("\x08\x06\0\0\0", 5);
 }
 
 // SOI, an APP0 segment to skip, then a baseline (or progressive) frame header.

@@ -21,12 +21,15 @@ const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 std::string fnt(const std::string& extra = "", const std::string& page = "font.png") {
     return "info face=\"Test\" size=10 bold=0\n"
            "common lineHeight=12 base=10 scaleW=32 scaleH=16 pages=1\n"
-           "page id=0 file=\"" + page + "\"\n"
+           "page id=0 file=\"" +
+           page +
+           "\"\n"
            "chars count=3\n"
            "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=1 xadvance=9 page=0 chnl=15\n"
            "char id=66 x=10 y=0 width=6 height=10 xoffset=1 yoffset=2 xadvance=7 page=0 chnl=15\n"
            "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=4 page=0 chnl=15\n"
-           "kerning first=65 second=66 amount=-2\n" + extra;
+           "kerning first=65 second=66 amount=-2\n" +
+           extra;
 }
 
 class BitmapLabelTest : public ::testing::Test {
@@ -54,14 +57,10 @@ TEST_F(BitmapLabelTest, ContentSizeFollowsTheTextWithKerningAndLines) {
         Size size;
     };
     const Case cases[] = {
-        {"A", {9, 12}},
-        {"AB", {14, 12}},      // 9 + 7 - 2 of kerning
-        {"BA", {16, 12}},      // no kerning pair that way round
-        {"A B", {20, 12}},
-        {"A\nAB", {14, 24}},
-        {"AB\n", {14, 24}},
-        {"", {0, 0}},
-        {"AzA", {18, 12}},     // a character the font lacks takes no room (no '?' either)
+        {"A", {9, 12}},    {"AB", {14, 12}},  // 9 + 7 - 2 of kerning
+        {"BA", {16, 12}},                     // no kerning pair that way round
+        {"A B", {20, 12}}, {"A\nAB", {14, 24}}, {"AB\n", {14, 24}},
+        {"", {0, 0}},      {"AzA", {18, 12}},  // a character the font lacks takes no room (no '?' either)
     };
     BitmapLabel* l = BitmapLabel::create("", path("t.fnt"));
     ASSERT_NE(l->getFont(), nullptr);
@@ -151,7 +150,9 @@ TEST_F(BitmapLabelTest, BadFontFilesLogOneLineAndGiveEmptyLabels) {
 TEST(Utf8, DecodesAndReplacesInvalidBytes) {
     EXPECT_EQ(decodeUtf8("A\xc3\xa9"), (std::vector<uint32_t>{'A', 0xE9}));
     EXPECT_EQ(decodeUtf8("\xe2\x82\xac"), (std::vector<uint32_t>{0x20AC}));
-    EXPECT_EQ(decodeUtf8("\xff" "A"), (std::vector<uint32_t>{0xFFFD, 'A'}));
+    EXPECT_EQ(decodeUtf8("\xff"
+                         "A"),
+              (std::vector<uint32_t>{0xFFFD, 'A'}));
     EXPECT_EQ(decodeUtf8("\xe2\x82"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
 }
 

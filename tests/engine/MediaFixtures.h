@@ -55,7 +55,9 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
 /// Collects log lines while alive.
 class LogCapture {
 public:
-    LogCapture() { previous_ = setLogSink([this](const std::string& l) { lines.push_back(l); }); }
+    LogCapture() {
+        previous_ = setLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
     ~LogCapture() { setLogSink(previous_); }
     /// Lines that mention `word`.
     int count(const std::string& word) const {

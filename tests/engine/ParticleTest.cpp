@@ -24,10 +24,11 @@ std::string describe(const std::map<std::string, std::string>& values, const std
 
 // A steady emitter: one white particle a second that lives 100 s, 40 units wide, still.
 std::map<std::string, std::string> steady() {
-    return {{"maxParticles", "10"}, {"duration", "-1"}, {"particleLifespan", "100"}, {"emissionRate", "1"},
-            {"startParticleSize", "40"}, {"finishParticleSize", "-1"}, {"startColorRed", "1"}, {"startColorGreen", "1"},
-            {"startColorBlue", "1"}, {"startColorAlpha", "1"}, {"finishColorRed", "1"}, {"finishColorGreen", "1"},
-            {"finishColorBlue", "1"}, {"finishColorAlpha", "1"}, {"blendFuncSource", "770"},
+    return {{"maxParticles", "10"},         {"duration", "-1"},          {"particleLifespan", "100"},
+            {"emissionRate", "1"},          {"startParticleSize", "40"}, {"finishParticleSize", "-1"},
+            {"startColorRed", "1"},         {"startColorGreen", "1"},    {"startColorBlue", "1"},
+            {"startColorAlpha", "1"},       {"finishColorRed", "1"},     {"finishColorGreen", "1"},
+            {"finishColorBlue", "1"},       {"finishColorAlpha", "1"},   {"blendFuncSource", "770"},
             {"blendFuncDestination", "771"}};
 }
 
@@ -55,8 +56,8 @@ protected:
         h.stepFrames(1);
     }
     void TearDown() override { TextureCache::instance().removeAllTextures(); }
-    ParticleSystem* make(const std::map<std::string, std::string>& v, const std::string& extra =
-                                                                          "<key>textureFileName</key><string>dot.png</string>") {
+    ParticleSystem* make(const std::map<std::string, std::string>& v,
+                         const std::string& extra = "<key>textureFileName</key><string>dot.png</string>") {
         writeBytes(dir + "p.plist", describe(v, extra));
         ParticleSystem* ps = ParticleSystem::create(dir + "p.plist");
         ps->setRandomSeed(7);
@@ -227,8 +228,10 @@ TEST_F(Particles, EmbeddedTextureDataPlainOrGzipped) {
         LogCapture log;
         ParticleSystem* ps = make(steady(), "<key>textureImageData</key><string>" + c.data + "</string>");
         EXPECT_EQ(ps->getTexture() != nullptr, c.ok) << c.name;
-        if (c.ok) EXPECT_EQ(ps->getTexture()->getContentSize(), Size(6, 3)) << c.name;
-        else EXPECT_EQ(log.count("p.plist"), 1) << c.name;
+        if (c.ok)
+            EXPECT_EQ(ps->getTexture()->getContentSize(), Size(6, 3)) << c.name;
+        else
+            EXPECT_EQ(log.count("p.plist"), 1) << c.name;
     }
 }
 

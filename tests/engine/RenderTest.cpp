@@ -20,10 +20,10 @@ struct FitCase {
 
 TEST(Viewport, LetterboxFitsUniformlyAndCentres) {
     const FitCase cases[] = {
-        {{720, 1200}, {360, 600}, 0.5f, {0, 0}},      // the window at zoom 1
-        {{720, 1200}, {800, 600}, 0.5f, {220, 0}},    // wider: bars left and right
-        {{720, 1280}, {720, 1600}, 1.0f, {0, 160}},   // taller: bars above and below
-        {{720, 1280}, {1440, 2560}, 2.0f, {0, 0}},    // high-DPI drawable
+        {{720, 1200}, {360, 600}, 0.5f, {0, 0}},     // the window at zoom 1
+        {{720, 1200}, {800, 600}, 0.5f, {220, 0}},   // wider: bars left and right
+        {{720, 1280}, {720, 1600}, 1.0f, {0, 160}},  // taller: bars above and below
+        {{720, 1280}, {1440, 2560}, 2.0f, {0, 0}},   // high-DPI drawable
     };
     for (const auto& c : cases) {
         Viewport v = Viewport::fit(c.design, c.output);
@@ -70,13 +70,13 @@ TEST(HeadlessRenderer, SolidRectLandsWhereDesignSaysWithYUp) {
 }
 
 TEST(HeadlessRenderer, LetterboxLeavesBlackBarsAndNothingSpillsOntoThem) {
-    Harness h({360, 600});  // visible 720 x 1200
+    Harness h({360, 600});           // visible 720 x 1200
     HeadlessRenderer r({800, 600});  // wider than the design: bars of 220 pixels left and right
     r.setClearColor(Color4B(0, 0, 80, 255));
     r.beginFrame();
     r.drawSolidRect(AffineTransform::identity(), Rect(-1000, 0, 1720, 600), Color4B(255, 0, 0, 255), 0);
     r.endFrame();
-    EXPECT_EQ(r.pixelAt(100, 500), Color4B(0, 0, 0, 255));   // left bar, under the oversized rectangle
+    EXPECT_EQ(r.pixelAt(100, 500), Color4B(0, 0, 0, 255));  // left bar, under the oversized rectangle
     EXPECT_EQ(r.pixelAt(230, 500), Color4B(255, 0, 0, 255));
     EXPECT_EQ(r.pixelAt(230, 100), Color4B(0, 0, 80, 255));  // design area above the rectangle
     EXPECT_EQ(r.pixelAt(700, 100), Color4B(0, 0, 0, 255));   // right bar
@@ -92,9 +92,9 @@ TEST(HeadlessRenderer, GlobalZOrdersBeforeSceneOrderAndKeepsTiesStable) {
     HeadlessRenderer r({72, 128});
     r.beginFrame();
     AffineTransform id;
-    r.drawSolidRect(id, Rect(0, 0, 720, 1280), Color4B(0, 0, 255, 255), 5);    // queued first, drawn last
+    r.drawSolidRect(id, Rect(0, 0, 720, 1280), Color4B(0, 0, 255, 255), 5);  // queued first, drawn last
     r.drawSolidRect(id, Rect(0, 0, 720, 1280), Color4B(255, 0, 0, 255), 0);
-    r.drawSolidRect(id, Rect(0, 0, 360, 1280), Color4B(0, 255, 0, 255), 0);    // same z: after red
+    r.drawSolidRect(id, Rect(0, 0, 360, 1280), Color4B(0, 255, 0, 255), 0);      // same z: after red
     r.drawSolidRect(id, Rect(360, 0, 360, 1280), Color4B(255, 255, 0, 255), 5);  // same z as blue, after it
     r.endFrame();
     EXPECT_EQ(r.pixelAt(10, 60), Color4B(0, 0, 255, 255));
@@ -255,8 +255,8 @@ TEST(HeadlessRenderer, SoftwareRectanglesSnapToTheNearestWholePixel) {
     HeadlessRenderer r({72, 128});  // one pixel is ten design units
     ASSERT_TRUE(r.isSoftware());
     struct Case {
-        float left;       // design units
-        int firstPixel;   // first pixel column covered
+        float left;      // design units
+        int firstPixel;  // first pixel column covered
     };
     for (Case c : {Case{104, 10}, Case{106, 11}, Case{96, 10}}) {
         r.beginFrame();
@@ -279,19 +279,19 @@ TEST(HeadlessRenderer, AFrameEqualToTheLastIsNotDrawnAgain) {
         r.endFrame();
         return r.lastFrameStats().presented;
     };
-    EXPECT_TRUE(frame(a.get(), 0));    // the first frame always draws
-    EXPECT_FALSE(frame(a.get(), 0));   // the same again: kept, not drawn
+    EXPECT_TRUE(frame(a.get(), 0));   // the first frame always draws
+    EXPECT_FALSE(frame(a.get(), 0));  // the same again: kept, not drawn
     EXPECT_EQ(r.lastFrameStats().quads, 1u);
     EXPECT_EQ(r.pixelAt(5, 125), Color4B(10, 200, 30, 255));  // the target still shows it
-    EXPECT_TRUE(frame(a.get(), 10));   // moved
-    EXPECT_TRUE(frame(b.get(), 10));   // another picture in the same place
+    EXPECT_TRUE(frame(a.get(), 10));                          // moved
+    EXPECT_TRUE(frame(b.get(), 10));                          // another picture in the same place
     r.invalidate();
-    EXPECT_TRUE(frame(b.get(), 10));   // asked for (the window was exposed)
+    EXPECT_TRUE(frame(b.get(), 10));  // asked for (the window was exposed)
     EXPECT_FALSE(frame(b.get(), 10));
     r.setClearColor(Color4B(0, 0, 80, 255));
-    EXPECT_TRUE(frame(b.get(), 10));   // the background changed
+    EXPECT_TRUE(frame(b.get(), 10));  // the background changed
     r.setOutputSize(Size(36, 64));
-    EXPECT_TRUE(frame(b.get(), 10));   // resized
+    EXPECT_TRUE(frame(b.get(), 10));  // resized
 }
 
 TEST(HeadlessRenderer, SavesTheFrameAsPng) {

@@ -17,11 +17,11 @@ TEST(Scheduler, NamedScheduleRunsWithDelayIntervalAndRepeat) {
         int expected;
     };
     const Case cases[] = {
-        {0, 0, 0.05f, 2, 0},            // once, 0.05 s later: not yet after two frames
-        {0, 0, 0.05f, 3, 1},            // ... fires in the third frame
-        {0, 0, 0.05f, 30, 1},           // and only once
-        {0, kRepeatForever, 0, 10, 10},  // every frame without end
-        {0.5f, 2, 0, 120, 3},           // three runs, half a second apart
+        {0, 0, 0.05f, 2, 0},                    // once, 0.05 s later: not yet after two frames
+        {0, 0, 0.05f, 3, 1},                    // ... fires in the third frame
+        {0, 0, 0.05f, 30, 1},                   // and only once
+        {0, kRepeatForever, 0, 10, 10},         // every frame without end
+        {0.5f, 2, 0, 120, 3},                   // three runs, half a second apart
         {0.25f, kRepeatForever, 1.0f, 120, 5},  // after 1 s, then every 0.25 s
     };
     for (const Case& c : cases) {
@@ -42,9 +42,11 @@ TEST(Scheduler, UnscheduleByNameFromInsideTheCallback) {
     int runs = 0;
     int target = 0;
     Scheduler& s = Director::instance().getScheduler();
-    s.schedule([&](float) {
-        if (++runs == 3) s.unschedule("k", &target);
-    }, &target, "k", 0, kRepeatForever, 0, false);
+    s.schedule(
+        [&](float) {
+            if (++runs == 3) s.unschedule("k", &target);
+        },
+        &target, "k", 0, kRepeatForever, 0, false);
     h.stepFrames(10);
     EXPECT_EQ(runs, 3);
     EXPECT_FALSE(s.isScheduled("k", &target));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ScriptRunner.h"
 
-#include "harness/Harness.h"
-#include "platform/HostCalls.h"
 #include "desktop/ScriptCommands.h"
+#include "harness/Harness.h"
 #include "input/GamepadKeys.h"
+#include "platform/HostCalls.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -188,9 +188,14 @@ TEST(ScriptRunner, TouchesAndKeysReachTheRunningScene) {
     h.stepFrames(1);
     std::vector<std::string> seen;
     auto* touch = TouchListener::create();
-    auto where = [](Touch* t) { return std::to_string(static_cast<int>(t->getLocation().x)) + "," +
-                                       std::to_string(static_cast<int>(t->getLocation().y)); };
-    touch->onTouchBegan = [&](Touch* t, Event*) { seen.push_back("began " + where(t)); return true; };
+    auto where = [](Touch* t) {
+        return std::to_string(static_cast<int>(t->getLocation().x)) + "," +
+               std::to_string(static_cast<int>(t->getLocation().y));
+    };
+    touch->onTouchBegan = [&](Touch* t, Event*) {
+        seen.push_back("began " + where(t));
+        return true;
+    };
     touch->onTouchMoved = [&](Touch* t, Event*) { seen.push_back("moved " + where(t)); };
     touch->onTouchEnded = [&](Touch* t, Event*) { seen.push_back("ended " + where(t)); };
     Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(touch, scene);
@@ -202,8 +207,8 @@ TEST(ScriptRunner, TouchesAndKeysReachTheRunningScene) {
     ScriptFixture f;
     ASSERT_TRUE(f.runner.load("tap 360 100\ndown 10 20\nmove 30 40\nup 50 60\nkey back\nkey return\n"));
     f.runner.advance();
-    EXPECT_EQ(seen, (std::vector<std::string>{"began 360,100", "ended 360,100", "began 10,20", "moved 30,40", "ended 50,60",
-                                              "press 6", "release 6", "press 10", "release 10"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 360,100", "ended 360,100", "began 10,20", "moved 30,40",
+                                              "ended 50,60", "press 6", "release 6", "press 10", "release 10"}));
 }
 
 TEST(ScriptRunner, KeyTakesEveryKeyNameTheGameUses) {
@@ -217,10 +222,22 @@ TEST(ScriptRunner, KeyTakesEveryKeyNameTheGameUses) {
     keys->onKeyReleased = [&](KeyCode k, Event*) { released.push_back(static_cast<int>(k)); };
     Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, scene);
     const std::pair<const char*, KeyCode> names[] = {
-        {"back", KeyCode::Back},        {"return", KeyCode::Return},     {"menu", KeyCode::Menu},   {"space", KeyCode::Space},
-        {"tab", KeyCode::Tab},          {"shift", KeyCode::Shift},       {"s", KeyCode::S},         {"left", KeyCode::Left},
-        {"right", KeyCode::Right},      {"up", KeyCode::Up},             {"down", KeyCode::Down},   {"pageup", KeyCode::PageUp},
-        {"pagedown", KeyCode::PageDown}, {"home", KeyCode::Home},        {"end", KeyCode::End},     {"wheelup", KeyCode::WheelUp},
+        {"back", KeyCode::Back},
+        {"return", KeyCode::Return},
+        {"menu", KeyCode::Menu},
+        {"space", KeyCode::Space},
+        {"tab", KeyCode::Tab},
+        {"shift", KeyCode::Shift},
+        {"s", KeyCode::S},
+        {"left", KeyCode::Left},
+        {"right", KeyCode::Right},
+        {"up", KeyCode::Up},
+        {"down", KeyCode::Down},
+        {"pageup", KeyCode::PageUp},
+        {"pagedown", KeyCode::PageDown},
+        {"home", KeyCode::Home},
+        {"end", KeyCode::End},
+        {"wheelup", KeyCode::WheelUp},
         {"wheeldown", KeyCode::WheelDown},
     };
     std::string script;
@@ -243,7 +260,8 @@ TEST(ScriptRunner, KeyTakesEveryKeyNameTheGameUses) {
 
 TEST(ScriptRunner, PadAndStickDriveTheGamepad) {
     std::vector<std::string> sent;
-    GamepadKeys pad([&](KeyCode k, bool down) { sent.push_back((down ? "+" : "-") + std::to_string(static_cast<int>(k))); });
+    GamepadKeys pad(
+        [&](KeyCode k, bool down) { sent.push_back((down ? "+" : "-") + std::to_string(static_cast<int>(k))); });
     ScriptRunner runner;
     HostCalls none;
     installStandardCommands(runner, none, nullptr, &pad);

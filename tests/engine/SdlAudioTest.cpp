@@ -24,7 +24,9 @@ namespace {
 struct LogCapture {
     std::vector<std::string> lines;
     LogSink previous;
-    LogCapture() { previous = setLogSink([this](const std::string& l) { lines.push_back(l); }); }
+    LogCapture() {
+        previous = setLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
     ~LogCapture() { setLogSink(previous); }
 };
 
@@ -32,11 +34,27 @@ struct LogCapture {
 std::string tinyWav() {
     const uint32_t rate = 22050, samples = rate / 10, bytes = samples * 2;
     std::string w;
-    auto u32 = [&w](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xff); };
-    auto u16 = [&w](uint16_t v) { w += static_cast<char>(v & 0xff); w += static_cast<char>(v >> 8); };
-    w += "RIFF"; u32(36 + bytes); w += "WAVE";
-    w += "fmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    w += "data"; u32(bytes); w.append(bytes, '\0');
+    auto u32 = [&w](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [&w](uint16_t v) {
+        w += static_cast<char>(v & 0xff);
+        w += static_cast<char>(v >> 8);
+    };
+    w += "RIFF";
+    u32(36 + bytes);
+    w += "WAVE";
+    w += "fmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    w += "data";
+    u32(bytes);
+    w.append(bytes, '\0');
     return w;
 }
 

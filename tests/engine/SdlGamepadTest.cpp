@@ -41,7 +41,8 @@ protected:
     }
 
     std::vector<std::string> sent;
-    GamepadKeys keys{[this](KeyCode k, bool down) { sent.push_back((down ? "+" : "-") + std::to_string(static_cast<int>(k))); }};
+    GamepadKeys keys{
+        [this](KeyCode k, bool down) { sent.push_back((down ? "+" : "-") + std::to_string(static_cast<int>(k))); }};
     SdlGamepad backend{keys};
     int deviceIndex = -1;
 };

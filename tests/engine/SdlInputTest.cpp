@@ -8,15 +8,32 @@ using namespace ov;
 namespace {
 
 TEST(SdlInput, KeyMapping) {
-    struct Case { SDL_Keycode key; KeyCode code; };
+    struct Case {
+        SDL_Keycode key;
+        KeyCode code;
+    };
     const Case cases[] = {
-        {SDLK_ESCAPE, KeyCode::Back},   {SDLK_AC_BACK, KeyCode::Back},    {SDLK_RETURN, KeyCode::Return},
-        {SDLK_KP_ENTER, KeyCode::Return}, {SDLK_RETURN2, KeyCode::Return}, {SDLK_SPACE, KeyCode::Space},
-        {SDLK_LEFT, KeyCode::Left},     {SDLK_MENU, KeyCode::Menu},       {SDLK_a, KeyCode::Other},
-        {SDLK_UNKNOWN, KeyCode::None},  {SDLK_BACKSPACE, KeyCode::Back}, {SDLK_TAB, KeyCode::Tab},
-        {SDLK_LSHIFT, KeyCode::Shift},  {SDLK_RSHIFT, KeyCode::Shift},    {SDLK_s, KeyCode::S},
-        {SDLK_PAGEUP, KeyCode::PageUp}, {SDLK_PAGEDOWN, KeyCode::PageDown}, {SDLK_HOME, KeyCode::Home},
-        {SDLK_END, KeyCode::End},       {SDLK_UP, KeyCode::Up},           {SDLK_DOWN, KeyCode::Down},
+        {SDLK_ESCAPE, KeyCode::Back},
+        {SDLK_AC_BACK, KeyCode::Back},
+        {SDLK_RETURN, KeyCode::Return},
+        {SDLK_KP_ENTER, KeyCode::Return},
+        {SDLK_RETURN2, KeyCode::Return},
+        {SDLK_SPACE, KeyCode::Space},
+        {SDLK_LEFT, KeyCode::Left},
+        {SDLK_MENU, KeyCode::Menu},
+        {SDLK_a, KeyCode::Other},
+        {SDLK_UNKNOWN, KeyCode::None},
+        {SDLK_BACKSPACE, KeyCode::Back},
+        {SDLK_TAB, KeyCode::Tab},
+        {SDLK_LSHIFT, KeyCode::Shift},
+        {SDLK_RSHIFT, KeyCode::Shift},
+        {SDLK_s, KeyCode::S},
+        {SDLK_PAGEUP, KeyCode::PageUp},
+        {SDLK_PAGEDOWN, KeyCode::PageDown},
+        {SDLK_HOME, KeyCode::Home},
+        {SDLK_END, KeyCode::End},
+        {SDLK_UP, KeyCode::Up},
+        {SDLK_DOWN, KeyCode::Down},
         {SDLK_F11, KeyCode::Other},
     };
     for (const Case& c : cases) EXPECT_EQ(keyCodeFromSdl(c.key), c.code) << c.key;
@@ -76,7 +93,8 @@ TEST(SdlInput, MouseDragIsOneTouchInOutputPixels) {
 TEST(SdlInput, OtherButtonsAndTouchEmulatedMouseAreIgnored) {
     TouchTranslator t;
     EXPECT_FALSE(t.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT), kWindow, kWindow));
-    EXPECT_FALSE(t.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), kWindow, kWindow));
+    EXPECT_FALSE(
+        t.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), kWindow, kWindow));
     EXPECT_FALSE(t.isDown());
 }
 
@@ -85,7 +103,7 @@ TEST(SdlInput, FirstFingerOwnsTheTouchUntilItLifts) {
     auto down = t.translate(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), kWindow, kHiDpi);
     ASSERT_TRUE(down);
     EXPECT_EQ(down->pixel, Vec2(360, 300));
-    EXPECT_FALSE(t.translate(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), kWindow, kHiDpi));    // second finger
+    EXPECT_FALSE(t.translate(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), kWindow, kHiDpi));  // second finger
     EXPECT_FALSE(t.translate(finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f), kWindow, kHiDpi));
     EXPECT_FALSE(t.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1), kWindow, kHiDpi));  // the mouse too
     EXPECT_FALSE(t.translate(finger(SDL_FINGERUP, 8, 0.2f, 0.2f), kWindow, kHiDpi));

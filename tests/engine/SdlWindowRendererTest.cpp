@@ -22,7 +22,8 @@ struct Window {
             return;
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-            window = SDL_CreateWindow("renderer choice", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64, SDL_WINDOW_HIDDEN);
+            window = SDL_CreateWindow("renderer choice", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 64, 64,
+                                      SDL_WINDOW_HIDDEN);
     }
     ~Window() {
         if (!window) return;

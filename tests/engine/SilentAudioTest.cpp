@@ -19,7 +19,9 @@ namespace {
 struct LogCapture {
     std::vector<std::string> lines;
     LogSink previous;
-    LogCapture() { previous = setLogSink([this](const std::string& l) { lines.push_back(l); }); }
+    LogCapture() {
+        previous = setLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
     ~LogCapture() { setLogSink(previous); }
 };
 

@@ -21,8 +21,9 @@ std::string plist(const std::string& frames, const std::string& metadata) {
 
 std::string frame2(const std::string& name, const std::string& rect, bool rotated, const std::string& offset = "{0,0}",
                    const std::string& source = "") {
-    std::string s = "<key>" + name + "</key><dict><key>frame</key><string>" + rect + "</string><key>offset</key><string>" +
-                    offset + "</string><key>rotated</key>" + (rotated ? "<true/>" : "<false/>");
+    std::string s = "<key>" + name + "</key><dict><key>frame</key><string>" + rect +
+                    "</string><key>offset</key><string>" + offset + "</string><key>rotated</key>" +
+                    (rotated ? "<true/>" : "<false/>");
     if (!source.empty()) s += "<key>sourceSize</key><string>" + source + "</string>";
     return s + "</dict>";
 }
@@ -64,12 +65,13 @@ TEST_F(SpriteFrameCacheTest, ReadsFormatTwoFramesWithRotationTrimAndTextureBesid
 }
 
 TEST_F(SpriteFrameCacheTest, ReadsFormatZeroKeys) {
-    writeBytes(dir + "sheets/old.plist",
-               plist("<key>f.png</key><dict><key>x</key><integer>4</integer><key>y</key><integer>2</integer>"
-                     "<key>width</key><integer>10</integer><key>height</key><integer>8</integer>"
-                     "<key>offsetX</key><real>0.5</real><key>offsetY</key><real>-1</real>"
-                     "<key>originalWidth</key><integer>12</integer><key>originalHeight</key><integer>10</integer></dict>",
-                     "<key>format</key><integer>0</integer><key>textureFileName</key><string>atlas.png</string>"));
+    writeBytes(
+        dir + "sheets/old.plist",
+        plist("<key>f.png</key><dict><key>x</key><integer>4</integer><key>y</key><integer>2</integer>"
+              "<key>width</key><integer>10</integer><key>height</key><integer>8</integer>"
+              "<key>offsetX</key><real>0.5</real><key>offsetY</key><real>-1</real>"
+              "<key>originalWidth</key><integer>12</integer><key>originalHeight</key><integer>10</integer></dict>",
+              "<key>format</key><integer>0</integer><key>textureFileName</key><string>atlas.png</string>"));
     ASSERT_TRUE(cache.addSpriteFramesWithFile(dir + "sheets/old.plist"));
     SpriteFrame* f = cache.getSpriteFrameByName("f.png");
     ASSERT_NE(f, nullptr);
@@ -80,15 +82,15 @@ TEST_F(SpriteFrameCacheTest, ReadsFormatZeroKeys) {
 
 TEST_F(SpriteFrameCacheTest, WithoutMetadataTheTextureIsTheSheetNameWithPng) {
     writeSolidPng(dir + "sheets/bare.png", 16, 16, Color4B(0, 0, 0, 255));
-    writeBytes(dir + "sheets/bare.plist",
-               "<plist><dict><key>frames</key><dict>" + frame2("b.png", "{{0,0},{16,16}}", false) + "</dict></dict></plist>");
+    writeBytes(dir + "sheets/bare.plist", "<plist><dict><key>frames</key><dict>" +
+                                              frame2("b.png", "{{0,0},{16,16}}", false) + "</dict></dict></plist>");
     ASSERT_TRUE(cache.addSpriteFramesWithFile(dir + "sheets/bare.plist"));
     EXPECT_EQ(cache.getSpriteFrameByName("b.png")->getTexture()->getContentSize(), Size(16, 16));
 }
 
 TEST_F(SpriteFrameCacheTest, AddingASheetTwiceRegistersItOnce) {
-    writeBytes(dir + "sheets/a.plist", plist(frame2("x.png", "{{0,0},{4,4}}", false),
-                                             "<key>textureFileName</key><string>atlas.png</string>"));
+    writeBytes(dir + "sheets/a.plist",
+               plist(frame2("x.png", "{{0,0},{4,4}}", false), "<key>textureFileName</key><string>atlas.png</string>"));
     ASSERT_TRUE(cache.addSpriteFramesWithFile(dir + "sheets/a.plist"));
     SpriteFrame* first = cache.getSpriteFrameByName("x.png");
     ASSERT_TRUE(cache.addSpriteFramesWithFile(dir + "sheets/a.plist"));
@@ -98,13 +100,12 @@ TEST_F(SpriteFrameCacheTest, AddingASheetTwiceRegistersItOnce) {
 }
 
 TEST_F(SpriteFrameCacheTest, BadFramesAreSkippedWithOneLineAndTheRestLoad) {
-    writeBytes(dir + "sheets/holes.plist",
-               plist(frame2("good.png", "{{0,0},{4,4}}", false) +
-                         "<key>nokeys.png</key><dict><key>rotated</key><false/></dict>" +
-                         frame2("badnumber.png", "{{0,x},{4,4}}", false) +
-                         frame2("outside.png", "{{60,0},{10,10}}", false) +
-                         frame2("negative.png", "{{0,0},{-4,4}}", false),
-                     "<key>textureFileName</key><string>atlas.png</string>"));
+    writeBytes(dir + "sheets/holes.plist", plist(frame2("good.png", "{{0,0},{4,4}}", false) +
+                                                     "<key>nokeys.png</key><dict><key>rotated</key><false/></dict>" +
+                                                     frame2("badnumber.png", "{{0,x},{4,4}}", false) +
+                                                     frame2("outside.png", "{{60,0},{10,10}}", false) +
+                                                     frame2("negative.png", "{{0,0},{-4,4}}", false),
+                                                 "<key>textureFileName</key><string>atlas.png</string>"));
     LogCapture log;
     ASSERT_TRUE(cache.addSpriteFramesWithFile(dir + "sheets/holes.plist"));
     EXPECT_EQ(log.lines.size(), 1u);
@@ -124,11 +125,12 @@ TEST_F(SpriteFrameCacheTest, BrokenSheetsLogOneLineNamingTheFileAndAddNothing) {
         {"notxml.plist", "this is { not xml"},
         {"noframes.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>"},
         {"array.plist", "<plist><array><string>a</string></array></plist>"},
-        {"notexture.plist", plist(frame2("n.png", "{{0,0},{4,4}}", false),
-                                  "<key>textureFileName</key><string>gone.png</string>")},
+        {"notexture.plist",
+         plist(frame2("n.png", "{{0,0},{4,4}}", false), "<key>textureFileName</key><string>gone.png</string>")},
         {"truncated.plist", plist(frame2("t.png", "{{0,0},{4,4}}", false), "").substr(0, 90)},
         // Beyond the int range: it must not wrap into a known format on its way to an int.
-        {"hugeformat.plist", plist(frame2("h.png", "{{0,0},{4,4}}", false), "<key>format</key><real>4294967298</real>")},
+        {"hugeformat.plist",
+         plist(frame2("h.png", "{{0,0},{4,4}}", false), "<key>format</key><real>4294967298</real>")},
         {"nanformat.plist", plist(frame2("h.png", "{{0,0},{4,4}}", false), "<key>format</key><real>nan</real>")},
     };
     for (const auto& c : cases) {

@@ -44,9 +44,7 @@ protected:
         return s;
     }
     // Colours at the centres of the four quadrants of the placed sprite: TL, TR, BL, BR.
-    std::vector<Color4B> corners() {
-        return {at(r, 310, 665), at(r, 410, 665), at(r, 310, 615), at(r, 410, 615)};
-    }
+    std::vector<Color4B> corners() { return {at(r, 310, 665), at(r, 410, 665), at(r, 310, 615), at(r, 410, 615)}; }
 
     Harness h;
     HeadlessRenderer r{{72, 128}};
@@ -83,7 +81,8 @@ TEST_F(SpriteDrawing, FlipsMirrorThePicture) {
         for (const auto& c : cases) {
             scene->removeAllChildren();
             Rect rect = rotated ? Rect(30, 0, 20, 10) : Rect(0, 0, 20, 10);
-            Sprite* s = place(Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(sheet.get(), rect, rotated)));
+            Sprite* s =
+                place(Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(sheet.get(), rect, rotated)));
             s->setFlippedX(c.x);
             s->setFlippedY(c.y);
             drawFrames(h, r);

@@ -3,9 +3,9 @@
 #include "MediaFixtures.h"
 #include "files/FileUtils.h"
 #include "harness/Harness.h"
-#include "render/sdl/HeadlessRenderer.h"
 #include "render/Texture.h"
 #include "render/TextureCipher.h"
+#include "render/sdl/HeadlessRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,8 @@ using namespace test;
 
 TEST(Texture, DecodesPngAndJpegWithSizesKnownWithoutRenderer) {
     Harness h;
-    std::string png = writePng(h.writableDir() + "a.png", 7, 5, [](int x, int y) {
-        return Color4B(uint8_t(x * 30), uint8_t(y * 50), 7, 255);
-    });
+    std::string png = writePng(h.writableDir() + "a.png", 7, 5,
+                               [](int x, int y) { return Color4B(uint8_t(x * 30), uint8_t(y * 50), 7, 255); });
     SDL_Surface* s = makeSurface(16, 9, [](int, int) { return Color4B(200, 40, 40, 255); });
     std::string jpg = h.writableDir() + "b.jpg";
     ASSERT_EQ(IMG_SaveJPG(s, jpg.c_str(), 95), 0);
@@ -73,8 +72,9 @@ TEST(Texture, BadFilesLogOneLineNamingTheFileAndGiveNothing) {
     // A JPEG signature and frame header in front of a whole vector picture (found by the texture fuzzer): only the
     // JPEG decoder may see it, not the vector one that the library's loader by type would still hand it to.
     std::string svgInside = std::string("\xFF\xD8\xFF\xCF\x03\x03", 6) + std::string(0x37, '\x03');
-    svgInside += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
-                 "<rect width=\"16\" height=\"16\" fill=\"red\"/></svg>";
+    svgInside +=
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+        "<rect width=\"16\" height=\"16\" fill=\"red\"/></svg>";
     writeBytes(h.writableDir() + "svginside.png", svgInside);
     for (const char* name : {"missing.png", "truncated.png", "empty.png", "text.png", "brokenbox.png", "xcf.png",
                              "gif.png", "huge.png", "wide.png", "svginside.png"}) {
@@ -127,11 +127,12 @@ Color4B drawOnce(const Texture* t) {
 
 TEST(Texture, FilePixelsGoOnceUploadedAndComeBackForTheNextRenderer) {
     Harness h;
-    Texture* t = TextureCache::instance().addImage(writeSolidPng(h.writableDir() + "small.png", 8, 8, Color4B(10, 200, 30, 255)));
+    Texture* t = TextureCache::instance().addImage(
+        writeSolidPng(h.writableDir() + "small.png", 8, 8, Color4B(10, 200, 30, 255)));
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->hasPixels());
     EXPECT_EQ(drawOnce(t), Color4B(10, 200, 30, 255));
-    EXPECT_FALSE(t->hasPixels());  // the renderer's copy is the only one
+    EXPECT_FALSE(t->hasPixels());                       // the renderer's copy is the only one
     EXPECT_EQ(drawOnce(t), Color4B(10, 200, 30, 255));  // a new renderer: decoded again from the file
     EXPECT_FALSE(t->hasPixels());
     EXPECT_EQ(t->pixelAt(1, 1), Color4B(10, 200, 30, 255));  // reading pixels brings them back, and keeps them

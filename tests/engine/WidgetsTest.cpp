@@ -2,11 +2,11 @@
 // Widgets: colour layer, nine-slice image view, button (touch claiming and events), loading bar.
 #include "MediaFixtures.h"
 #include "harness/Harness.h"
+#include "render/sdl/SdlImage.h"
 #include "ui/Button.h"
 #include "ui/ColorLayer.h"
 #include "ui/LoadingBar.h"
 #include "ui/NineSliceImage.h"
-#include "render/sdl/SdlImage.h"
 
 #include <gtest/gtest.h>
 
@@ -84,10 +84,10 @@ TEST_F(NineSlice, CornersKeepTheirSizeEdgesAndCentreStretch) {
     drawFrames(h, r);
     EXPECT_EQ(at(r, 215, 545), kRed);
     EXPECT_EQ(at(r, 505, 735), kRed);
-    EXPECT_EQ(at(r, 225, 545), kGreen);   // bottom edge just past the 10-unit corner
-    EXPECT_EQ(at(r, 215, 640), kGreen);   // left edge
+    EXPECT_EQ(at(r, 225, 545), kGreen);  // bottom edge just past the 10-unit corner
+    EXPECT_EQ(at(r, 215, 640), kGreen);  // left edge
     EXPECT_EQ(at(r, 360, 640), kBlue);
-    EXPECT_EQ(at(r, 225, 640), kBlue);    // the centre starts 10 units in
+    EXPECT_EQ(at(r, 225, 640), kBlue);  // the centre starts 10 units in
     EXPECT_EQ(at(r, 205, 640), kBlack);
     EXPECT_EQ(r.lastFrameStats().quads, 9u);
 }
@@ -161,15 +161,20 @@ TEST_F(ButtonTouches, ReportsEveryEventAndClicksOnlyWhenReleasedInside) {
         {"tap on the edge", {{0, 310, 610}, {2, 310, 610}}, {E::Began, E::Ended}},
         {"tap outside", {{0, 300, 640}, {2, 300, 640}}, {}},
         {"drag out", {{0, 360, 640}, {1, 500, 640}, {2, 500, 640}}, {E::Began, E::Moved, E::Cancelled}},
-        {"out and back", {{0, 360, 640}, {1, 500, 640}, {1, 370, 640}, {2, 370, 640}}, {E::Began, E::Moved, E::Moved, E::Ended}},
+        {"out and back",
+         {{0, 360, 640}, {1, 500, 640}, {1, 370, 640}, {2, 370, 640}},
+         {E::Began, E::Moved, E::Moved, E::Ended}},
         {"start outside, end inside", {{0, 100, 100}, {1, 360, 640}, {2, 360, 640}}, {}},
     };
     for (const auto& c : cases) {
         events.clear();
         for (const auto& s : c.steps) {
-            if (s[0] == 0) h.touchDown(s[1], s[2]);
-            else if (s[0] == 1) h.touchMove(s[1], s[2]);
-            else h.touchUp(s[1], s[2]);
+            if (s[0] == 0)
+                h.touchDown(s[1], s[2]);
+            else if (s[0] == 1)
+                h.touchMove(s[1], s[2]);
+            else
+                h.touchUp(s[1], s[2]);
         }
         EXPECT_EQ(events, c.expect) << c.name;
         EXPECT_FALSE(button->isHighlighted()) << c.name;
@@ -184,7 +189,8 @@ TEST_F(ButtonTouches, ClaimsNoTouchWhenDisabledHiddenOrUnderAHiddenAncestor) {
         const char* name;
         bool enabled, visible, parentVisible;
     };
-    const Case cases[] = {{"disabled", false, true, true}, {"hidden", true, false, true}, {"parent hidden", true, true, false}};
+    const Case cases[] = {
+        {"disabled", false, true, true}, {"hidden", true, false, true}, {"parent hidden", true, true, false}};
     for (const auto& c : cases) {
         events.clear();
         button->setEnabled(c.enabled);
@@ -205,7 +211,10 @@ TEST_F(ButtonTouches, SwallowsTheTouchItClaims) {
     Node* under = Node::create();
     scene->addChild(under, -1);
     TouchListener* l = TouchListener::create();
-    l->onTouchBegan = [&below](Touch*, Event*) { ++below; return true; };
+    l->onTouchBegan = [&below](Touch*, Event*) {
+        ++below;
+        return true;
+    };
     Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(l, under);
     h.tap(360, 640);
     EXPECT_EQ(below, 0);
@@ -303,7 +312,8 @@ TEST_F(Widgets, LoadingBarShowsItsPictureFromTheLeftUpToThePercent) {
 
 TEST_F(Widgets, LoadingBarClampsThePercent) {
     LoadingBar* bar = LoadingBar::create("");
-    const std::pair<float, float> cases[] = {{-5, 0}, {0, 0}, {37.5f, 37.5f}, {100, 100}, {150, 100}, {NAN, 0}, {INFINITY, 0}};
+    const std::pair<float, float> cases[] = {{-5, 0},    {0, 0},   {37.5f, 37.5f}, {100, 100},
+                                             {150, 100}, {NAN, 0}, {INFINITY, 0}};
     for (auto [in, out] : cases) {
         bar->setPercent(in);
         EXPECT_EQ(bar->getPercent(), out) << in;

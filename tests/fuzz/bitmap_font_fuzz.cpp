@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t cp = 0; cp < 256; ++cp)
         if (const ov::BitmapFont::Glyph* g = font->glyph(cp))
             fuzz::check(g->rect.maxX() <= page->pixelsWide() && g->rect.maxY() <= page->pixelsHigh());
-    ov::BitmapLabel* label = ov::BitmapLabel::createWithFont("Level 12\n+1000 AVAWAY 09:59:58", font, ov::TextAlign::Center);
+    ov::BitmapLabel* label =
+        ov::BitmapLabel::createWithFont("Level 12\n+1000 AVAWAY 09:59:58", font, ov::TextAlign::Center);
     fuzz::check(label != nullptr);
     label->retain();
     label->setString("\xC3\xA9 \xE2\x82\xAC \xFF mixed\nlines");

@@ -5,13 +5,13 @@
 #include "FuzzSupport.h"
 
 #include "base/GameWide.h"
-#include "shell/CallBack.h"
+#include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
 #include "persistence/GameClock.h"
-#include "play/PlayLayer.h"
-#include "shell/RecordingHost.h"
-#include "economy/ShoppingLayer.h"
 #include "persistence/StringUtil.h"
+#include "play/PlayLayer.h"
+#include "shell/CallBack.h"
+#include "shell/RecordingHost.h"
 
 #include "files/FileUtils.h"
 #include "harness/Harness.h"
@@ -86,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Whatever the file held, the game's own view of it stays in range.
     if (std::getenv("ORBVEIL_FUZZ_LOG"))
-        ov::logLine("game_run: %s after the run", PlayLayer::inScene(ov::Director::instance().getRunningScene()) ? "a level is on screen" : "no level on screen");
+        ov::logLine("game_run: %s after the run", PlayLayer::inScene(ov::Director::instance().getRunningScene())
+                                                      ? "a level is on screen"
+                                                      : "no level on screen");
     DataManager* dm = DataManager::getInstance();
     fuzz::check(dm->getCurrentLevel() >= 0 && dm->getCurrentLevel() < DataManager::LEVEL_COUNT);
     fuzz::check(dm->getMyCoins() >= -DataManager::MAX_COINS && dm->getMyCoins() <= DataManager::MAX_COINS);

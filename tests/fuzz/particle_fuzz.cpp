@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     // The folder holds the packaged particle pictures, so a named texture file may be found and decoded too.
-    ov::ParticleSystem* system = ov::ParticleSystem::createWithData(text, std::string(ORBVEIL_SOURCE_DIR) + "/res/", "fuzz");
+    ov::ParticleSystem* system =
+        ov::ParticleSystem::createWithData(text, std::string(ORBVEIL_SOURCE_DIR) + "/res/", "fuzz");
     if (system) {
         system->retain();
         for (int frame = 0; frame < 60; ++frame) system->update(1.0f / 60.0f);

@@ -3,8 +3,8 @@
 
 #include "FuzzSupport.h"
 
-#include "shell/DesktopHost.h"
 #include "persistence/GameClock.h"
+#include "shell/DesktopHost.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -44,7 +44,8 @@ size_t distinctColours(const fs::path& file, size_t cap) {
     if (!rgba) return 0;
     std::set<uint32_t> colours;
     for (int y = 0; y < rgba->h && colours.size() < cap; y += 3) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
         for (int x = 0; x < rgba->w && colours.size() < cap; x += 3) colours.insert(row[x]);
     }
     SDL_FreeSurface(rgba);
@@ -74,10 +75,27 @@ TEST(GalleryScript, NamesEveryScreenOnce) {
     const std::vector<std::string> names = screenshotsOf(kSource + "/tests/gallery/gallery.txt");
     const std::set<std::string> unique(names.begin(), names.end());
     EXPECT_EQ(unique.size(), names.size());
-    for (const char* must : {"title.png", "help.png", "daily-gift.png", "reward-coins.png", "title-countdown.png",
-                             "map.png", "offer.png", "play.png", "pause.png", "pause-help.png", "coins-out.png", "video-offer.png",
-                             "tip-collection.png", "tip-swap.png", "tip-yellow-stone.png", "tip-long-press.png",
-                             "tip-shield.png", "aim.png", "score-popups.png", "result-won.png", "result-failed.png"})
+    for (const char* must : {"title.png",
+                             "help.png",
+                             "daily-gift.png",
+                             "reward-coins.png",
+                             "title-countdown.png",
+                             "map.png",
+                             "offer.png",
+                             "play.png",
+                             "pause.png",
+                             "pause-help.png",
+                             "coins-out.png",
+                             "video-offer.png",
+                             "tip-collection.png",
+                             "tip-swap.png",
+                             "tip-yellow-stone.png",
+                             "tip-long-press.png",
+                             "tip-shield.png",
+                             "aim.png",
+                             "score-popups.png",
+                             "result-won.png",
+                             "result-failed.png"})
         EXPECT_TRUE(unique.count(must)) << must;
 }
 

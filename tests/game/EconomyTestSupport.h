@@ -6,9 +6,9 @@
 #include "PlayTestSupport.h"
 
 #include "economy/MyCoins.h"
-#include "shell/RecordingHost.h"
 #include "economy/ShoppingLayer.h"
 #include "presentation/SoundManager.h"
+#include "shell/RecordingHost.h"
 
 #include "harness/Harness.h"
 #include "scene/Director.h"

@@ -81,7 +81,9 @@ inline PlayLayer* playOnScreen() {
 /// Collects every log line while it lives.
 class LogCapture {
 public:
-    LogCapture() { previous_ = ov::setLogSink([this](const std::string& line) { lines.push_back(line); }); }
+    LogCapture() {
+        previous_ = ov::setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
     ~LogCapture() { ov::setLogSink(previous_); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

@@ -5,10 +5,10 @@
 
 #include "GameTestSupport.h"
 
+#include "persistence/DataManager.h"
 #include "play/Bubble.h"
 #include "play/BubbleManager.h"
 #include "play/Cannon.h"
-#include "persistence/DataManager.h"
 #include "play/PlayLayer.h"
 #include "presentation/SoundManager.h"
 

@@ -110,8 +110,10 @@ public:
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 90, 160, 255));
         const std::string path = root_ + name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0) IMG_SaveJPG(s, path.c_str(), 50);
-        else IMG_SavePNG(s, path.c_str());
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0)
+            IMG_SaveJPG(s, path.c_str(), 50);
+        else
+            IMG_SavePNG(s, path.c_str());
         SDL_FreeSurface(s);
     }
     /// Writes a sprite sheet `plist` over a picture `png` (in the same folder) holding `frames`, each w x h in a row.
@@ -124,13 +126,15 @@ public:
             const std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
             text += "<key>" + f + "</key><dict><key>frame</key><string>{{" + std::to_string(x) + ",0}," + size +
                     "}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-                    "<key>sourceColorRect</key><string>{{0,0}," + size + "}</string><key>sourceSize</key><string>" +
-                    size + "</string></dict>\n";
+                    "<key>sourceColorRect</key><string>{{0,0}," +
+                    size + "}</string><key>sourceSize</key><string>" + size + "</string></dict>\n";
             x += w;
         }
         const std::string textureName = std::filesystem::path(png).filename().string();
-        text += "</dict>\n<key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
-                "<string>" + textureName + "</string></dict>\n</dict>\n</plist>\n";
+        text +=
+            "</dict>\n<key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+            "<string>" +
+            textureName + "</string></dict>\n</dict>\n</plist>\n";
         writeText(plist, text);
         writePicture(png, x > 0 ? x : 1, h);
     }

@@ -2,15 +2,15 @@
 #pragma once
 // Shared set-up for the screens' tests: the packaged art, a recording host, a frozen game clock, tap helpers.
 
-#include "shell/CallBack.h"
+#include "GameTestSupport.h"
+#include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
 #include "persistence/GameClock.h"
-#include "GameTestSupport.h"
 #include "play/PlayLayer.h"
-#include "screens/PopManager.h"
-#include "shell/RecordingHost.h"
-#include "economy/ShoppingLayer.h"
 #include "presentation/SoundManager.h"
+#include "screens/PopManager.h"
+#include "shell/CallBack.h"
+#include "shell/RecordingHost.h"
 
 #include "audio/Audio.h"
 #include "files/FileUtils.h"

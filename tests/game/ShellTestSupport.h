@@ -2,12 +2,12 @@
 #pragma once
 // Shared set-up for the shell's tests: a headless harness, a recording host and the shell's flags reset.
 
-#include "shell/CallBack.h"
-#include "persistence/DataManager.h"
 #include "GameTestSupport.h"
 #include "economy/MyCoins.h"
-#include "shell/RecordingHost.h"
+#include "persistence/DataManager.h"
 #include "screens/StartScene.h"
+#include "shell/CallBack.h"
+#include "shell/RecordingHost.h"
 #include "shell/Tool.h"
 
 #include "harness/Harness.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The JNI host against a real JVM holding our recording host class.
-#include "shell/CallBack.h"
-#include "base/HostBridge.h"
 #include "JniHost.h"
 #include "JniNames.h"
+#include "base/HostBridge.h"
+#include "shell/CallBack.h"
 #include "shell/Tool.h"
 
 #include "core/Log.h"
@@ -169,7 +169,7 @@ protected:
 }  // namespace
 
 TEST_F(JvmTest, LoadingTheLibraryInstallsTheJniHost) {
-    HostBridge::install(nullptr);  // JNI_OnLoad's host was replaced by the fixture's; it must still exist
+    HostBridge::install(nullptr);         // JNI_OnLoad's host was replaced by the fixture's; it must still exist
     EXPECT_EQ(Tool::getGiftCount(), -1);  // the absent host
     // The host JNI_OnLoad made answers through the same class.
     JniHost again(jvm().vm, env, ORBVEIL_HOST_CLASS);
@@ -201,7 +201,11 @@ TEST_F(JvmTest, EveryHostMethodIsCalledByItsNameAndSignature) {
         {[] { Tool::shareToFriends("Orbveil", "gr\xC3\xBC\xC3\x9F \xF0\x9F\x8E\x88", ""); },
          u"shareToFriends(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V Orbveil|gr\u00FC\u00DF \U0001F388|"},
         {[] { Tool::exitGame(); }, u"exitApp()V"},
-        {[] { Tool::init(true, "", 0, "", 1, false, ""); EXPECT_EQ(Tool::loadingMsTime, 1500); }, u"getLoadingTime()I"},
+        {[] {
+             Tool::init(true, "", 0, "", 1, false, "");
+             EXPECT_EQ(Tool::loadingMsTime, 1500);
+         },
+         u"getLoadingTime()I"},
         {[] { Tool::skipLoadingScence({}); }, u""},
     };
     for (const Case& c : cases) {
@@ -252,9 +256,9 @@ TEST_F(JvmTest, HostExceptionIsClearedAndTheCallFails) {
 
 TEST_F(JvmTest, ArgumentsThatDoNotFitTheSignatureAreNotPassed) {
     EXPECT_FALSE(host->callStatic("showNativeAd", "(IIIIII)V", {1, 2}).found);
-    EXPECT_FALSE(host->callStatic("shareToFriends", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                                  {1, 2, 3})
-                     .found);
+    EXPECT_FALSE(
+        host->callStatic("shareToFriends", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", {1, 2, 3})
+            .found);
     EXPECT_FALSE(host->callStatic("showBanner", "()Z", {}).found);
     EXPECT_TRUE(takeCalls().empty());
 }

@@ -45,16 +45,16 @@ TEST(BotStrategy, ValuesBurstsDropsAndCandies) {
     const Case cases[] = {
         {"two of a kind and the shot make three", boardOf({{0, 0, 1}, {0, 1, 1}}), 1, landAt(0, 2, 0, 1), 3, 0, 0},
         {"one of a kind and the shot only stick", boardOf({{0, 0, 1}, {0, 2, 2}}), 1, landAt(0, 1, 0, 0), 0, 0, 0},
-        {"a candy hanging under the group falls",
-         boardOf({{0, 0, 1}, {0, 1, 1}, {1, 0, 3, true}}), 1, landAt(0, 2, 0, 1), 3, 1, 1},
-        {"a stone holds what hangs from it",
-         boardOf({{0, 0, 1}, {0, 1, 1}, {1, 0, 10}, {2, 0, 3, true}}), 1, landAt(0, 2, 0, 1), 3, 0, 0},
-        {"lightning clears its row",
-         boardOf({{0, 0, 2}, {0, 1, 2}, {1, 0, 3, true}, {1, 1, 11}, {1, 5, 4}}), 5, landAt(2, 1, 1, 1), 3, 0, 1},
+        {"a candy hanging under the group falls", boardOf({{0, 0, 1}, {0, 1, 1}, {1, 0, 3, true}}), 1,
+         landAt(0, 2, 0, 1), 3, 1, 1},
+        {"a stone holds what hangs from it", boardOf({{0, 0, 1}, {0, 1, 1}, {1, 0, 10}, {2, 0, 3, true}}), 1,
+         landAt(0, 2, 0, 1), 3, 0, 0},
+        {"lightning clears its row", boardOf({{0, 0, 2}, {0, 1, 2}, {1, 0, 3, true}, {1, 1, 11}, {1, 5, 4}}), 5,
+         landAt(2, 1, 1, 1), 3, 0, 1},
         {"a super bubble takes every bubble of the shot's kind",
          boardOf({{0, 0, 2}, {0, 5, 2, true}, {0, 9, 2}, {1, 4, 13}, {0, 3, 4}}), 2, landAt(2, 4, 1, 4), 4, 0, 1},
-        {"a bomb takes two cells around it",
-         boardOf({{0, 0, 2}, {0, 3, 2}, {0, 5, 3, true}, {1, 4, 14}, {0, 9, 4}}), 6, landAt(2, 4, 1, 4), 3, 0, 1},
+        {"a bomb takes two cells around it", boardOf({{0, 0, 2}, {0, 3, 2}, {0, 5, 3, true}, {1, 4, 14}, {0, 9, 4}}), 6,
+         landAt(2, 4, 1, 4), 3, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

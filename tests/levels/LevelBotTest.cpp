@@ -21,7 +21,8 @@ std::string levelFile(int shots, const std::vector<std::array<int, 11>>& rows) {
 // A candy (code 9, colour 2) in row 0 walled in by colour 1: one shot can open the wall, a second one can only
 // touch the candy, so two shots never free it. (One shot would not do for this test: the cannon does not load
 // at all for a level that starts with a single shot.)
-const std::vector<std::array<int, 11>> kStubborn = {{1, 2, 1, 2, 1, 9, 1, 2, 1, 2, 1}, {0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0}};
+const std::vector<std::array<int, 11>> kStubborn = {{1, 2, 1, 2, 1, 9, 1, 2, 1, 2, 1},
+                                                    {0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0}};
 // The candy hangs under a pair of its own colour in the middle: a third bubble of that colour drops it, and
 // a bubble of the other colour beside it too; at worst a few shots.
 const std::vector<std::array<int, 11>> kEasy = {{2, 2, 2, 2, 1, 1, 2, 2, 2, 2, 2}, {0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0}};

@@ -46,7 +46,9 @@ struct TempDir {
 struct LogLines {
     std::vector<std::string> lines;
     ov::LogSink previous;
-    LogLines() { previous = ov::setLogSink([this](const std::string& l) { lines.push_back(l); }); }
+    LogLines() {
+        previous = ov::setLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
     ~LogLines() { ov::setLogSink(previous); }
 };
 
@@ -58,7 +60,8 @@ TEST(LevelGenerator, SameSeedGivesIdenticalBytes) {
         const std::string first = levelFileBytes(generateLevel(recipeForLevel(level)));
         const std::string second = levelFileBytes(generateLevel(recipeForLevel(level)));
         EXPECT_EQ(first, second);
-        EXPECT_EQ(levelFileBytes(generateLevel(recipeForLevel(level, 77))), levelFileBytes(generateLevel(recipeForLevel(level, 77))));
+        EXPECT_EQ(levelFileBytes(generateLevel(recipeForLevel(level, 77))),
+                  levelFileBytes(generateLevel(recipeForLevel(level, 77))));
     }
 }
 
@@ -109,7 +112,8 @@ TEST(LevelGenerator, PackagedFilesMatchAFreshBuild) {
 
 TEST(LevelGenerator, PinnedLevelIsCopiedAsItIs) {
     TempDir pinned;
-    const std::string designed = StringUtil::encodeData("{\"s\":30,\"e\":\"1,1,8,2,2,0,0,0,0,0,0\\n3,3,0,0,0,0,0,0,0,0,0\"}");
+    const std::string designed =
+        StringUtil::encodeData("{\"s\":30,\"e\":\"1,1,8,2,2,0,0,0,0,0,0\\n3,3,0,0,0,0,0,0,0,0,0\"}");
     pinned.write("7.b", designed);
     const std::vector<PackEntry> pack = buildPack(pinned.path.string());
     EXPECT_TRUE(pack[6].pinned);
@@ -157,8 +161,8 @@ TEST(LevelGenerator, NeighboursFollowTheShiftedOddRows) {
 TEST(LevelGenerator, FirstShotReachesOnlyTheFacingRowOfAFullBlock) {
     struct Case {
         const char* what;
-        int bottomCode;   // code of every cell of the block's last row
-        int reachedRow;   // the only row the first shot can hit
+        int bottomCode;  // code of every cell of the block's last row
+        int reachedRow;  // the only row the first shot can hit
     };
     const Case cases[] = {{"plain bubbles", 1, 4}, {"a transparent screen is passed through", 22, 3}};
     for (const Case& c : cases) {
@@ -207,7 +211,9 @@ TEST(LevelGenerator, TunedShotsApplyOnlyToTheFieldTheyWereMeasuredOn) {
 
 TEST(LevelGenerator, MalformedTunedShotLinesAreSkippedWithOneLogLineEach) {
     TempDir dir;
-    dir.write("tuned.tsv", "# comment\n12 33 20 1 00000000000000ab\nnot a line\n300 5 1 1 00000000000000ab\n13 0 1 1 00000000000000ab\n");
+    dir.write(
+        "tuned.tsv",
+        "# comment\n12 33 20 1 00000000000000ab\nnot a line\n300 5 1 1 00000000000000ab\n13 0 1 1 00000000000000ab\n");
     LogLines log;
     const TunedShots t = TunedShots::read((dir.path / "tuned.tsv").string());
     EXPECT_EQ(t.byLevel.size(), 1u);

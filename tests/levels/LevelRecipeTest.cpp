@@ -14,8 +14,9 @@ TEST(LevelRecipe, RolesFollowTheMapPages) {
         int level;
         Role role;
     };
-    const Case cases[] = {{1, Role::Normal}, {10, Role::Rest}, {15, Role::Gate}, {20, Role::Rest}, {30, Role::Gate},
-                          {45, Role::Gate}, {50, Role::Rest}, {60, Role::Gate}, {209, Role::Normal}, {210, Role::Gate}};
+    const Case cases[] = {{1, Role::Normal},   {10, Role::Rest}, {15, Role::Gate}, {20, Role::Rest},
+                          {30, Role::Gate},    {45, Role::Gate}, {50, Role::Rest}, {60, Role::Gate},
+                          {209, Role::Normal}, {210, Role::Gate}};
     for (const Case& c : cases) EXPECT_EQ(roleForLevel(c.level), c.role) << c.level;
 }
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 using levels::Canvas;
 
@@ -44,10 +44,10 @@ TEST(Plot, DrawingOutsideTheCanvasIsClipped) {
     cv.fillRect(-5, -5, 100, 100, {1, 2, 3});
     cv.line(-50, -50, 50, 50, {4, 5, 6}, 3);
     cv.dot(100, 100, 4, {7, 8, 9});
-    EXPECT_EQ(cv.pixel(0, 0).r, 4);   // the line crosses the corner
-    EXPECT_EQ(cv.pixel(9, 0).r, 1);   // the fill reached the far edge
+    EXPECT_EQ(cv.pixel(0, 0).r, 4);  // the line crosses the corner
+    EXPECT_EQ(cv.pixel(9, 0).r, 1);  // the fill reached the far edge
     EXPECT_EQ(cv.pixel(9, 9).r, 4);
-    EXPECT_EQ(cv.pixel(8, 1).b, 3);   // the dot far outside touched nothing
+    EXPECT_EQ(cv.pixel(8, 1).b, 3);  // the dot far outside touched nothing
     EXPECT_EQ(cv.pixel(-1, 3).r, 255);
 }
 

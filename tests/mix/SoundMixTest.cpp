@@ -61,9 +61,9 @@ TEST_F(SoundMix, WonLevelWithBombsFireAndJingleNeverReachesFullScale) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     fs::copy_file(kSource + "/tests/mix/level100.b", out / "data" / "levelsout" / "100.b");
     const fs::path raw = out / "sound.raw";
-    const std::string command = "cd '" + out.string() + "' && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
-                                raw.string() + "' '" + ORBVEIL_PROGRAM + "' --data-dir '" + (out / "data").string() +
-                                "' --script '" + kSource + "/tests/mix/won-level.txt' > run.log 2>&1";
+    const std::string command = "cd '" + out.string() + "' && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() +
+                                "' '" + ORBVEIL_PROGRAM + "' --data-dir '" + (out / "data").string() + "' --script '" +
+                                kSource + "/tests/mix/won-level.txt' > run.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << readAll(out / "run.log");
 
     // The run did what the mix must survive: the fire burned, both bombs went off, the level was won and the

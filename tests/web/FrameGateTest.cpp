@@ -25,11 +25,14 @@ TEST(FrameGate, DisplayRatesGiveTheGamesSixtyFrames) {
         double jitter;
         int low, high;  // game frames in 10 s
     };
-    const Case cases[] = {
-        {60, 0, 600, 600}, {60, 1.5, 600, 600}, {75, 0, 590, 601}, {90, 0, 590, 601},
-        {120, 0, 595, 601}, {120, 1.0, 595, 601}, {144, 0, 590, 601}, {240, 0, 595, 601},
-        {30, 0, 300, 300},  // a slow display: one frame a callback, never two
-    };
+    const Case
+        cases
+            [] =
+                {
+                    {60, 0, 600, 600},  {60, 1.5, 600, 600},  {75, 0, 590, 601},  {90, 0, 590, 601},
+                    {120, 0, 595, 601}, {120, 1.0, 595, 601}, {144, 0, 590, 601}, {240, 0, 595, 601},
+                    {30, 0, 300, 300},  // a slow display: one frame a callback, never two
+                };
     for (const Case& c : cases) {
         const int frames = framesAt(c.hz, 10.0, c.jitter);
         EXPECT_GE(frames, c.low) << c.hz << " Hz, jitter " << c.jitter;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "WebQa.h"
 
-#include "platform/HostCalls.h"
 #include "desktop/ScriptCommands.h"
+#include "platform/HostCalls.h"
 #include "platform/ScriptRunner.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +25,17 @@ struct QaFixture : ::testing::Test {
     int pokes = 0;
     void SetUp() override {
         ov::installStandardCommands(runner, host, nullptr);
-        runner.registerCommand("poke", [this](const ov::ScriptRunner::Args& args, std::string& error) -> ov::ScriptRunner::Action {
-            if (!args.empty()) {
-                error = "expected poke";
-                return {};
-            }
-            return [this] {
-                ++pokes;
-                return ov::ScriptRunner::Outcome{};
-            };
-        });
+        runner.registerCommand(
+            "poke", [this](const ov::ScriptRunner::Args& args, std::string& error) -> ov::ScriptRunner::Action {
+                if (!args.empty()) {
+                    error = "expected poke";
+                    return {};
+                }
+                return [this] {
+                    ++pokes;
+                    return ov::ScriptRunner::Outcome{};
+                };
+            });
     }
 };
 }  // namespace

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 struct Image {
     int w = 0;
     int h = 0;
-    std::vector<uint8_t> px; // w * h * 4
+    std::vector<uint8_t> px;  // w * h * 4
 
     Image() = default;
     /// A fully transparent picture of the given size.
@@ -50,20 +50,22 @@ Image rasteriseSvgFile(const fs::path& file, int w, int h);
 struct Frame {
     std::string name;
     Image img;
-    int x = 0; // placement in the texture, filled by packSheet
+    int x = 0;  // placement in the texture, filled by packSheet
     int y = 0;
 };
 
 /// Packs the frames into the smallest power-of-two texture that holds them with 2 px between frames; false if even 4096 x 4096 is too small.
 bool packSheet(std::vector<Frame>& frames, Image& texture);
 /// Writes the property list of a packed sheet (format 2, no rotation, no trimming).
-bool writeSheetPlist(const fs::path& path, const std::vector<Frame>& frames, const Image& texture, const std::string& textureName);
+bool writeSheetPlist(const fs::path& path, const std::vector<Frame>& frames, const Image& texture,
+                     const std::string& textureName);
 
 /// Renders the ten digit frames of a series ("number_5" style) with the given fill colours.
-std::vector<Frame> bakeDigits(const fs::path& ttf, const std::string& prefix, int pixelSize, uint32_t topRgb, uint32_t bottomRgb,
-                              uint32_t outlineRgb, int outline);
+std::vector<Frame> bakeDigits(const fs::path& ttf, const std::string& prefix, int pixelSize, uint32_t topRgb,
+                              uint32_t bottomRgb, uint32_t outlineRgb, int outline);
 /// Writes a text-format bitmap font of printable ASCII (fntPath) with its page PNG beside it.
-bool bakeBitmapFont(const fs::path& ttf, const fs::path& fntPath, const std::string& pageName, int pixelSize, int outline);
+bool bakeBitmapFont(const fs::path& ttf, const fs::path& fntPath, const std::string& pageName, int pixelSize,
+                    int outline);
 
 /// Writes the three particle descriptions (bubble_exp, winStar, starsLz) into dir.
 bool writeParticles(const fs::path& dir);
@@ -71,8 +73,8 @@ bool writeParticles(const fs::path& dir);
 /// What the sound step measured for one file.
 struct SoundReport {
     std::string name;
-    double peakDb = 0; // as decoded from the written file
-    double loudDb = 0; // loudest 400 ms window, RMS in dBFS
+    double peakDb = 0;  // as decoded from the written file
+    double loudDb = 0;  // loudest 400 ms window, RMS in dBFS
     double seconds = 0;
 };
 /// Synthesises and encodes every sound of the game into dir/audio; fills the report; false on any failure.
@@ -81,4 +83,4 @@ bool writeSounds(const fs::path& dir, std::vector<SoundReport>& report);
 /// Writes the contact sheet: every frame and image file with its name.
 bool writeContactSheet(const fs::path& out, const std::vector<std::pair<std::string, const Image*>>& items);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -64,7 +64,8 @@ bool coverage(Face& f, FT_UInt index, bool stroke, std::vector<uint8_t>& cov, in
     top = bg->top;
     cov.assign(size_t(w) * size_t(h), 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) cov[size_t(y) * size_t(w) + size_t(x)] = bg->bitmap.buffer[y * bg->bitmap.pitch + x];
+        for (int x = 0; x < w; ++x)
+            cov[size_t(y) * size_t(w) + size_t(x)] = bg->bitmap.buffer[y * bg->bitmap.pitch + x];
     FT_Done_Glyph(g);
     return true;
 }
@@ -72,7 +73,8 @@ bool coverage(Face& f, FT_UInt index, bool stroke, std::vector<uint8_t>& cov, in
 uint8_t lerp8(int a, int b, double t) { return uint8_t(std::clamp(std::lround(a + (b - a) * t), 0L, 255L)); }
 
 // The glyph filled with a vertical gradient (top to bottom colour) over its outline.
-Glyph renderGlyph(Face& f, uint32_t ch, uint32_t topRgb, uint32_t bottomRgb, uint32_t outlineRgb, int outline, int gradTop, int gradBottom) {
+Glyph renderGlyph(Face& f, uint32_t ch, uint32_t topRgb, uint32_t bottomRgb, uint32_t outlineRgb, int outline,
+                  int gradTop, int gradBottom) {
     Glyph out;
     FT_UInt index = FT_Get_Char_Index(f.face, ch);
     if (FT_Load_Glyph(f.face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING)) return out;
@@ -101,8 +103,9 @@ Glyph renderGlyph(Face& f, uint32_t ch, uint32_t topRgb, uint32_t bottomRgb, uin
         }
     // fill on top, with the gradient measured from the baseline so every glyph shares it
     for (int y = 0; y < fh; ++y) {
-        int baseY = ft - y; // height above the baseline
-        double t = gradTop == gradBottom ? 0.0 : std::clamp(double(gradTop - baseY) / double(gradTop - gradBottom), 0.0, 1.0);
+        int baseY = ft - y;  // height above the baseline
+        double t =
+            gradTop == gradBottom ? 0.0 : std::clamp(double(gradTop - baseY) / double(gradTop - gradBottom), 0.0, 1.0);
         for (int x = 0; x < fw; ++x) {
             int a = fill[size_t(y) * size_t(fw) + size_t(x)];
             if (!a) continue;
@@ -123,10 +126,10 @@ Glyph renderGlyph(Face& f, uint32_t ch, uint32_t topRgb, uint32_t bottomRgb, uin
     return out;
 }
 
-} // namespace
+}  // namespace
 
-std::vector<Frame> bakeDigits(const fs::path& ttf, const std::string& prefix, int pixelSize, uint32_t topRgb, uint32_t bottomRgb,
-                              uint32_t outlineRgb, int outline) {
+std::vector<Frame> bakeDigits(const fs::path& ttf, const std::string& prefix, int pixelSize, uint32_t topRgb,
+                              uint32_t bottomRgb, uint32_t outlineRgb, int outline) {
     std::vector<Frame> frames;
     Face f;
     if (!f.open(ttf, pixelSize, outline)) return frames;
@@ -150,7 +153,8 @@ std::vector<Frame> bakeDigits(const fs::path& ttf, const std::string& prefix, in
     return frames;
 }
 
-bool bakeBitmapFont(const fs::path& ttf, const fs::path& fntPath, const std::string& pageName, int pixelSize, int outline) {
+bool bakeBitmapFont(const fs::path& ttf, const fs::path& fntPath, const std::string& pageName, int pixelSize,
+                    int outline) {
     Face f;
     if (!f.open(ttf, pixelSize, outline)) return false;
     int ascender = int((f.face->size->metrics.ascender + 32) >> 6);
@@ -175,7 +179,8 @@ bool bakeBitmapFont(const fs::path& ttf, const fs::path& fntPath, const std::str
     for (const Frame& fr : frames) placed[std::stoi(fr.name)] = &fr;
 
     std::ostringstream o;
-    o << "info face=\"DejaVu Sans Bold\" size=" << pixelSize << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline="
+    o << "info face=\"DejaVu Sans Bold\" size=" << pixelSize
+      << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline="
       << outline << "\n";
     o << "common lineHeight=" << lineHeight << " base=" << ascender << " scaleW=" << page.w << " scaleH=" << page.h
       << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n";
@@ -190,19 +195,22 @@ bool bakeBitmapFont(const fs::path& ttf, const fs::path& fntPath, const std::str
             w = g.img.w;
             h = g.img.h;
         }
-        o << "char id=" << c << " x=" << x << " y=" << y << " width=" << w << " height=" << h << " xoffset=" << (w ? g.left : 0)
-          << " yoffset=" << (w ? ascender - g.top : 0) << " xadvance=" << g.advance << " page=0 chnl=15\n";
+        o << "char id=" << c << " x=" << x << " y=" << y << " width=" << w << " height=" << h
+          << " xoffset=" << (w ? g.left : 0) << " yoffset=" << (w ? ascender - g.top : 0) << " xadvance=" << g.advance
+          << " page=0 chnl=15\n";
     }
     std::vector<std::string> kerns;
     if (FT_HAS_KERNING(f.face)) {
         for (int a = 32; a <= 126; ++a)
             for (int b = 32; b <= 126; ++b) {
                 FT_Vector k;
-                if (FT_Get_Kerning(f.face, FT_Get_Char_Index(f.face, FT_ULong(a)), FT_Get_Char_Index(f.face, FT_ULong(b)), FT_KERNING_DEFAULT, &k))
+                if (FT_Get_Kerning(f.face, FT_Get_Char_Index(f.face, FT_ULong(a)),
+                                   FT_Get_Char_Index(f.face, FT_ULong(b)), FT_KERNING_DEFAULT, &k))
                     continue;
                 int amount = int(k.x >= 0 ? (k.x + 32) >> 6 : -((-k.x + 32) >> 6));
                 if (amount != 0)
-                    kerns.push_back("kerning first=" + std::to_string(a) + " second=" + std::to_string(b) + " amount=" + std::to_string(amount));
+                    kerns.push_back("kerning first=" + std::to_string(a) + " second=" + std::to_string(b) +
+                                    " amount=" + std::to_string(amount));
             }
     }
     if (!kerns.empty()) {
@@ -218,4 +226,4 @@ bool bakeBitmapFont(const fs::path& ttf, const fs::path& fntPath, const std::str
     return bool(out);
 }
 
-} // namespace assetgen
+}  // namespace assetgen

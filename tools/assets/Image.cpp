@@ -24,7 +24,10 @@ void blit(Image& dst, const Image& src, int x, int y) {
             if (tx < 0 || tx >= dst.w) continue;
             const uint8_t* s = src.at(i, j);
             uint8_t* d = dst.at(tx, ty);
-            d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; d[3] = s[3];
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+            d[3] = s[3];
         }
     }
 }
@@ -127,7 +130,8 @@ void useBundledFonts(const fs::path& fontDir, const fs::path& scratchDir) {
 
 Image rasteriseSvg(const std::string& svgText, int w, int h, const std::string& what) {
     GError* err = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), &err);
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), &err);
     if (!handle) {
         std::fprintf(stderr, "assetgen: %s: SVG does not parse: %s\n", what.c_str(), err ? err->message : "?");
         if (err) g_error_free(err);
@@ -173,4 +177,4 @@ Image rasteriseSvgFile(const fs::path& file, int w, int h) {
     return rasteriseSvg(text, w, h, file.string());
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -14,15 +14,36 @@ namespace assetgen {
 namespace {
 
 using Value = std::variant<int, double, std::string>;
-using Desc = std::map<std::string, Value>; // sorted keys give a stable file
+using Desc = std::map<std::string, Value>;  // sorted keys give a stable file
 
 Desc common() {
     Desc d;
-    for (const char* k : {"angle", "angleVariance", "speed", "speedVariance", "gravityx", "gravityy", "radialAcceleration",
-                          "radialAccelVariance", "tangentialAcceleration", "tangentialAccelVariance", "sourcePositionx", "sourcePositiony",
-                          "sourcePositionVariancex", "sourcePositionVariancey", "maxRadius", "maxRadiusVariance", "minRadius",
-                          "minRadiusVariance", "rotatePerSecond", "rotatePerSecondVariance", "rotationStart", "rotationStartVariance",
-                          "rotationEnd", "rotationEndVariance", "startParticleSizeVariance", "finishParticleSizeVariance",
+    for (const char* k : {"angle",
+                          "angleVariance",
+                          "speed",
+                          "speedVariance",
+                          "gravityx",
+                          "gravityy",
+                          "radialAcceleration",
+                          "radialAccelVariance",
+                          "tangentialAcceleration",
+                          "tangentialAccelVariance",
+                          "sourcePositionx",
+                          "sourcePositiony",
+                          "sourcePositionVariancex",
+                          "sourcePositionVariancey",
+                          "maxRadius",
+                          "maxRadiusVariance",
+                          "minRadius",
+                          "minRadiusVariance",
+                          "rotatePerSecond",
+                          "rotatePerSecondVariance",
+                          "rotationStart",
+                          "rotationStartVariance",
+                          "rotationEnd",
+                          "rotationEndVariance",
+                          "startParticleSizeVariance",
+                          "finishParticleSizeVariance",
                           "particleLifespanVariance"})
         d[k] = 0.0;
     for (const char* c : {"Red", "Green", "Blue", "Alpha"}) {
@@ -44,12 +65,14 @@ bool write(const fs::path& path, const Desc& d) {
          "<plist version=\"1.0\">\n<dict>\n";
     for (auto& [k, v] : d) {
         o << "  <key>" << k << "</key>";
-        if (auto* i = std::get_if<int>(&v)) o << "<integer>" << *i << "</integer>\n";
+        if (auto* i = std::get_if<int>(&v))
+            o << "<integer>" << *i << "</integer>\n";
         else if (auto* r = std::get_if<double>(&v)) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.4f", *r);
             o << "<real>" << buf << "</real>\n";
-        } else o << "<string>" << std::get<std::string>(v) << "</string>\n";
+        } else
+            o << "<string>" << std::get<std::string>(v) << "</string>\n";
     }
     o << "</dict>\n</plist>\n";
     std::ofstream f(path, std::ios::trunc);
@@ -61,7 +84,7 @@ bool write(const fs::path& path, const Desc& d) {
     return bool(f);
 }
 
-} // namespace
+}  // namespace
 
 bool writeParticles(const fs::path& dir) {
     // A bubble bursting: a quick ring of droplets that fall and fade; the game swaps in the
@@ -139,7 +162,8 @@ bool writeParticles(const fs::path& dir) {
     trail["finishColorAlpha"] = 0.0;
     trail["blendFuncDestination"] = 1;
 
-    return write(dir / "bubble_exp.plist", burst) && write(dir / "winStar.plist", win) && write(dir / "starsLz.plist", trail);
+    return write(dir / "bubble_exp.plist", burst) && write(dir / "winStar.plist", win) &&
+           write(dir / "starsLz.plist", trail);
 }
 
-} // namespace assetgen
+}  // namespace assetgen

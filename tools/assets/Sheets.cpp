@@ -51,15 +51,20 @@ bool packSheet(std::vector<Frame>& frames, Image& texture) {
 static std::string esc(const std::string& s) {
     std::string o;
     for (char c : s) {
-        if (c == '&') o += "&amp;";
-        else if (c == '<') o += "&lt;";
-        else if (c == '>') o += "&gt;";
-        else o += c;
+        if (c == '&')
+            o += "&amp;";
+        else if (c == '<')
+            o += "&lt;";
+        else if (c == '>')
+            o += "&gt;";
+        else
+            o += c;
     }
     return o;
 }
 
-bool writeSheetPlist(const fs::path& path, const std::vector<Frame>& frames, const Image& texture, const std::string& textureName) {
+bool writeSheetPlist(const fs::path& path, const std::vector<Frame>& frames, const Image& texture,
+                     const std::string& textureName) {
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
@@ -91,4 +96,4 @@ bool writeSheetPlist(const fs::path& path, const std::vector<Frame>& frames, con
     return bool(f);
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -19,12 +19,12 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kPeak = 0.891250938; // -1 dBFS
+constexpr double kPeak = 0.891250938;  // -1 dBFS
 
 struct Buf {
     std::vector<float> l, r;
     bool stereo = false;
-    bool wrap = false; // a loop: sound past the end continues at the start
+    bool wrap = false;  // a loop: sound past the end continues at the start
     explicit Buf(double seconds, bool st = false, bool loop = false)
         : l(size_t(seconds * kRate)), r(st ? size_t(seconds * kRate) : 0), stereo(st), wrap(loop) {}
     void add(long i, double v, double pan) {
@@ -36,7 +36,8 @@ struct Buf {
             double a = (pan + 1) * kPi / 4;
             l[size_t(i)] += float(v * std::cos(a) * 1.41421356);
             r[size_t(i)] += float(v * std::sin(a) * 1.41421356);
-        } else l[size_t(i)] += float(v);
+        } else
+            l[size_t(i)] += float(v);
     }
 };
 
@@ -56,17 +57,17 @@ enum Wave { Sine, Tri, Square, Saw, Noise };
 
 struct Voice {
     double t0 = 0, dur = 0.2;
-    double f0 = 440, f1 = 0;      // f1 > 0: exponential sweep to f1 over dur
+    double f0 = 440, f1 = 0;  // f1 > 0: exponential sweep to f1 over dur
     Wave wave = Sine;
     double amp = 0.5;
     double attack = 0.005;
-    double decay = 0;             // > 0: exponential decay time constant (s); 0: sustain until the end
-    double release = 0.01;        // fade at the end, so no note ends on a click
-    double lp0 = 0, lp1 = 0;      // low-pass cutoff sweep in Hz (0: none)
-    int poles = 2;                // low-pass steepness: 6 dB per octave per pole, up to 4
-    double hp = 0;                // high-pass cutoff in Hz (0: none)
+    double decay = 0;         // > 0: exponential decay time constant (s); 0: sustain until the end
+    double release = 0.01;    // fade at the end, so no note ends on a click
+    double lp0 = 0, lp1 = 0;  // low-pass cutoff sweep in Hz (0: none)
+    int poles = 2;            // low-pass steepness: 6 dB per octave per pole, up to 4
+    double hp = 0;            // high-pass cutoff in Hz (0: none)
     double pan = 0;
-    double vibrato = 0;           // depth in semitones, 5.5 Hz
+    double vibrato = 0;  // depth in semitones, 5.5 Hz
     uint32_t seed = 1;
 };
 
@@ -77,7 +78,8 @@ double osc(Wave w, double ph, double f) {
     switch (w) {
     case Sine: return std::sin(ph);
     case Tri:
-        for (int k = 1; k <= std::min(maxH, 15); k += 2) v += ((k / 2) % 2 ? -1.0 : 1.0) * std::sin(k * ph) / double(k * k);
+        for (int k = 1; k <= std::min(maxH, 15); k += 2)
+            v += ((k / 2) % 2 ? -1.0 : 1.0) * std::sin(k * ph) / double(k * k);
         return v * 8 / (kPi * kPi);
     case Square:
         for (int k = 1; k <= std::min(maxH, 11); k += 2) v += std::sin(k * ph) / k;
@@ -223,12 +225,29 @@ bool encodeWav(const fs::path& p, const Buf& b) {
     uint32_t frames = uint32_t(b.l.size()), bytes = frames * uint32_t(ch) * 2;
     std::vector<uint8_t> d;
     d.reserve(44 + bytes);
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(uint8_t(v >> (8 * i))); };
-    auto u16 = [&](uint32_t v) { d.push_back(uint8_t(v)); d.push_back(uint8_t(v >> 8)); };
-    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) d.push_back(uint8_t(t[i])); };
-    tag("RIFF"); u32(36 + bytes); tag("WAVE");
-    tag("fmt "); u32(16); u16(1); u16(uint32_t(ch)); u32(kRate); u32(uint32_t(kRate * ch * 2)); u16(uint32_t(ch * 2)); u16(16);
-    tag("data"); u32(bytes);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) d.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint32_t v) {
+        d.push_back(uint8_t(v));
+        d.push_back(uint8_t(v >> 8));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) d.push_back(uint8_t(t[i]));
+    };
+    tag("RIFF");
+    u32(36 + bytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(uint32_t(ch));
+    u32(kRate);
+    u32(uint32_t(kRate * ch * 2));
+    u16(uint32_t(ch * 2));
+    u16(16);
+    tag("data");
+    u32(bytes);
     for (uint32_t i = 0; i < frames; ++i)
         for (int c = 0; c < ch; ++c) {
             float s = c ? b.r[i] : b.l[i];
@@ -254,7 +273,7 @@ bool encodeOgg(const fs::path& p, const Buf& b, int serial) {
     vorbis_analysis_init(&vd, &vi);
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, serial); // fixed serial number: identical files on every run
+    ogg_stream_init(&os, serial);  // fixed serial number: identical files on every run
     std::vector<uint8_t> out;
     ogg_page og;
     ogg_packet op, h1, h2, h3;
@@ -271,7 +290,8 @@ bool encodeOgg(const fs::path& p, const Buf& b, int serial) {
     bool eos = false;
     while (!eos) {
         size_t chunk = std::min<size_t>(4096, n - pos);
-        if (chunk == 0) vorbis_analysis_wrote(&vd, 0);
+        if (chunk == 0)
+            vorbis_analysis_wrote(&vd, 0);
         else {
             float** buf = vorbis_analysis_buffer(&vd, int(chunk));
             for (size_t i = 0; i < chunk; ++i) {
@@ -326,7 +346,8 @@ bool encodeMp3(const fs::path& p, const Buf& b) {
     size_t pos = 0, n = b.l.size();
     while (pos < n) {
         size_t chunk = std::min<size_t>(8192, n - pos);
-        int got = lame_encode_buffer_ieee_float(gf, b.l.data() + pos, b.stereo ? b.r.data() + pos : nullptr, int(chunk), mp3.data(), int(mp3.size()));
+        int got = lame_encode_buffer_ieee_float(gf, b.l.data() + pos, b.stereo ? b.r.data() + pos : nullptr, int(chunk),
+                                                mp3.data(), int(mp3.size()));
         if (got < 0) {
             lame_close(gf);
             return false;
@@ -373,7 +394,8 @@ double decodedPeak(const fs::path& p) {
         std::vector<unsigned char> buf(65536);
         size_t done = 0;
         int rc;
-        while ((rc = mpg123_read(mh, buf.data(), buf.size(), &done)) == MPG123_OK || rc == MPG123_NEW_FORMAT || done > 0) {
+        while ((rc = mpg123_read(mh, buf.data(), buf.size(), &done)) == MPG123_OK || rc == MPG123_NEW_FORMAT ||
+               done > 0) {
             const float* f = reinterpret_cast<const float*>(buf.data());
             for (size_t i = 0; i < done / sizeof(float); ++i) peak = std::max(peak, double(std::fabs(f[i])));
             if (rc == MPG123_DONE) break;
@@ -390,26 +412,79 @@ double decodedPeak(const fs::path& p) {
 
 Buf cueBomb() {
     Buf b(0.9);
-    Voice boom; boom.dur = 0.9; boom.f0 = 90; boom.f1 = 35; boom.amp = 0.9; boom.decay = 0.22; render(b, boom);
-    Voice rumble; rumble.dur = 0.9; rumble.wave = Noise; rumble.amp = 1.2; rumble.decay = 0.18; rumble.lp0 = 3500; rumble.lp1 = 200; rumble.seed = 7; render(b, rumble);
-    Voice crack; crack.dur = 0.06; crack.wave = Noise; crack.amp = 0.6; crack.decay = 0.015; crack.hp = 1500; crack.seed = 8; render(b, crack);
+    Voice boom;
+    boom.dur = 0.9;
+    boom.f0 = 90;
+    boom.f1 = 35;
+    boom.amp = 0.9;
+    boom.decay = 0.22;
+    render(b, boom);
+    Voice rumble;
+    rumble.dur = 0.9;
+    rumble.wave = Noise;
+    rumble.amp = 1.2;
+    rumble.decay = 0.18;
+    rumble.lp0 = 3500;
+    rumble.lp1 = 200;
+    rumble.seed = 7;
+    render(b, rumble);
+    Voice crack;
+    crack.dur = 0.06;
+    crack.wave = Noise;
+    crack.amp = 0.6;
+    crack.decay = 0.015;
+    crack.hp = 1500;
+    crack.seed = 8;
+    render(b, crack);
     return b;
 }
 
 Buf cueBubbleFire() {
     Buf b(0.6);
-    Voice roar; roar.dur = 0.6; roar.wave = Noise; roar.amp = 1.0; roar.attack = 0.05; roar.decay = 0.25; roar.lp0 = 600; roar.lp1 = 2500; roar.hp = 150; roar.seed = 11; render(b, roar);
+    Voice roar;
+    roar.dur = 0.6;
+    roar.wave = Noise;
+    roar.amp = 1.0;
+    roar.attack = 0.05;
+    roar.decay = 0.25;
+    roar.lp0 = 600;
+    roar.lp1 = 2500;
+    roar.hp = 150;
+    roar.seed = 11;
+    render(b, roar);
     Rng r(12);
     for (int i = 0; i < 10; ++i) {
-        Voice c; c.t0 = 0.04 + 0.05 * i + 0.01 * r.next(); c.dur = 0.02; c.wave = Noise; c.amp = 0.4; c.decay = 0.005; c.hp = 2500; c.seed = uint32_t(20 + i); render(b, c);
+        Voice c;
+        c.t0 = 0.04 + 0.05 * i + 0.01 * r.next();
+        c.dur = 0.02;
+        c.wave = Noise;
+        c.amp = 0.4;
+        c.decay = 0.005;
+        c.hp = 2500;
+        c.seed = uint32_t(20 + i);
+        render(b, c);
     }
     return b;
 }
 
 Buf cueHit() {
     Buf b(0.3);
-    Voice thud; thud.dur = 0.3; thud.f0 = 210; thud.f1 = 80; thud.amp = 0.9; thud.attack = 0.002; thud.decay = 0.07; render(b, thud);
-    Voice knock; knock.dur = 0.05; knock.wave = Noise; knock.amp = 0.5; knock.decay = 0.01; knock.lp0 = 1800; knock.seed = 3; render(b, knock);
+    Voice thud;
+    thud.dur = 0.3;
+    thud.f0 = 210;
+    thud.f1 = 80;
+    thud.amp = 0.9;
+    thud.attack = 0.002;
+    thud.decay = 0.07;
+    render(b, thud);
+    Voice knock;
+    knock.dur = 0.05;
+    knock.wave = Noise;
+    knock.amp = 0.5;
+    knock.decay = 0.01;
+    knock.lp0 = 1800;
+    knock.seed = 3;
+    render(b, knock);
     return b;
 }
 
@@ -422,14 +497,36 @@ Buf cueCandy() {
 
 Buf cueChangeBubble() {
     Buf b(0.25);
-    Voice a; a.dur = 0.1; a.f0 = 500; a.f1 = 900; a.wave = Tri; a.amp = 0.6; a.decay = 0.05; render(b, a);
-    Voice c; c.t0 = 0.09; c.dur = 0.14; c.f0 = 900; c.f1 = 600; c.wave = Tri; c.amp = 0.6; c.decay = 0.06; render(b, c);
+    Voice a;
+    a.dur = 0.1;
+    a.f0 = 500;
+    a.f1 = 900;
+    a.wave = Tri;
+    a.amp = 0.6;
+    a.decay = 0.05;
+    render(b, a);
+    Voice c;
+    c.t0 = 0.09;
+    c.dur = 0.14;
+    c.f0 = 900;
+    c.f1 = 600;
+    c.wave = Tri;
+    c.amp = 0.6;
+    c.decay = 0.06;
+    render(b, c);
     return b;
 }
 
 Buf cueClickLess() {
     Buf b(0.1);
-    Voice a; a.dur = 0.08; a.f0 = 700; a.f1 = 400; a.amp = 0.7; a.attack = 0.001; a.decay = 0.02; render(b, a);
+    Voice a;
+    a.dur = 0.08;
+    a.f0 = 700;
+    a.f1 = 400;
+    a.amp = 0.7;
+    a.attack = 0.001;
+    a.decay = 0.02;
+    render(b, a);
     return b;
 }
 
@@ -443,8 +540,23 @@ Buf cueCombo() {
 
 Buf cuePop() {
     Buf b(0.18);
-    Voice p; p.dur = 0.12; p.f0 = 1100; p.f1 = 320; p.amp = 0.8; p.attack = 0.001; p.decay = 0.035; render(b, p);
-    Voice n; n.dur = 0.04; n.wave = Noise; n.amp = 0.35; n.decay = 0.008; n.lp0 = 6000; n.hp = 800; n.seed = 5; render(b, n);
+    Voice p;
+    p.dur = 0.12;
+    p.f0 = 1100;
+    p.f1 = 320;
+    p.amp = 0.8;
+    p.attack = 0.001;
+    p.decay = 0.035;
+    render(b, p);
+    Voice n;
+    n.dur = 0.04;
+    n.wave = Noise;
+    n.amp = 0.35;
+    n.decay = 0.008;
+    n.lp0 = 6000;
+    n.hp = 800;
+    n.seed = 5;
+    render(b, n);
     return b;
 }
 
@@ -452,15 +564,51 @@ Buf cueFailed() {
     Buf b(2.0);
     const int mel[] = {72, 70, 67, 63};
     for (int i = 0; i < 4; ++i) pluck(b, 0.3 * i, note(mel[i]), 0.5, i == 3 ? 1.2 : 0.45, Tri, 0, 3000);
-    Voice low; low.t0 = 0.9; low.dur = 1.1; low.f0 = note(48); low.wave = Tri; low.amp = 0.35; low.attack = 0.02; low.decay = 0.5; low.vibrato = 0.3; render(b, low);
-    Voice bend; bend.t0 = 0.9; bend.dur = 1.0; bend.f0 = note(63); bend.f1 = note(60); bend.wave = Saw; bend.amp = 0.18; bend.decay = 0.5; bend.lp0 = 1800; render(b, bend);
+    Voice low;
+    low.t0 = 0.9;
+    low.dur = 1.1;
+    low.f0 = note(48);
+    low.wave = Tri;
+    low.amp = 0.35;
+    low.attack = 0.02;
+    low.decay = 0.5;
+    low.vibrato = 0.3;
+    render(b, low);
+    Voice bend;
+    bend.t0 = 0.9;
+    bend.dur = 1.0;
+    bend.f0 = note(63);
+    bend.f1 = note(60);
+    bend.wave = Saw;
+    bend.amp = 0.18;
+    bend.decay = 0.5;
+    bend.lp0 = 1800;
+    render(b, bend);
     return b;
 }
 
 Buf cueFire() {
     Buf b(0.8);
-    Voice roar; roar.dur = 0.8; roar.wave = Noise; roar.amp = 1.0; roar.attack = 0.03; roar.decay = 0.3; roar.lp0 = 400; roar.lp1 = 4000; roar.hp = 120; roar.seed = 31; render(b, roar);
-    Voice rise; rise.dur = 0.5; rise.f0 = 120; rise.f1 = 500; rise.wave = Saw; rise.amp = 0.3; rise.decay = 0.2; rise.lp0 = 1500; render(b, rise);
+    Voice roar;
+    roar.dur = 0.8;
+    roar.wave = Noise;
+    roar.amp = 1.0;
+    roar.attack = 0.03;
+    roar.decay = 0.3;
+    roar.lp0 = 400;
+    roar.lp1 = 4000;
+    roar.hp = 120;
+    roar.seed = 31;
+    render(b, roar);
+    Voice rise;
+    rise.dur = 0.5;
+    rise.f0 = 120;
+    rise.f1 = 500;
+    rise.wave = Saw;
+    rise.amp = 0.3;
+    rise.decay = 0.2;
+    rise.lp0 = 1500;
+    render(b, rise);
     return b;
 }
 
@@ -473,16 +621,52 @@ Buf cueGetCoin() {
 
 Buf cueLighting() {
     Buf b(0.7);
-    Voice zap; zap.dur = 0.5; zap.f0 = 2000; zap.f1 = 90; zap.wave = Saw; zap.amp = 0.5; zap.decay = 0.18; render(b, zap);
-    Voice crackle; crackle.dur = 0.7; crackle.wave = Noise; crackle.amp = 0.8; crackle.decay = 0.2; crackle.hp = 900; crackle.seed = 41; render(b, crackle);
-    Voice thunder; thunder.t0 = 0.05; thunder.dur = 0.6; thunder.wave = Noise; thunder.amp = 0.8; thunder.decay = 0.2; thunder.lp0 = 300; thunder.seed = 42; render(b, thunder);
+    Voice zap;
+    zap.dur = 0.5;
+    zap.f0 = 2000;
+    zap.f1 = 90;
+    zap.wave = Saw;
+    zap.amp = 0.5;
+    zap.decay = 0.18;
+    render(b, zap);
+    Voice crackle;
+    crackle.dur = 0.7;
+    crackle.wave = Noise;
+    crackle.amp = 0.8;
+    crackle.decay = 0.2;
+    crackle.hp = 900;
+    crackle.seed = 41;
+    render(b, crackle);
+    Voice thunder;
+    thunder.t0 = 0.05;
+    thunder.dur = 0.6;
+    thunder.wave = Noise;
+    thunder.amp = 0.8;
+    thunder.decay = 0.2;
+    thunder.lp0 = 300;
+    thunder.seed = 42;
+    render(b, thunder);
     return b;
 }
 
 Buf cueClick() {
     Buf b(0.06);
-    Voice a; a.dur = 0.05; a.f0 = 1800; a.f1 = 1200; a.amp = 0.6; a.attack = 0.0005; a.decay = 0.01; render(b, a);
-    Voice n; n.dur = 0.015; n.wave = Noise; n.amp = 0.4; n.decay = 0.003; n.hp = 2000; n.seed = 51; render(b, n);
+    Voice a;
+    a.dur = 0.05;
+    a.f0 = 1800;
+    a.f1 = 1200;
+    a.amp = 0.6;
+    a.attack = 0.0005;
+    a.decay = 0.01;
+    render(b, a);
+    Voice n;
+    n.dur = 0.015;
+    n.wave = Noise;
+    n.amp = 0.4;
+    n.decay = 0.003;
+    n.hp = 2000;
+    n.seed = 51;
+    render(b, n);
     return b;
 }
 
@@ -496,22 +680,54 @@ Buf cueOutCoin() {
 Buf cueProps() {
     Buf b(0.8);
     for (int i = 0; i < 8; ++i) bell(b, 0.05 * i, note(79 + 2 * i), 0.2, 0.35, (i % 2 ? 0.2 : -0.2));
-    Voice sh; sh.dur = 0.6; sh.wave = Noise; sh.amp = 0.25; sh.attack = 0.2; sh.decay = 0.2; sh.hp = 4000; sh.seed = 61; render(b, sh);
+    Voice sh;
+    sh.dur = 0.6;
+    sh.wave = Noise;
+    sh.amp = 0.25;
+    sh.attack = 0.2;
+    sh.decay = 0.2;
+    sh.hp = 4000;
+    sh.seed = 61;
+    render(b, sh);
     return b;
 }
 
 Buf cueShoot() {
     Buf b(0.35);
     // air rushing past: a band of noise that opens upward as the bubble leaves
-    Voice w; w.dur = 0.32; w.wave = Noise; w.amp = 1.6; w.attack = 0.05; w.decay = 0.07; w.lp0 = 500; w.lp1 = 3500; w.poles = 4; w.hp = 250; w.seed = 71; render(b, w);
-    Voice t; t.dur = 0.08; t.f0 = 300; t.f1 = 150; t.amp = 0.4; t.decay = 0.03; render(b, t);
+    Voice w;
+    w.dur = 0.32;
+    w.wave = Noise;
+    w.amp = 1.6;
+    w.attack = 0.05;
+    w.decay = 0.07;
+    w.lp0 = 500;
+    w.lp1 = 3500;
+    w.poles = 4;
+    w.hp = 250;
+    w.seed = 71;
+    render(b, w);
+    Voice t;
+    t.dur = 0.08;
+    t.f0 = 300;
+    t.f1 = 150;
+    t.amp = 0.4;
+    t.decay = 0.03;
+    render(b, t);
     return b;
 }
 
 Buf cueStar(int k) {
     Buf b(0.9);
     const int base[] = {84, 88, 91};
-    Voice sw; sw.dur = 0.12; sw.f0 = note(base[k] - 12); sw.f1 = note(base[k]); sw.wave = Tri; sw.amp = 0.3; sw.decay = 0.06; render(b, sw);
+    Voice sw;
+    sw.dur = 0.12;
+    sw.f0 = note(base[k] - 12);
+    sw.f1 = note(base[k]);
+    sw.wave = Tri;
+    sw.amp = 0.3;
+    sw.decay = 0.06;
+    render(b, sw);
     bell(b, 0.1, note(base[k]), 0.45, 0.75);
     bell(b, 0.1, note(base[k] + 7), 0.2, 0.6);
     return b;
@@ -524,7 +740,16 @@ Buf cueWin() {
     const double len[] = {0.2, 0.2, 0.2, 0.35, 0.2, 1.3};
     for (int i = 0; i < 6; ++i) pluck(b, at[i], note(mel[i]), 0.45, len[i], Square, 0, 6000);
     for (int nn : {60, 64, 67}) {
-        Voice pad; pad.t0 = 0.9; pad.dur = 1.4; pad.f0 = note(nn); pad.wave = Saw; pad.amp = 0.14; pad.attack = 0.02; pad.decay = 0.6; pad.lp0 = 2500; render(b, pad);
+        Voice pad;
+        pad.t0 = 0.9;
+        pad.dur = 1.4;
+        pad.f0 = note(nn);
+        pad.wave = Saw;
+        pad.amp = 0.14;
+        pad.attack = 0.02;
+        pad.decay = 0.6;
+        pad.lp0 = 2500;
+        render(b, pad);
     }
     bell(b, 0.9, note(96), 0.25, 1.2);
     return b;
@@ -537,39 +762,75 @@ Buf music() {
     Buf b(bars * bar, true, true);
     // I - vi - IV - V in C, then a turn through ii and iii in the second half
     const int roots[] = {48, 45, 41, 43, 48, 45, 41, 43, 50, 52, 41, 43, 48, 45, 41, 43};
-    const bool minor[] = {false, true, false, false, false, true, false, false, true, true, false, false, false, true, false, false};
+    const bool minor[] = {false, true, false, false, false, true, false, false,
+                          true,  true, false, false, false, true, false, false};
     for (int k = 0; k < bars; ++k) {
         double t = k * bar;
         int r = roots[k];
         int third = minor[k] ? 3 : 4;
         for (int iv : {12, 12 + third, 19}) {
-            Voice pad; pad.t0 = t; pad.dur = bar; pad.f0 = note(r + iv); pad.wave = Saw; pad.amp = 0.05; pad.attack = 0.4; pad.release = 0.4;
-            pad.lp0 = 1400; pad.pan = (iv == 19 ? 0.4 : -0.3); pad.vibrato = 0.05; render(b, pad);
+            Voice pad;
+            pad.t0 = t;
+            pad.dur = bar;
+            pad.f0 = note(r + iv);
+            pad.wave = Saw;
+            pad.amp = 0.05;
+            pad.attack = 0.4;
+            pad.release = 0.4;
+            pad.lp0 = 1400;
+            pad.pan = (iv == 19 ? 0.4 : -0.3);
+            pad.vibrato = 0.05;
+            render(b, pad);
         }
         for (int q = 0; q < 4; ++q) {
-            Voice bass; bass.t0 = t + q * beat; bass.dur = beat * 0.95; bass.f0 = note(r - 12 + (q == 2 ? 7 : 0)); bass.wave = Tri; bass.amp = 0.32;
-            bass.attack = 0.005; bass.decay = 0.35; render(b, bass);
+            Voice bass;
+            bass.t0 = t + q * beat;
+            bass.dur = beat * 0.95;
+            bass.f0 = note(r - 12 + (q == 2 ? 7 : 0));
+            bass.wave = Tri;
+            bass.amp = 0.32;
+            bass.attack = 0.005;
+            bass.decay = 0.35;
+            render(b, bass);
         }
         // arpeggio in eighths, a little brighter every fourth bar
         const int arp[] = {0, 12 + third, 19, 24, 19, 12 + third, 12, 19};
         for (int e = 0; e < 8; ++e) {
             int nn = r + 12 + arp[e];
-            pluck(b, t + e * beat / 2, note(nn), 0.11, 0.45, Square, (e % 2 ? 0.35 : -0.35), (k % 4 == 3 ? 4500 : 3000));
+            pluck(b, t + e * beat / 2, note(nn), 0.11, 0.45, Square, (e % 2 ? 0.35 : -0.35),
+                  (k % 4 == 3 ? 4500 : 3000));
         }
         if (k % 2 == 1) bell(b, t + 3 * beat, note(r + 36), 0.06, 1.2, 0.5);
         // drums: soft kick on 1 and 3, a tick of noise on the off-beats
         for (int q = 0; q < 4; q += 2) {
-            Voice kick; kick.t0 = t + q * beat; kick.dur = 0.25; kick.f0 = 110; kick.f1 = 45; kick.amp = 0.45; kick.attack = 0.001; kick.decay = 0.08; render(b, kick);
+            Voice kick;
+            kick.t0 = t + q * beat;
+            kick.dur = 0.25;
+            kick.f0 = 110;
+            kick.f1 = 45;
+            kick.amp = 0.45;
+            kick.attack = 0.001;
+            kick.decay = 0.08;
+            render(b, kick);
         }
         for (int e = 1; e < 8; e += 2) {
-            Voice hat; hat.t0 = t + e * beat / 2; hat.dur = 0.05; hat.wave = Noise; hat.amp = 0.08; hat.attack = 0.001; hat.decay = 0.012; hat.hp = 7000;
-            hat.pan = 0.5; hat.seed = uint32_t(1000 + k * 8 + e); render(b, hat);
+            Voice hat;
+            hat.t0 = t + e * beat / 2;
+            hat.dur = 0.05;
+            hat.wave = Noise;
+            hat.amp = 0.08;
+            hat.attack = 0.001;
+            hat.decay = 0.012;
+            hat.hp = 7000;
+            hat.pan = 0.5;
+            hat.seed = uint32_t(1000 + k * 8 + e);
+            render(b, hat);
         }
     }
     return b;
 }
 
-} // namespace
+}  // namespace
 
 bool writeSounds(const fs::path& dir, std::vector<SoundReport>& report) {
     struct Cue {
@@ -577,13 +838,27 @@ bool writeSounds(const fs::path& dir, std::vector<SoundReport>& report) {
         std::function<Buf()> make;
     };
     const std::vector<Cue> cues = {
-        {"bomb.ogg", cueBomb},          {"bubble_fire.ogg", cueBubbleFire}, {"bubblehit_music.ogg", cueHit},
-        {"candy.mp3", cueCandy},        {"changebubble.mp3", cueChangeBubble}, {"clickless.mp3", cueClickLess},
-        {"combo.mp3", cueCombo},        {"eliminate.ogg", cuePop},          {"failed_music.mp3", cueFailed},
-        {"fire.mp3", cueFire},          {"getcoin.mp3", cueGetCoin},        {"lighting.mp3", cueLighting},
-        {"menu_click.wav", cueClick},   {"outcoin.mp3", cueOutCoin},        {"props.mp3", cueProps},
-        {"shoot.ogg", cueShoot},        {"star_1.mp3", [] { return cueStar(0); }}, {"star_2.mp3", [] { return cueStar(1); }},
-        {"star_3.mp3", [] { return cueStar(2); }}, {"win_music.mp3", cueWin}, {"background_music.mp3", music},
+        {"bomb.ogg", cueBomb},
+        {"bubble_fire.ogg", cueBubbleFire},
+        {"bubblehit_music.ogg", cueHit},
+        {"candy.mp3", cueCandy},
+        {"changebubble.mp3", cueChangeBubble},
+        {"clickless.mp3", cueClickLess},
+        {"combo.mp3", cueCombo},
+        {"eliminate.ogg", cuePop},
+        {"failed_music.mp3", cueFailed},
+        {"fire.mp3", cueFire},
+        {"getcoin.mp3", cueGetCoin},
+        {"lighting.mp3", cueLighting},
+        {"menu_click.wav", cueClick},
+        {"outcoin.mp3", cueOutCoin},
+        {"props.mp3", cueProps},
+        {"shoot.ogg", cueShoot},
+        {"star_1.mp3", [] { return cueStar(0); }},
+        {"star_2.mp3", [] { return cueStar(1); }},
+        {"star_3.mp3", [] { return cueStar(2); }},
+        {"win_music.mp3", cueWin},
+        {"background_music.mp3", music},
     };
     bool ok = true;
     int serial = 0x0b5e0001;
@@ -593,7 +868,9 @@ bool writeSounds(const fs::path& dir, std::vector<SoundReport>& report) {
         fs::path p = dir / "audio" / c.file;
         std::string ext = p.extension().string();
         int oggSerial = serial++;
-        auto encode = [&] { return ext == ".ogg" ? encodeOgg(p, b, oggSerial) : ext == ".mp3" ? encodeMp3(p, b) : encodeWav(p, b); };
+        auto encode = [&] {
+            return ext == ".ogg" ? encodeOgg(p, b, oggSerial) : ext == ".mp3" ? encodeMp3(p, b) : encodeWav(p, b);
+        };
         bool w = encode();
         // Lossy coding lifts some peaks past -1 dBFS (noisy cues the most): measure what a player
         // will decode and correct the level until the decoded peak sits at -1 dBFS too.
@@ -632,9 +909,10 @@ bool writeSounds(const fs::path& dir, std::vector<SoundReport>& report) {
             std::fprintf(stderr, "assetgen: encoding %s failed\n", c.file);
             ok = false;
         }
-        report.push_back({std::string("audio/") + c.file, dB(finalPeak), dB(loudestWindow(b)), double(b.l.size()) / kRate});
+        report.push_back(
+            {std::string("audio/") + c.file, dB(finalPeak), dB(loudestWindow(b)), double(b.l.size()) / kRate});
     }
     return ok;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

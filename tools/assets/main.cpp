@@ -35,7 +35,8 @@ bool readManifest(const fs::path& file, std::vector<Entry>& entries, std::map<st
     ss << f.rdbuf();
     rapidjson::Document d;
     d.Parse(ss.str().c_str());
-    if (d.HasParseError() || !d.IsObject() || !d.HasMember("assets") || !d["assets"].IsArray() || !d.HasMember("sheets")) {
+    if (d.HasParseError() || !d.IsObject() || !d.HasMember("assets") || !d["assets"].IsArray() ||
+        !d.HasMember("sheets")) {
         std::fprintf(stderr, "assetgen: %s is not a valid manifest\n", file.c_str());
         return false;
     }
@@ -58,7 +59,8 @@ bool readManifest(const fs::path& file, std::vector<Entry>& entries, std::map<st
             e.kind = str(a, "kind");
             e.sheet = str(a, "sheet");
             e.source = a.HasMember("src") ? str(a, "src") : str(a, "source");
-            if (a.HasMember("size") && a["size"].IsArray() && a["size"].Size() == 2 && a["size"][0].IsInt() && a["size"][1].IsInt()) {
+            if (a.HasMember("size") && a["size"].IsArray() && a["size"].Size() == 2 && a["size"][0].IsInt() &&
+                a["size"][1].IsInt()) {
                 e.w = a["size"][0].GetInt();
                 e.h = a["size"][1].GetInt();
             }
@@ -66,7 +68,8 @@ bool readManifest(const fs::path& file, std::vector<Entry>& entries, std::map<st
         bool picture = e.kind == "file" || (e.kind == "frame" && e.source == "svg");
         if (e.name.empty() || e.kind.empty() || (picture && (e.w <= 0 || e.h <= 0 || e.w > 4096 || e.h > 4096)) ||
             (e.kind == "frame" && !sheets.count(e.sheet))) {
-            std::fprintf(stderr, "assetgen: %s: entry %zu is incomplete (name, kind, sheet or size)\n", file.c_str(), index);
+            std::fprintf(stderr, "assetgen: %s: entry %zu is incomplete (name, kind, sheet or size)\n", file.c_str(),
+                         index);
             ok = false;
             continue;
         }
@@ -88,12 +91,14 @@ bool copyFile(const fs::path& from, const fs::path& to) {
     return !ec;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <repo-root> [--out DIR] [--contact FILE|none] [--icons DIR|none] "
-                             "[--only images|fonts|particles|sounds|icons]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s <repo-root> [--out DIR] [--contact FILE|none] [--icons DIR|none] "
+                     "[--only images|fonts|particles|sounds|icons]\n",
+                     argv[0]);
         return 2;
     }
     fs::path root = argv[1];
@@ -106,10 +111,14 @@ int main(int argc, char** argv) {
     std::string only;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i], outGiven = true;
-        else if (a == "--icons" && i + 1 < argc) icons = argv[++i], iconsGiven = true;
-        else if (a == "--contact" && i + 1 < argc) contact = argv[++i];
-        else if (a == "--only" && i + 1 < argc) only = argv[++i];
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i], outGiven = true;
+        else if (a == "--icons" && i + 1 < argc)
+            icons = argv[++i], iconsGiven = true;
+        else if (a == "--contact" && i + 1 < argc)
+            contact = argv[++i];
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
         else {
             std::fprintf(stderr, "assetgen: unknown argument %s\n", a.c_str());
             return 2;
@@ -144,8 +153,10 @@ int main(int argc, char** argv) {
                     Frame f;
                     f.name = e.name;
                     f.img = rasteriseSvgFile(artFile(root, e.name), e.w, e.h);
-                    if (f.img.w == 0) ok = false;
-                    else frames.push_back(std::move(f));
+                    if (f.img.w == 0)
+                        ok = false;
+                    else
+                        frames.push_back(std::move(f));
                 }
             // the manifest's frames of this sheet must all come out
             for (const Entry& e : entries)
@@ -189,7 +200,8 @@ int main(int argc, char** argv) {
         for (const Entry& e : entries)
             if (e.kind == "copy") {
                 ok &= copyFile(root / e.source, out / e.name);
-                ok &= copyFile(root / "assets/fonts/LICENSE-DejaVu.txt", (out / e.name).parent_path() / "LICENSE-DejaVu.txt");
+                ok &= copyFile(root / "assets/fonts/LICENSE-DejaVu.txt",
+                               (out / e.name).parent_path() / "LICENSE-DejaVu.txt");
             }
         std::printf("bitmap font: ui_font.fnt\n");
     }
@@ -201,7 +213,8 @@ int main(int argc, char** argv) {
         std::vector<SoundReport> rep;
         ok &= writeSounds(out, rep);
         for (auto& r : rep)
-            std::printf("sound %-28s %5.2f s  peak %6.2f dBFS  loudest 400 ms %6.2f dBFS\n", r.name.c_str(), r.seconds, r.peakDb, r.loudDb);
+            std::printf("sound %-28s %5.2f s  peak %6.2f dBFS  loudest 400 ms %6.2f dBFS\n", r.name.c_str(), r.seconds,
+                        r.peakDb, r.loudDb);
     }
     if (want("icons") && icons != "none" && (iconsGiven || !outGiven)) {
         // The application icon at the sizes desktops ask for, plus the source itself as the scalable one.
@@ -242,5 +255,6 @@ int main(int argc, char** argv) {
 // Sanitizer builds: the font and text libraries keep process-wide caches that they never free;
 // those are theirs, not leaks of the generator.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libpango\nleak:libglib\nleak:libgobject\nleak:librsvg\nleak:libcairo\nleak:libharfbuzz\nleak:libfreetype\n";
+    return "leak:libfontconfig.so\nleak:libpango\nleak:libglib\nleak:libgobject\nleak:librsvg\nleak:libcairo\nleak:"
+           "libharfbuzz\nleak:libfreetype\n";
 }

@@ -5,8 +5,8 @@
 #include "persistence/ImportStage.h"
 #include "persistence/LevelData.h"
 #include "persistence/ProgressTransfer.h"
-#include "replay/Replay.h"
 #include "persistence/StringUtil.h"
+#include "replay/Replay.h"
 
 #include "cli/CommandLine.h"
 #include "core/Log.h"
@@ -20,9 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <exception>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -144,8 +144,10 @@ int runLevelFile(const std::string& title, const std::string& path) {
     for (const auto& row : level.cells)
         for (const LevelCell& c : row) bubbles += c.isBubble();
     std::cout << title << " (" << path << "): ";
-    if (level.shots) std::cout << *level.shots << " shots";
-    else std::cout << "no shot count";
+    if (level.shots)
+        std::cout << *level.shots << " shots";
+    else
+        std::cout << "no shot count";
     std::cout << ", " << bubbles << " bubbles, " << (level.lowestRow + 1) << " rows\n";
     for (int r = 0; r <= level.lowestRow; ++r) {
         char label[16];
@@ -251,16 +253,18 @@ int runImport(const std::string& dir) {
     if (!std::filesystem::is_directory(dir, ec) && !openDataDirectory(dir, error)) return failure(error);
     if (!readWhole("", json, error)) return failure(error);
     Progress checked;
-    if (!ProgressTransfer::parse(json, checked, error)) return failure("standard input: " + error + "; nothing was changed");
+    if (!ProgressTransfer::parse(json, checked, error))
+        return failure("standard input: " + error + "; nothing was changed");
     // The game holds the directory's lock while it runs: its next save would write its own progress over this.
     // Taken before anything in the directory is touched (opening it finishes an import that was stopped).
     ov::DataDirectoryLock lock;
     switch (lock.acquire(dir, error)) {
-        case ov::DataDirectoryLock::Result::Busy:
-            return failure(dir + ": the game is running on this directory; nothing was imported: quit the game, "
-                                 "then import again");
-        case ov::DataDirectoryLock::Result::Failed: return failure(dir + ": " + error + "; nothing was imported");
-        case ov::DataDirectoryLock::Result::Held: break;
+    case ov::DataDirectoryLock::Result::Busy:
+        return failure(dir +
+                       ": the game is running on this directory; nothing was imported: quit the game, "
+                       "then import again");
+    case ov::DataDirectoryLock::Result::Failed: return failure(dir + ": " + error + "; nothing was imported");
+    case ov::DataDirectoryLock::Result::Held: break;
     }
     if (!openDataDirectory(dir, error)) return failure(error);
     if (!ProgressTransfer::importInto(dir, json, error, backup)) return failure(error);
@@ -288,7 +292,8 @@ int runReplay(const std::string& path) {
     std::snprintf(line, sizeof line, "input: %d touches, %d key presses, %d host calls; %zu events in all\n", touches,
                   keys, host, r.events.size());
     std::cout << line;
-    std::snprintf(line, sizeof line, "recorded by version %s (format %d); level file hash %08x; started with %d coins\n",
+    std::snprintf(line, sizeof line,
+                  "recorded by version %s (format %d); level file hash %08x; started with %d coins\n",
                   r.gameVersion.c_str(), r.formatVersion, r.levelHash, r.start.coins);
     std::cout << line;
     return 0;
@@ -298,8 +303,9 @@ int runReplay(const std::string& path) {
 
 // The tool itself; main only catches what nothing below expects (a failed allocation, a file system error).
 int runDataTool(int argc, char** argv) {
-    ov::cli::CommandLine line("orbveil-data", "orbveil-data: the game's codec on the command line, and readable views "
-                                              "of level files and saved progress");
+    ov::cli::CommandLine line("orbveil-data",
+                              "orbveil-data: the game's codec on the command line, and readable views "
+                              "of level files and saved progress");
     CLI::App& app = line.app();
     std::string resDir = "res";
     app.add_option("--res", resDir, "with level N: the folder holding levelsout/ (default ./res)")
@@ -313,21 +319,28 @@ int runDataTool(int argc, char** argv) {
         c->fallthrough();  // --res and --help may follow the command too
         c->add_option("ARGS", words)->group("");
     };
-    addCommand("decode", "[FILE]  decode FILE (or standard input, also with FILE \"-\") with the game's codec and write "
-                      "the decoded bytes to standard output");
-    addCommand("encode", "[FILE]  encode FILE (or standard input) with the game's codec; the output has no line break, so "
-                      "it can be redirected straight into a level or save file");
-    addCommand("level", "N|FILE  print level N (as the player counts, 1 to 210) from DIR/levelsout/N.b (--res DIR, "
-                     "default ./res) as a grid with its shot count, or the same for one level file (anything that is "
-                     "not a whole number is a file; ./12 names a file 12)");
-    addCommand("save", "DIR  print the saved progress in DIR (season0.b to season14.b) as JSON: each file's state, the "
-                    "general document and every level with stars or a score");
-    addCommand("export", "DIR  write all of the progress saved in DIR as one JSON file (docs/desktop.md) to standard "
-                      "output: orbveil-data export DIR > progress.json");
-    addCommand("import", "DIR  read such a file from standard input, check all of it, keep the files it replaces in "
-                      "DIR/backup-DATE-TIME/ and write the new ones: orbveil-data import DIR < progress.json");
-    addCommand("replay", "FILE  summarise a replay file (DATA_DIR/replays/): level, result, score, shots left, length and "
-                      "input; a file that is broken or was edited is refused");
+    addCommand("decode",
+               "[FILE]  decode FILE (or standard input, also with FILE \"-\") with the game's codec and write "
+               "the decoded bytes to standard output");
+    addCommand("encode",
+               "[FILE]  encode FILE (or standard input) with the game's codec; the output has no line break, so "
+               "it can be redirected straight into a level or save file");
+    addCommand("level",
+               "N|FILE  print level N (as the player counts, 1 to 210) from DIR/levelsout/N.b (--res DIR, "
+               "default ./res) as a grid with its shot count, or the same for one level file (anything that is "
+               "not a whole number is a file; ./12 names a file 12)");
+    addCommand("save",
+               "DIR  print the saved progress in DIR (season0.b to season14.b) as JSON: each file's state, the "
+               "general document and every level with stars or a score");
+    addCommand("export",
+               "DIR  write all of the progress saved in DIR as one JSON file (docs/desktop.md) to standard "
+               "output: orbveil-data export DIR > progress.json");
+    addCommand("import",
+               "DIR  read such a file from standard input, check all of it, keep the files it replaces in "
+               "DIR/backup-DATE-TIME/ and write the new ones: orbveil-data import DIR < progress.json");
+    addCommand("replay",
+               "FILE  summarise a replay file (DATA_DIR/replays/): level, result, score, shots left, length and "
+               "input; a file that is broken or was edited is refused");
     app.footer(kFooter);
     if (const int code = line.run(argc, argv); code != ov::cli::kGoOn) return code;
     auto usageError = [&line](const std::string& message) { return line.fail(ov::cli::kBadCommandLine, message); };

@@ -29,7 +29,9 @@ SDL_Surface* load(const char* path) {
     return rgba;
 }
 
-const uint8_t* at(const SDL_Surface* s, int x, int y) { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; }
+const uint8_t* at(const SDL_Surface* s, int x, int y) {
+    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+}
 
 }  // namespace
 
@@ -62,12 +64,15 @@ int main(int argc, char** argv) {
             if (!out) continue;
             auto* o = static_cast<uint8_t*>(out->pixels) + y * out->pitch + x * 4;
             uint8_t grey = uint8_t((q[0] + q[1] + q[2]) / 12);
-            if (d == 0) o[0] = o[1] = o[2] = grey;
-            else o[0] = uint8_t(std::min(255, 96 + d * 4)), o[1] = o[2] = grey / 2;
+            if (d == 0)
+                o[0] = o[1] = o[2] = grey;
+            else
+                o[0] = uint8_t(std::min(255, 96 + d * 4)), o[1] = o[2] = grey / 2;
             o[3] = 255;
         }
     std::printf("%ld pixels, %.2f %% changed, %.2f %% by more than 10 %%, mean difference %.3f, largest %d\n", pixels,
-                100.0 * double(changed) / double(pixels), 100.0 * double(large) / double(pixels), sum / double(pixels), largest);
+                100.0 * double(changed) / double(pixels), 100.0 * double(large) / double(pixels), sum / double(pixels),
+                largest);
     int rc = 0;
     if (out && IMG_SavePNG(out, argv[3]) != 0) {
         std::fprintf(stderr, "orbveil-imagediff: cannot write %s: %s\n", argv[3], IMG_GetError());

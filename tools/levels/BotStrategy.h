@@ -17,10 +17,10 @@ struct BoardView {
 
 /// One shot the game's own path computation offers: where the bubble would stop and what it would hit.
 struct ShotOption {
-    int aimIndex = 0;                // the caller's handle for the aim that gives this path
-    int landRow = 0, landCol = 0;    // the cell the bubble snaps to
-    int hitRow = -1, hitCol = -1;    // the bubble the path ends against; -1 for the ceiling
-    int bounces = 0;                 // wall bounces on the way (the bot looks at 0 or 1)
+    int aimIndex = 0;              // the caller's handle for the aim that gives this path
+    int landRow = 0, landCol = 0;  // the cell the bubble snaps to
+    int hitRow = -1, hitCol = -1;  // the bubble the path ends against; -1 for the ceiling
+    int bounces = 0;               // wall bounces on the way (the bot looks at 0 or 1)
 };
 
 /// The bot's estimate of one shot.

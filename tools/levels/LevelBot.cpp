@@ -5,15 +5,15 @@
 
 #include "base/GameWide.h"
 #include "board/BoardModel.h"
-#include "play/Bubble.h"
-#include "shell/CallBack.h"
-#include "play/Cannon.h"
+#include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
+#include "play/Bubble.h"
+#include "play/Cannon.h"
 #include "play/MyPathPoint.h"
 #include "play/PlayLayer.h"
 #include "screens/PopManager.h"
+#include "shell/CallBack.h"
 #include "shell/RecordingHost.h"
-#include "economy/ShoppingLayer.h"
 
 #include "core/Log.h"
 #include "files/FileUtils.h"
@@ -23,9 +23,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <map>
 #include <tuple>
 
@@ -149,8 +149,8 @@ GameOutcome playGame(int level, uint64_t seed, int game, const std::string& resD
         const std::vector<ShotOption> options = optionsOf(pl, aims);
         Bubble* ready = pl->cannon->getReadyBall();
         Bubble* waiting = pl->cannon->getWaitingBall();
-        const BotChoice choice = chooseShot(viewOf(pl), ready ? ready->getBType() : 0,
-                                            waiting ? waiting->getBType() : 0, options);
+        const BotChoice choice =
+            chooseShot(viewOf(pl), ready ? ready->getBType() : 0, waiting ? waiting->getBType() : 0, options);
         if (choice.option < 0) {
             out.stuck = true;
             ov::logLine("orbveil-levelbot: level %d game %d: no shot is possible", level, game);

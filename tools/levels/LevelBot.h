@@ -11,7 +11,7 @@ namespace levels {
 /// How one game ended.
 struct GameOutcome {
     bool won = false;
-    int shotsUsed = 0;   // shots fired before the level ended (bonus shots not counted)
+    int shotsUsed = 0;  // shots fired before the level ended (bonus shots not counted)
     int swaps = 0;
     bool stuck = false;  // the play screen stopped answering; counted as a loss
 };

@@ -11,14 +11,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
-#include <cstdio>
-#include <cstdlib>
 
 namespace levels {
 
@@ -103,8 +103,10 @@ Tags outline(const LevelRecipe& rc, SplitMix& rng) {
             const double f = 1.0 - double(r) / R;
             for (int c = 0; c < FIELD_COLS; ++c) {
                 bool in;
-                if (sides) in = r < 2 || c <= std::lround(5 * f) || c >= 10 - std::lround(5 * f);
-                else in = std::abs(c - 5) <= std::lround(5.5 * f + 0.6);
+                if (sides)
+                    in = r < 2 || c <= std::lround(5 * f) || c >= 10 - std::lround(5 * f);
+                else
+                    in = std::abs(c - 5) <= std::lround(5.5 * f + 0.6);
                 if (in) set(r, c, Body);
             }
         }
@@ -301,10 +303,13 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
             }
             std::vector<int> seen;
             for (auto [nr, nc] : neighbours(r, c))
-                if ((nr < r || (nr == r && nc < c)) && g[nr][nc] > 0 && tags[nr][nc] != Stalk) seen.push_back(g[nr][nc]);
+                if ((nr < r || (nr == r && nc < c)) && g[nr][nc] > 0 && tags[nr][nc] != Stalk)
+                    seen.push_back(g[nr][nc]);
             const double u = rng.unit();
-            if (!seen.empty() && u < rc.clump) g[r][c] = seen[static_cast<std::size_t>(rng.below(static_cast<int>(seen.size())))];
-            else g[r][c] = 1 + rng.below(colours);
+            if (!seen.empty() && u < rc.clump)
+                g[r][c] = seen[static_cast<std::size_t>(rng.below(static_cast<int>(seen.size())))];
+            else
+                g[r][c] = 1 + rng.below(colours);
         }
     // Every colour of the recipe is in play, even on a small field.
     {
@@ -376,7 +381,8 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
     }
 
     // 5. Candies.
-    const bool hangingLesson = (rc.intro == Feature::Rubber || rc.intro == Feature::Colorful) && rc.shape == Shape::Hanging;
+    const bool hangingLesson =
+        (rc.intro == Feature::Rubber || rc.intro == Feature::Colorful) && rc.shape == Shape::Hanging;
     int bandTop = 0, bandBottom = low;
     switch (rc.candyBand) {
     case CandyBand::Low: bandTop = std::max(0, low - std::max(1, (low + 1) / 4)); break;
@@ -425,7 +431,9 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
         // The helper's lesson wins most of the level in one shot; two more candies under the ceiling leave
         // some digging to do afterwards.
         const int top = std::max(1, static_cast<int>(low * 0.35));
-        for (const Picked& p : pick(freeColourCells([&](int r, int c) { return r <= top && !(r == 0 && (c == 0 || c == FIELD_COLS - 1)); }),
+        for (const Picked& p : pick(freeColourCells([&](int r, int c) {
+                                        return r <= top && !(r == 0 && (c == 0 || c == FIELD_COLS - 1));
+                                    }),
                                     2, true, rng, [](int, int) { return 0.0; }))
             g[p.r][p.c] += 7;
     }
@@ -435,8 +443,10 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
         // so the waiting bubble is often the one worth shooting.
         for (int r = 0; r <= low; ++r)
             for (int c = 0; c < FIELD_COLS; ++c) {
-                if (isCandyCode(g[r][c])) g[r][c] = 8;
-                else if (rc.intro == Feature::Swap && g[r][c] == 1) g[r][c] = 2 + rng.below(std::max(1, colours - 1));
+                if (isCandyCode(g[r][c]))
+                    g[r][c] = 8;
+                else if (rc.intro == Feature::Swap && g[r][c] == 1)
+                    g[r][c] = 2 + rng.below(std::max(1, colours - 1));
             }
         if (rc.intro == Feature::Swap)
             for (const Picked& p : candyCells)

@@ -32,15 +32,15 @@ struct GeneratedLevel {
 
 /// What a field holds, measured from its cell codes (the same numbers for generated and pinned levels).
 struct LevelStats {
-    int rows = 0;          // lowest occupied row + 1
-    int bubbles = 0;       // occupied cells
-    int colours = 0;       // distinct colour groups (codes 1-21 by colour)
-    int candies = 0;       // bubbles carrying a candy (codes 8-14)
-    int skulls = 0;        // bubbles carrying a skull (codes 15-21)
-    double density = 0;    // bubbles / (rows x 11)
-    int floating = 0;      // bubbles linked neither to row 0 nor to a stone
-    int helpers = 0;       // lightning, bomb, fire and super bubbles
-    int helpersInReach = 0;  // of those, the ones the first shot can hit
+    int rows = 0;                 // lowest occupied row + 1
+    int bubbles = 0;              // occupied cells
+    int colours = 0;              // distinct colour groups (codes 1-21 by colour)
+    int candies = 0;              // bubbles carrying a candy (codes 8-14)
+    int skulls = 0;               // bubbles carrying a skull (codes 15-21)
+    double density = 0;           // bubbles / (rows x 11)
+    int floating = 0;             // bubbles linked neither to row 0 nor to a stone
+    int helpers = 0;              // lightning, bomb, fire and super bubbles
+    int helpersInReach = 0;       // of those, the ones the first shot can hit
     std::map<int, int> specials;  // special code (22-33) -> count
 };
 

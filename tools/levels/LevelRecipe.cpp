@@ -18,10 +18,10 @@ struct IntroEntry {
     int level;
 };
 constexpr IntroEntry kIntros[] = {
-    {Feature::Candy, 1},      {Feature::Swap, 2},       {Feature::Transparent, 5}, {Feature::Rubber, 8},
-    {Feature::Leaf, 11},      {Feature::Stone, 15},     {Feature::Lightning, 18},  {Feature::LongScroll, 20},
-    {Feature::Bomb, 24},      {Feature::Fire, 28},      {Feature::Super, 33},      {Feature::Colorful, 38},
-    {Feature::Skull, 44},     {Feature::CrackedStone, 52},
+    {Feature::Candy, 1},  {Feature::Swap, 2},          {Feature::Transparent, 5}, {Feature::Rubber, 8},
+    {Feature::Leaf, 11},  {Feature::Stone, 15},        {Feature::Lightning, 18},  {Feature::LongScroll, 20},
+    {Feature::Bomb, 24},  {Feature::Fire, 28},         {Feature::Super, 33},      {Feature::Colorful, 38},
+    {Feature::Skull, 44}, {Feature::CrackedStone, 52},
 };
 
 // The feature that unlocks each special kind for the random pool.
@@ -153,8 +153,10 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
     r.shape = shapes[static_cast<std::size_t>(rng.below(static_cast<int>(shapes.size())))];
     // The open outlines leave lanes to the candies, so on easy levels they hang a few rows deeper; a full block
     // on a hard level loses a few rows, or it takes a hundred shots to clear.
-    if (r.shape == Shape::Rows) r.rows = std::max(5, r.rows - roundi(5 * d));
-    else r.rows += roundi(2 * (1 - d));
+    if (r.shape == Shape::Rows)
+        r.rows = std::max(5, r.rows - roundi(5 * d));
+    else
+        r.rows += roundi(2 * (1 - d));
     // In an open outline a cut high up drops a whole tower or cluster, candies and all, so there the candies
     // sit under the ceiling, where they must be burst out or freed bubble by bubble.
     if (r.shape != Shape::Rows) r.candyBand = CandyBand::High;
@@ -193,7 +195,7 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
         r.colours = 3;
         r.density = 0.95;
         r.clump = 0.25;  // bigger groups than the curve's, but not one colour spanning the field
-        r.candies = 3;  // the collection tip shows three candies
+        r.candies = 3;   // the collection tip shows three candies
         r.candyBand = CandyBand::Middle;
         r.shotSlack = 1.9;
         break;

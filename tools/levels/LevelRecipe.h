@@ -59,20 +59,20 @@ struct SpecialCount {
 
 /// Everything a level is built from; two equal recipes give the same bytes.
 struct LevelRecipe {
-    int level = 1;            // as the player counts, 1 to 210 (file number)
-    uint64_t seed = 0;        // drives every random choice of the build
+    int level = 1;      // as the player counts, 1 to 210 (file number)
+    uint64_t seed = 0;  // drives every random choice of the build
     Role role = Role::Normal;
     Feature intro = Feature::None;  // the thing this level is built to show first
-    double difficulty = 0;    // 0 easy to 1 hard, after the rest/gate/intro adjustments
+    double difficulty = 0;          // 0 easy to 1 hard, after the rest/gate/intro adjustments
     Shape shape = Shape::Rows;
-    int rows = 6;             // height of the outline; the built field may end a row or two higher
-    int colours = 3;          // colour kinds in play, file codes 1 to colours
-    double density = 0.8;     // share of the outline's cells that get a bubble
-    double clump = 0.6;       // chance that a bubble repeats a neighbour's colour: big groups are easier
+    int rows = 6;          // height of the outline; the built field may end a row or two higher
+    int colours = 3;       // colour kinds in play, file codes 1 to colours
+    double density = 0.8;  // share of the outline's cells that get a bubble
+    double clump = 0.6;    // chance that a bubble repeats a neighbour's colour: big groups are easier
     int candies = 1;
     CandyBand candyBand = CandyBand::Low;
     std::vector<SpecialCount> specials;
-    double shotSlack = 1.3;   // shots given per estimated shot needed
+    double shotSlack = 1.3;  // shots given per estimated shot needed
 };
 
 /// The default seed of a level: the pack seed mixed with the level number.

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
                                ->type_name("DIR")
                                ->check(ov::cli::nonEmpty());
     CLI::Option* outFlag =
-        app.add_option("--out", out, "also write the results as a table (docs/levels-bot.tsv is the one the report reads)")
+        app.add_option("--out", out,
+                       "also write the results as a table (docs/levels-bot.tsv is the one the report reads)")
             ->type_name("FILE")
             ->check(ov::cli::nonEmpty());
     CLI::Option* tuneFlag =
@@ -77,8 +78,9 @@ int main(int argc, char** argv) {
     line.refuseTogether(tuneFlag, resFlag, "plays levels built from their recipes");
     line.refuseTogether(tuneFlag, outFlag, "writes its own table");
     line.onlyWith(rootFlag, tuneFlag);
-    app.footer("Prints one line per level: level, games, wins, win rate, mean shots used, mean shots used when won.\n"
-               "Exit status: 0 on success, 1 when a game got stuck, 2 on wrong usage.");
+    app.footer(
+        "Prints one line per level: level, games, wins, win rate, mean shots used, mean shots used when won.\n"
+        "Exit status: 0 on success, 1 when a game got stuck, 2 on wrong usage.");
     if (const int code = line.run(argc, argv); code != ov::cli::kGoOn) return code;
     unsigned long long seed = 1;
     number(seedText, seed);
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
         std::printf("level target shots_tuned shots_estimated wins_with_99\n");
         for (unsigned long long l = level; l <= to; ++l) {
             const int lv = static_cast<int>(l);
-            if (std::filesystem::exists(std::filesystem::path(root) / "assets" / "levels" / (std::to_string(lv) + ".b")))
+            if (std::filesystem::exists(std::filesystem::path(root) / "assets" / "levels" /
+                                        (std::to_string(lv) + ".b")))
                 continue;
             levels::GeneratedLevel g = levels::generateLevel(levels::recipeForLevel(lv));
             const int estimate = g.shots;

@@ -42,7 +42,8 @@ std::string token(int code) {
     if (code >= 22) return kSpecial[code - 22];
     // Built in a buffer: "c" + std::to_string trips a false overlap warning of g++ 12 at -O2.
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%c%d", code <= 7 ? 'c' : (code <= 14 ? 'C' : 'K'), code <= 7 ? code : (code <= 14 ? code - 7 : code - 14));
+    std::snprintf(buf, sizeof buf, "%c%d", code <= 7 ? 'c' : (code <= 14 ? 'C' : 'K'),
+                  code <= 7 ? code : (code <= 14 ? code - 7 : code - 14));
     return buf;
 }
 
@@ -89,16 +90,19 @@ int main(int argc, char** argv) {
             ->type_name("N")
             ->check(ov::cli::wholeNumber(1, levels::LEVEL_COUNT, "a level number from 1 to 210"));
     CLI::Option* seedFlag =
-        app.add_option("--seed", seedText, "build the level's recipe from seed S (decimal or 0x hex) instead of its own")
+        app.add_option("--seed", seedText,
+                       "build the level's recipe from seed S (decimal or 0x hex) instead of its own")
             ->type_name("S")
             ->check(seedCheck());
-    CLI::Option* outFlag =
-        app.add_option("--out", out, "write that level's file (encoded) to FILE")->type_name("FILE")->check(ov::cli::nonEmpty());
+    CLI::Option* outFlag = app.add_option("--out", out, "write that level's file (encoded) to FILE")
+                               ->type_name("FILE")
+                               ->check(ov::cli::nonEmpty());
     line.refuseTogether(checkFlag, levelFlag, "compares the whole pack");
     line.onlyWith(seedFlag, levelFlag);
     line.onlyWith(outFlag, levelFlag);
-    app.footer("Exit status: 0 on success, 1 when a file cannot be written or --check finds a difference, 2 on wrong "
-               "usage.");
+    app.footer(
+        "Exit status: 0 on success, 1 when a file cannot be written or --check finds a difference, 2 on wrong "
+        "usage.");
     if (const int code = line.run(argc, argv); code != ov::cli::kGoOn) return code;
     const bool haveSeed = seedFlag->count() > 0;
     unsigned long long seed = 0;
@@ -139,7 +143,8 @@ int main(int argc, char** argv) {
             std::ifstream in(p, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             if (!in.is_open() || bytes != e.bytes) {
-                std::cerr << "orbveil-levelgen: " << p.string() << (in.is_open() ? " differs from a fresh build\n" : " is missing\n");
+                std::cerr << "orbveil-levelgen: " << p.string()
+                          << (in.is_open() ? " differs from a fresh build\n" : " is missing\n");
                 ++differ;
             }
         }

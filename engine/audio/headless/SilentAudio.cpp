@@ -13,7 +13,8 @@ PlayRecord SilentAudio::makeRecord(SoundKind kind, const std::string& file) {
     FileUtils& fu = FileUtils::instance();
     r.path = fu.fullPathFor(file);
     r.found = !file.empty() && fu.isFileExist(file);
-    if (!r.found && reportedMissing_.insert(file).second) logLine("Audio: missing sound \"%s\", playing silence", file.c_str());
+    if (!r.found && reportedMissing_.insert(file).second)
+        logLine("Audio: missing sound \"%s\", playing silence", file.c_str());
     return r;
 }
 

@@ -146,7 +146,8 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     Mix_VolumeMusic(mixVolume(musicVolume_));
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) logLine("Audio: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0)
+        logLine("Audio: cannot play music \"%s\" (%s)", file.c_str(), Mix_GetError());
 }
 
 void SdlAudio::stopBackgroundMusic(bool release) {

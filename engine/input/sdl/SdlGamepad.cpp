@@ -79,9 +79,12 @@ bool SdlGamepad::handle(const SDL_Event& e) {
     }
     case SDL_CONTROLLERAXISMOTION: {
         const float v = static_cast<float>(e.caxis.value) / 32767.0f;
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) x_ = v;
-        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) y_ = -v;  // SDL's y grows downward
-        else return true;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            x_ = v;
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            y_ = -v;  // SDL's y grows downward
+        else
+            return true;
         keys_.stick(x_, y_);
         return true;
     }

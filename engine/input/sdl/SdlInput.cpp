@@ -51,7 +51,8 @@ std::optional<PixelTouch> TouchTranslator::translate(const SDL_Event& e, Size wi
         last_ = windowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), window, output);
         return PixelTouch{TouchPhase::Moved, last_};
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || source_ != Source::Mouse) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || source_ != Source::Mouse)
+            break;
         source_ = Source::None;
         last_ = windowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), window, output);
         return PixelTouch{TouchPhase::Ended, last_};

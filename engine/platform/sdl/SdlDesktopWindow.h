@@ -32,7 +32,8 @@ public:
     /// Sets SDL's GL attributes for the next window.
     void applySurfaceAttributes(const DrawingSurfaceAttributes& a) override;
     /// Creates the SDL window (kept on a display that is still there) and its SDL renderer.
-    std::unique_ptr<Renderer> open(const std::string& title, int width, int height, const WindowPlacement* saved) override;
+    std::unique_ptr<Renderer> open(const std::string& title, int width, int height,
+                                   const WindowPlacement* saved) override;
     /// Destroys the SDL renderer and window and closes the game controllers.
     void close() override;
     /// True while the SDL window exists.
@@ -76,7 +77,7 @@ private:
     int displayHz_ = 0;  // the window's display refresh rate; 0 when unknown
     bool background_ = false;
     SdlGamepad sdlPad_;
-    WindowPlacement placement_;  // the windowed size and place (kept while fullscreen) and the fullscreen flag
+    WindowPlacement placement_;   // the windowed size and place (kept while fullscreen) and the fullscreen flag
     uint64_t settleUntilMs_ = 0;  // window events before this (SDL ticks) follow a fullscreen switch
     bool windowReturn_ = false;   // the Return of an Alt+Return is down
 };

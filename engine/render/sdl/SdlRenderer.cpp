@@ -61,7 +61,8 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
     const Image* image = texture.pixelsForUpload();
     if (!image) return nullptr;
     // The renderers' own layout (and the offscreen target's): SDL's blenders have fast paths for it.
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
     bool ok = tex != nullptr;
     // Converted a band of rows at a time, so a big sheet never needs a second whole copy on the way.
     constexpr int kBand = 64;
@@ -184,10 +185,14 @@ bool asUprightRectangle(SDL_Vertex (&v)[4], bool snap) {
     int right = -1, below = -1, across = -1;
     for (int i = 1; i < 4; ++i) {
         bool sameX = std::abs(v[i].position.x - x0) < eps, sameY = std::abs(v[i].position.y - y0) < eps;
-        if (sameX && !sameY) below = i;
-        else if (sameY && !sameX) right = i;
-        else if (!sameX && !sameY) across = i;
-        else return false;  // two corners in one place
+        if (sameX && !sameY)
+            below = i;
+        else if (sameY && !sameX)
+            right = i;
+        else if (!sameX && !sameY)
+            across = i;
+        else
+            return false;  // two corners in one place
     }
     if (right < 0 || below < 0 || across < 0) return false;
     const SDL_Vertex &a = v[0], &b = v[right], &c = v[across], &d = v[below];
@@ -234,7 +239,8 @@ void SdlRenderer::drawQuad(const Texture* texture, const QuadVertex (&corners)[4
     }
     float x0 = v.offset.x, y0 = v.offset.y;
     float x1 = x0 + v.design.width * v.scale, y1 = y0 + v.design.height * v.scale;
-    bool invisible = corners[0].color.a == 0 && corners[1].color.a == 0 && corners[2].color.a == 0 && corners[3].color.a == 0;
+    bool invisible =
+        corners[0].color.a == 0 && corners[1].color.a == 0 && corners[2].color.a == 0 && corners[3].color.a == 0;
     if (maxX <= x0 || minX >= x1 || maxY <= y0 || minY >= y1 || invisible) {
         ++current_.culled;
         return;
@@ -242,7 +248,8 @@ void SdlRenderer::drawQuad(const Texture* texture, const QuadVertex (&corners)[4
     if (texture) texture->markShown();
     // Software SDL copies upright rectangles on whole pixels; the other renderers draw them at their exact place.
     if (asUprightRectangle(out, software_)) ++current_.rectangles;
-    commands_.push_back({texture, texture ? texture->serial() : 0, blend, globalZ, static_cast<uint32_t>(vertices_.size())});
+    commands_.push_back(
+        {texture, texture ? texture->serial() : 0, blend, globalZ, static_cast<uint32_t>(vertices_.size())});
     vertices_.insert(vertices_.end(), out, out + 4);
 }
 
@@ -301,13 +308,13 @@ void SdlRenderer::flush() {
         std::stable_sort(commands_.begin(), commands_.end(),
                          [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
         sorted_.resize(vertices_.size());
-        for (std::size_t i = 0; i < n; ++i)
-            std::copy_n(&vertices_[commands_[i].firstVertex], 4, &sorted_[i * 4]);
+        for (std::size_t i = 0; i < n; ++i) std::copy_n(&vertices_[commands_[i].firstVertex], 4, &sorted_[i * 4]);
         verts = sorted_.data();
     }
     std::size_t start = 0;
     for (std::size_t i = 1; i <= n; ++i) {
-        if (i == n || commands_[i].texture != commands_[start].texture || commands_[i].blend != commands_[start].blend) {
+        if (i == n || commands_[i].texture != commands_[start].texture ||
+            commands_[i].blend != commands_[start].blend) {
             drawRun(commands_[start].texture, commands_[start].blend, verts + start * 4, i - start);
             start = i;
         }

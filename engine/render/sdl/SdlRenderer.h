@@ -21,10 +21,10 @@ class SdlTextureStore;
 
 /// Where the design area lands on the output: a uniform scale, centred, with black bars around it.
 struct Viewport {
-    Size design;   // design units shown (the visible size)
-    Size output;   // output pixels
+    Size design;  // design units shown (the visible size)
+    Size output;  // output pixels
     float scale = 1;
-    Vec2 offset;   // top left of the design area in pixels
+    Vec2 offset;  // top left of the design area in pixels
 
     /// Design point (y up) to output pixel (y down).
     Vec2 designToPixel(Vec2 design) const;
@@ -67,8 +67,8 @@ public:
 
     /// What the last finished frame sent to SDL.
     struct FrameStats {
-        std::size_t quads = 0;        // quads queued
-        std::size_t culled = 0;       // quads skipped as wholly off screen
+        std::size_t quads = 0;          // quads queued
+        std::size_t culled = 0;         // quads skipped as wholly off screen
         std::size_t geometryCalls = 0;  // SDL_RenderGeometry calls (one per run of equal texture and blend)
         std::size_t rectangles = 0;     // quads sent as upright rectangles, which SDL's software path copies
         bool presented = false;         // false when the frame equalled the last one and nothing was drawn

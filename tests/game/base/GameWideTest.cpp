@@ -4,6 +4,7 @@
 #include "base/GameWide.h"
 
 #include "GameTestSupport.h"
+#include "base/HostBridge.h"
 #include "economy/MyCoins.h"
 #include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
@@ -12,7 +13,6 @@
 #include "presentation/SoundManager.h"
 #include "screens/PopManager.h"
 #include "shell/CallBack.h"
-#include "base/HostBridge.h"
 #include "shell/RecordingHost.h"
 #include "shell/Tool.h"
 
@@ -33,7 +33,8 @@ TEST(GameWide, ResetPutsBackWhatEveryModuleSeesOfItsValue) {
     };
     const Case cases[] = {
         {"open pop-ups", [] { PopManager::tippingCnt = 2; }, [] { return PopManager::tippingCnt == 0; }},
-        {"desktop controls", [] { PopManager::desktopControls = "Keys"; }, [] { return PopManager::desktopControls.empty(); }},
+        {"desktop controls", [] { PopManager::desktopControls = "Keys"; },
+         [] { return PopManager::desktopControls.empty(); }},
         {"coins to add", [] { MyCoins::delayAddCoins = 50; }, [] { return MyCoins::delayAddCoins == 0; }},
         {"loading time", [] { Tool::loadingMsTime = 1; }, [] { return Tool::loadingMsTime == 2000; }},
         {"advert gap", [] { Tool::adGapSec = 30; }, [] { return Tool::adGapSec == 1; }},

@@ -19,12 +19,9 @@ TEST(RowCol, ComparisonIgnoresTheInvalidFlag) {
         bool equal;
     };
     const Case cases[] = {
-        {RowCol(2, 5), RowCol(2, 5), true},
-        {RowCol(2, 5, true), RowCol(2, 5, false), true},
-        {RowCol(), RowCol(0, 0), true},
-        {RowCol(2, 5), RowCol(5, 2), false},
-        {RowCol(2, 5), RowCol(2, 6), false},
-        {RowCol(-1, 0), RowCol(1, 0), false},
+        {RowCol(2, 5), RowCol(2, 5), true},  {RowCol(2, 5, true), RowCol(2, 5, false), true},
+        {RowCol(), RowCol(0, 0), true},      {RowCol(2, 5), RowCol(5, 2), false},
+        {RowCol(2, 5), RowCol(2, 6), false}, {RowCol(-1, 0), RowCol(1, 0), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.a == c.b, c.equal);

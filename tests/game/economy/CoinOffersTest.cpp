@@ -3,11 +3,11 @@
 
 #include "ScreenTestSupport.h"
 
-#include "shell/DesktopHost.h"
 #include "base/HostBridge.h"
-#include "screens/LevelSelectScene.h"
 #include "economy/MyCoins.h"
+#include "screens/LevelSelectScene.h"
 #include "screens/StartScene.h"
+#include "shell/DesktopHost.h"
 
 #include "input/Events.h"
 #include "render/BitmapLabel.h"
@@ -53,8 +53,10 @@ TEST_F(CoinOffers, LessCoinsNoticeClosesByEitherButtonOrTheBackKey) {
         EXPECT_FALSE(pl->isBackKeyEnabled);
         h.stepSeconds(0.8f);
         EXPECT_EQ(PopManager::tippingCnt, 0);  // the coin pop-ups do not count
-        if (std::string(way) == "back key") h.keyPress(ov::KeyCode::Back);
-        else ASSERT_TRUE(tapPopupButton("lessCoins", way));
+        if (std::string(way) == "back key")
+            h.keyPress(ov::KeyCode::Back);
+        else
+            ASSERT_TRUE(tapPopupButton("lessCoins", way));
         EXPECT_EQ(h.findByName("pauseOverlay"), nullptr) << "the pause menu never opens over the notice";
         EXPECT_TRUE(pl->isBackKeyEnabled);
         h.stepSeconds(0.6f);

@@ -4,8 +4,8 @@
 
 #include "EconomyTestSupport.h"
 
-#include "shell/CallBack.h"
 #include "base/HostBridge.h"
+#include "shell/CallBack.h"
 
 #include <gtest/gtest.h>
 

@@ -39,7 +39,8 @@ protected:
     }
     /// Where cell (row, col) shows on screen now.
     ov::Vec2 cellOnScreen(int row, int col) const {
-        return orbveil_test::playOnScreen()->bar->convertToWorldSpace(BubbleManager::getPositionByRowCol(RowCol(row, col)));
+        return orbveil_test::playOnScreen()->bar->convertToWorldSpace(
+            BubbleManager::getPositionByRowCol(RowCol(row, col)));
     }
     void tap(const ov::Vec2& p) {
         harness.tap(p.x, p.y);
@@ -276,7 +277,9 @@ TEST_F(LevelEditor_, DragBeyondARadiusPlacesNothing) {
 
 TEST_F(LevelEditor_, DraggingTheBarUpAddsPlaceholdersToThePanelEdge) {
     PlayLayer* pl = edit();
-    auto edgeRow = [&] { return BubbleManager::getRowColByPosition(pl->bar->convertToNodeSpace({360.0f, 274.5f})).row; };
+    auto edgeRow = [&] {
+        return BubbleManager::getRowColByPosition(pl->bar->convertToNodeSpace({360.0f, 274.5f})).row;
+    };
     ASSERT_EQ(pl->placeholderEnd, edgeRow() + 1);
     const int before = pl->placeholderEnd;
     EXPECT_EQ(placeholders(), before * 11);

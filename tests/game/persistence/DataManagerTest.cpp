@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,11 +68,7 @@ TEST(DataManager, CoinBalanceIsCappedButMayGoNegative) {
         int expected;
     };
     const Case cases[] = {
-        {150000, 0, 99999},
-        {-5, 0, -5},
-        {99999 - 500, 1000, 99999},
-        {500, -600, -100},
-        {99999, INT_MAX, 99999},
+        {150000, 0, 99999},    {-5, 0, -5}, {99999 - 500, 1000, 99999}, {500, -600, -100}, {99999, INT_MAX, 99999},
         {-5, INT_MIN, -99999},  // a balance reads back as -99999 at the lowest, so no sum on it can wrap
         {0, 42, 42},
     };
@@ -189,8 +185,9 @@ TEST(DataManager, EveryValueSurvivesASaveAndReload) {
 
 TEST(DataManager, SelectedPageFollowsTheCurrentLevel) {
     TempWritableDir dir;
-    writeSaved(dir, 14, std::string(kDefaultGeneral).replace(std::string(kDefaultGeneral).find("\"current_level\":0"), 17,
-                                                                 "\"current_level\":31"));
+    writeSaved(dir, 14,
+               std::string(kDefaultGeneral)
+                   .replace(std::string(kDefaultGeneral).find("\"current_level\":0"), 17, "\"current_level\":31"));
     DataManager* dm = DataManager::getInstance();
     EXPECT_EQ(dm->getSelectedBigLevel(), 2);
     dm->setCurrentLevel(47);
@@ -209,7 +206,8 @@ TEST(DataManager, FailedWriteKeepsThePreviousFileAndIsRetriedAtTheNextSave) {
 
     dm->setMyCoins(200);
     dm->setStarByLevel(0, 1);
-    ov::FileUtils::instance().setWriteFilter([](const std::string& path) { return path.find("season14.b") == std::string::npos; });
+    ov::FileUtils::instance().setWriteFilter(
+        [](const std::string& path) { return path.find("season14.b") == std::string::npos; });
     {
         LogCapture log;
         dm->saveData();
@@ -287,15 +285,18 @@ TEST(DataManager, SaveThatIsThereButCannotBeReadIsNeverWrittenOver) {
     std::vector<Case> cases = {{"empty file", Make::Empty, true}, {"a directory", Make::Directory, false}};
     // Root reads a file whatever its permissions, so this case only shows for other users.
     if (::geteuid() != 0) cases.push_back({"permission denied", Make::NoPermission, true});
-    const std::string json = "{\"coins\":\"" + StringUtil::encodeData("12345") +
-                             "\",\"current_level\":56,\"best_level\":57,\"last_getcoins_time\":0,"
-                             "\"today_getcoins_count\":0,\"sound\":true,\"music\":true,\"prop\":[0,0,0,0,0,0,0,0,0,0,0,0]}";
+    const std::string json =
+        "{\"coins\":\"" + StringUtil::encodeData("12345") +
+        "\",\"current_level\":56,\"best_level\":57,\"last_getcoins_time\":0,"
+        "\"today_getcoins_count\":0,\"sound\":true,\"music\":true,\"prop\":[0,0,0,0,0,0,0,0,0,0,0,0]}";
     const std::string progress = StringUtil::encodeData(json.c_str());
     for (const Case& c : cases) {
         TempWritableDir dir;
         const std::string name = DataManager::seasonFileName(14);
-        if (c.make == Make::Directory) std::filesystem::create_directory(dir.file(name));
-        else dir.write(name, c.make == Make::Empty ? std::string() : progress);
+        if (c.make == Make::Directory)
+            std::filesystem::create_directory(dir.file(name));
+        else
+            dir.write(name, c.make == Make::Empty ? std::string() : progress);
         if (c.make == Make::NoPermission) std::filesystem::permissions(dir.file(name), std::filesystem::perms::none);
         LogCapture log;
         DataManager* dm = DataManager::getInstance();

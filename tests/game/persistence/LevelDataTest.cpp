@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "persistence/LevelData.h"
 
-#include "persistence/DataManager.h"
 #include "GameTestSupport.h"
+#include "persistence/DataManager.h"
 #include "persistence/StringUtil.h"
 
 #include "files/FileUtils.h"
@@ -62,14 +62,28 @@ TEST(LevelData, CellCodes) {
         bool candy, skull;
     };
     const Case cases[] = {
-        {0, 0, B_0, false, false},   {7, 0, B_1, false, false},   {1, 0, B_2, false, false},
-        {1, 5, B_7, false, false},   {2, 5, B_1, false, false},   {14, 0, B_1, true, false},
-        {14, 4, B_5, true, false},   {8, 0, B_2, true, false},    {15, 0, B_2, false, true},
-        {21, 2, B_3, false, true},   {22, 3, B_TRANSPARENT, false, false},
-        {23, 0, B_RUBBER, false, false}, {24, 0, B_STONE_1, false, false}, {25, 0, B_LIGHTING, false, false},
-        {26, 0, B_LEAF, false, false},   {27, 0, B_SUPER, false, false},   {28, 0, B_BOMB, false, false},
-        {29, 0, B_FIRE, false, false},   {30, 0, B_COLORFUL, false, false}, {31, 0, B_STONE_2, false, false},
-        {32, 0, B_STONE_3, false, false}, {33, 5, B_CANDY, false, false},
+        {0, 0, B_0, false, false},
+        {7, 0, B_1, false, false},
+        {1, 0, B_2, false, false},
+        {1, 5, B_7, false, false},
+        {2, 5, B_1, false, false},
+        {14, 0, B_1, true, false},
+        {14, 4, B_5, true, false},
+        {8, 0, B_2, true, false},
+        {15, 0, B_2, false, true},
+        {21, 2, B_3, false, true},
+        {22, 3, B_TRANSPARENT, false, false},
+        {23, 0, B_RUBBER, false, false},
+        {24, 0, B_STONE_1, false, false},
+        {25, 0, B_LIGHTING, false, false},
+        {26, 0, B_LEAF, false, false},
+        {27, 0, B_SUPER, false, false},
+        {28, 0, B_BOMB, false, false},
+        {29, 0, B_FIRE, false, false},
+        {30, 0, B_COLORFUL, false, false},
+        {31, 0, B_STONE_2, false, false},
+        {32, 0, B_STONE_3, false, false},
+        {33, 5, B_CANDY, false, false},
     };
     for (const Case& c : cases) {
         const LevelCell cell = LevelData::cellForCode(c.code, c.shift);
@@ -151,13 +165,13 @@ TEST(LevelData, MalformedPartsAreIgnoredWithOneLogLine) {
 
 TEST(LevelData, TextsThatCannotMakeALevelSayWhy) {
     const std::pair<const char*, bool> cases[] = {
-        {"", false},                                   // missing, or not in the level encoding
-        {"{\"s\":20,\"e\":\"1,2,3", false},             // cut short
-        {"  {\"s\":20,", false},                       // cut short after blanks
-        {"\x01\x02garbage\xff", false},                 // junk: no JSON and no bubble in it
+        {"", false},                         // missing, or not in the level encoding
+        {"{\"s\":20,\"e\":\"1,2,3", false},  // cut short
+        {"  {\"s\":20,", false},             // cut short after blanks
+        {"\x01\x02garbage\xff", false},      // junk: no JSON and no bubble in it
         {"{\"s\":20,\"e\":\"1,2,3\"}", true},
-        {"{\"s\":12,\"e\":\"0,0,0\"}", true},           // a whole level with an empty field is still a level
-        {"1,2,3\n0,4", true},                          // a bare grid
+        {"{\"s\":12,\"e\":\"0,0,0\"}", true},  // a whole level with an empty field is still a level
+        {"1,2,3\n0,4", true},                  // a bare grid
     };
     for (const auto& [text, playable] : cases) {
         LogCapture log;
@@ -197,8 +211,7 @@ TEST(LevelData, WriterProducesTheExactText) {
     std::vector<std::array<int, MAX_COLS>> rows(2);
     rows[0] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
     rows[1] = {8, 15, 22, 33, 0, 0, 0, 0, 0, 0, 7};
-    EXPECT_EQ(LevelData::formatText(25, rows),
-              "{\"s\":25,\"e\":\"1,0,0,0,0,0,0,0,0,0,2\\n8,15,22,33,0,0,0,0,0,0,7\"}");
+    EXPECT_EQ(LevelData::formatText(25, rows), "{\"s\":25,\"e\":\"1,0,0,0,0,0,0,0,0,0,2\\n8,15,22,33,0,0,0,0,0,0,7\"}");
     EXPECT_EQ(LevelData::formatText(3, {}), "{\"s\":3,\"e\":\"\"}");
 }
 

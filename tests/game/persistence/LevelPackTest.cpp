@@ -3,10 +3,10 @@
 
 #include "GameTestSupport.h"
 
-#include "play/BubbleManager.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelData.h"
 #include "persistence/StringUtil.h"
+#include "play/BubbleManager.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +67,12 @@ const std::vector<LoadedLevel>& pack() {
 // The game's neighbour rule: odd rows sit half a bubble to the right.
 std::vector<std::pair<int, int>> around(int r, int c) {
     const bool odd = r & 1;
-    const int cells[6][2] = {{r, c - 1}, {r, c + 1}, {r - 1, odd ? c : c - 1},
-                             {r + 1, odd ? c + 1 : c}, {r - 1, odd ? c + 1 : c}, {r + 1, odd ? c : c - 1}};
+    const int cells[6][2] = {{r, c - 1},
+                             {r, c + 1},
+                             {r - 1, odd ? c : c - 1},
+                             {r + 1, odd ? c + 1 : c},
+                             {r - 1, odd ? c + 1 : c},
+                             {r + 1, odd ? c : c - 1}};
     std::vector<std::pair<int, int>> out;
     for (const auto& p : cells)
         if (p[0] >= 0 && p[0] < MAX_ROWS && p[1] >= 0 && p[1] < MAX_COLS) out.emplace_back(p[0], p[1]);
@@ -169,7 +173,8 @@ TEST(LevelPack, TeachingLevelsShowEachThingFirst) {
         {"transparent", 5, [](const LevelData& d) { return holdsCode(d, 22); }},
         {"rubber", 8, [](const LevelData& d) { return holdsCode(d, 23); }},
         {"leaf", 11, [](const LevelData& d) { return holdsCode(d, 26); }},
-        {"yellow stone", 15, [](const LevelData& d) { return holdsCode(d, 24) || holdsCode(d, 31) || holdsCode(d, 32); }},
+        {"yellow stone", 15,
+         [](const LevelData& d) { return holdsCode(d, 24) || holdsCode(d, 31) || holdsCode(d, 32); }},
         {"lightning", 18, [](const LevelData& d) { return holdsCode(d, 25); }},
         {"bomb", 24, [](const LevelData& d) { return holdsCode(d, 28); }},
         {"fire", 28, [](const LevelData& d) { return holdsCode(d, 29); }},

@@ -52,7 +52,8 @@ protected:
 TEST_F(SharedArt, TheProgressStoreRegistersSheetsFontsAndPages) {
     DataManager* dm = DataManager::getInstance();
     EXPECT_TRUE(dm->isResourceLoaded());
-    for (const char* name : {"combo.png", "bar.png", "title_bg.png", "waiter.png"}) EXPECT_NE(cached(name), nullptr) << name;
+    for (const char* name : {"combo.png", "bar.png", "title_bg.png", "waiter.png"})
+        EXPECT_NE(cached(name), nullptr) << name;
     for (int i = 0; i < 4; ++i) {
         ov::SpriteFrame* page = cached("select_" + std::to_string(i) + ".jpg");
         ASSERT_NE(page, nullptr) << i;

@@ -25,7 +25,9 @@ std::map<std::string, std::string> seasonFiles(const fs::path& dir) {
     for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) {
         const fs::path p = dir / DataManager::seasonFileName(i);
         std::ifstream in(p, std::ios::binary);
-        if (in) out[p.filename().string()] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in)
+            out[p.filename().string()] =
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     return out;
 }
@@ -48,7 +50,8 @@ protected:
         }
         d->saveData();
         source = ov::FileUtils::instance().writablePath();
-        target = fs::path(source).parent_path().parent_path() / (fs::path(source).parent_path().filename().string() + "-b");
+        target =
+            fs::path(source).parent_path().parent_path() / (fs::path(source).parent_path().filename().string() + "-b");
         fs::create_directories(target);
     }
     ~ProgressFiles() override {
@@ -159,15 +162,19 @@ TEST_F(ProgressFiles, RefusalsNameTheFieldAndWriteNothing) {
         {with("\"score\": 1000", "\"score\": 1000000000"), "levels[0].score: must be 0 to 999999999"},
         {with("\"giftCount\": 2", "\"giftCount\": 1000000"), "giftCount: must be 0 to 999999"},
         // The set as a whole: the current level is open to play, and stars are only won on open levels.
-        {with("\"bestLevel\": 210", "\"bestLevel\": 3"), "currentLevel: level 34 is past the unlocked levels (bestLevel is 3)"},
-        {with("\"bestLevel\": 210", "\"bestLevel\": 209"), "levels[6].stars: level 210 has stars (3) but is not unlocked (bestLevel is 209)"},
-        {with("\"bestLevel\": 210", "\"bestLevel\": 33"), "levels[5].stars: level 34 has stars (1) but is not unlocked (bestLevel is 33)"},
+        {with("\"bestLevel\": 210", "\"bestLevel\": 3"),
+         "currentLevel: level 34 is past the unlocked levels (bestLevel is 3)"},
+        {with("\"bestLevel\": 210", "\"bestLevel\": 209"),
+         "levels[6].stars: level 210 has stars (3) but is not unlocked (bestLevel is 209)"},
+        {with("\"bestLevel\": 210", "\"bestLevel\": 33"),
+         "levels[5].stars: level 34 has stars (1) but is not unlocked (bestLevel is 33)"},
     };
     const auto before = seasonFiles(source);
     for (const Case& c : cases) {
         std::string error, backup;
         EXPECT_FALSE(ProgressTransfer::importInto(source, c.json, error, backup)) << c.message;
-        EXPECT_NE(error.find(c.message), std::string::npos) << "expected \"" << c.message << "\", got \"" << error << "\"";
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << "expected \"" << c.message << "\", got \"" << error << "\"";
         EXPECT_TRUE(backup.empty());
     }
     EXPECT_EQ(seasonFiles(source), before);
@@ -205,7 +212,11 @@ TEST_F(ProgressFiles, TheEdgesOfAConsistentSetAreAccepted) {
         std::function<void(Progress&)> edit;
     };
     const Case cases[] = {
-        {"level 210 won", [](Progress& p) { p.bestLevel = 211; p.currentLevel = 210; }},
+        {"level 210 won",
+         [](Progress& p) {
+             p.bestLevel = 211;
+             p.currentLevel = 210;
+         }},
         {"the current level one past the unlocked ones, stars on the last unlocked one",
          [](Progress& p) {
              p = Progress{};

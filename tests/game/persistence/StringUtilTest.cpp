@@ -40,12 +40,14 @@ TEST(StringUtil, OnlyTextsOfFourBytesOrMoreAreSwapped) {
         const char* text;
         bool plainBase64;
     };
-    const Case cases[] = {{"a", true}, {"ab", true}, {"abc", true}, {"abcd", false}, {"abcdefgh", false},
-                          {"{\"coins\":\"MA==\"}", false}};
+    const Case cases[] = {{"a", true},     {"ab", true},        {"abc", true},
+                          {"abcd", false}, {"abcdefgh", false}, {"{\"coins\":\"MA==\"}", false}};
     for (const Case& c : cases) {
         const std::string plain = ov::base64Encode(c.text);
-        if (c.plainBase64) EXPECT_EQ(StringUtil::encodeData(c.text), plain) << c.text;
-        else EXPECT_NE(StringUtil::encodeData(c.text), plain) << c.text;
+        if (c.plainBase64)
+            EXPECT_EQ(StringUtil::encodeData(c.text), plain) << c.text;
+        else
+            EXPECT_NE(StringUtil::encodeData(c.text), plain) << c.text;
     }
 }
 
@@ -57,8 +59,10 @@ TEST(StringUtil, SwapDependsOnLengthOnlyAndIsItsOwnInverse) {
         std::string a1 = a, b1 = b;
         StringUtil::swapPositions(a1);
         StringUtil::swapPositions(b1);
-        if (n <= 5) EXPECT_EQ(a1, a) << "length " << n;
-        else EXPECT_NE(a1, a) << "length " << n;
+        if (n <= 5)
+            EXPECT_EQ(a1, a) << "length " << n;
+        else
+            EXPECT_NE(a1, a) << "length " << n;
         // The same exchange of positions happens whatever the characters are.
         for (std::size_t i = 0; i < n; ++i) {
             std::size_t from = a.find(a1[i]);

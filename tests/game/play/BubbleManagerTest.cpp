@@ -12,7 +12,8 @@ namespace {
 TEST(BubbleManager, EveryCellRoundTrips) {
     for (int row = 0; row < MAX_ROWS; ++row)
         for (int col = 0; col < MAX_COLS; ++col) {
-            const RowCol back = BubbleManager::getRowColByPosition(BubbleManager::getPositionByRowCol(RowCol(row, col)));
+            const RowCol back =
+                BubbleManager::getRowColByPosition(BubbleManager::getPositionByRowCol(RowCol(row, col)));
             EXPECT_EQ(back.row, row);
             EXPECT_EQ(back.col, col);
             EXPECT_FALSE(back.invalid);
@@ -48,20 +49,21 @@ TEST(BubbleManager, PositionsTruncateTowardZero) {
         int row, col;
     };
     const Case cases[] = {
-        {30.5, -30.5 + 40, 0, 0},                  // above the field still row 0
-        {-40, -30.5, 0, 0},                        // left of the field still column 0
-        {30.5, -30.5 + 1.5 * pitch - 0.01, 0, 0},  // just inside the widened band of row 0
-        {30.5, -30.5 + 1.5 * pitch + 0.01, -1, 1}, // past it: row -1, shifted left by half a bubble
+        {30.5, -30.5 + 40, 0, 0},                   // above the field still row 0
+        {-40, -30.5, 0, 0},                         // left of the field still column 0
+        {30.5, -30.5 + 1.5 * pitch - 0.01, 0, 0},   // just inside the widened band of row 0
+        {30.5, -30.5 + 1.5 * pitch + 0.01, -1, 1},  // past it: row -1, shifted left by half a bubble
         {30.5 - 1.5 * 61 + 0.01, -30.5, 0, 0},
         {30.5 - 1.5 * 61 - 0.01, -30.5, 0, -1},
-        {30.5 + 30.49, -30.5, 0, 0},               // half a pitch right of column 0
+        {30.5 + 30.49, -30.5, 0, 0},  // half a pitch right of column 0
         {30.5 + 30.51, -30.5, 0, 1},
-        {30.5, -30.5 - 0.49 * pitch, 0, 0},        // half a pitch below row 0
+        {30.5, -30.5 - 0.49 * pitch, 0, 0},  // half a pitch below row 0
         {30.5, -30.5 - 0.51 * pitch, 1, 0},
         {61, -83.3, 1, 0},
     };
     for (const Case& c : cases) {
-        const RowCol rc = BubbleManager::getRowColByPosition(ov::Vec2(static_cast<float>(c.x), static_cast<float>(c.y)));
+        const RowCol rc =
+            BubbleManager::getRowColByPosition(ov::Vec2(static_cast<float>(c.x), static_cast<float>(c.y)));
         EXPECT_EQ(rc.row, c.row) << c.x << "," << c.y;
         EXPECT_EQ(rc.col, c.col) << c.x << "," << c.y;
         EXPECT_FALSE(rc.invalid);
@@ -138,8 +140,30 @@ TEST_F(BoardSearch, HexDiscVisitsItsRowThenUpThenDown) {
         // Row 0, column 0: nothing above the field or left of column 0.
         {0, 0, 2, 0, 10, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
         // The whole disc of an odd row: 5 + 4 + 3 above (its row first), 4 + 3 below.
-        {5, 5, 2, 0, 20, {{5, 3}, {5, 4}, {5, 5}, {5, 6}, {5, 7}, {4, 4}, {4, 5}, {4, 6}, {4, 7}, {3, 4}, {3, 5},
-                          {3, 6}, {6, 4}, {6, 5}, {6, 6}, {6, 7}, {7, 4}, {7, 5}, {7, 6}}},
+        {5,
+         5,
+         2,
+         0,
+         20,
+         {{5, 3},
+          {5, 4},
+          {5, 5},
+          {5, 6},
+          {5, 7},
+          {4, 4},
+          {4, 5},
+          {4, 6},
+          {4, 7},
+          {3, 4},
+          {3, 5},
+          {3, 6},
+          {6, 4},
+          {6, 5},
+          {6, 6},
+          {6, 7},
+          {7, 4},
+          {7, 5},
+          {7, 6}}},
         // An even row at column 10, with the view cut to rows 3 to 5.
         {4, 10, 2, 3, 5, {{4, 8}, {4, 9}, {4, 10}, {3, 8}, {3, 9}, {3, 10}, {5, 8}, {5, 9}, {5, 10}}},
         // A centre above the rows in view: only the rows below it, down to lowestRow.
@@ -150,7 +174,8 @@ TEST_F(BoardSearch, HexDiscVisitsItsRowThenUpThenDown) {
     for (const Case& c : cases) {
         layer->highestRow = c.highest;
         layer->lowestRow = c.lowest;
-        EXPECT_EQ(cellsOf(BubbleManager::getAllAround(*layer, RowCol(c.row, c.col), c.n)), c.expected) << c.row << "," << c.col;
+        EXPECT_EQ(cellsOf(BubbleManager::getAllAround(*layer, RowCol(c.row, c.col), c.n)), c.expected)
+            << c.row << "," << c.col;
     }
 }
 
@@ -460,11 +485,7 @@ TEST_F(SpecialEffect, FireBandTakesTheHalfCellOnTheSideOfItsRowsShift) {
         std::vector<int> evenRowCols, oddRowCols;
     };
     const Case cases[] = {
-        {5, 4, {4, 5}, {4}},
-        {4, 4, {4}, {3, 4}},
-        {5, 0, {0, 1}, {0}},
-        {3, 9, {9, 10}, {9}},
-        {4, 0, {0}, {0}},
+        {5, 4, {4, 5}, {4}}, {4, 4, {4}, {3, 4}}, {5, 0, {0, 1}, {0}}, {3, 9, {9, 10}, {9}}, {4, 0, {0}, {0}},
     };
     for (const Case& k : cases) {
         clear();
@@ -475,7 +496,8 @@ TEST_F(SpecialEffect, FireBandTakesTheHalfCellOnTheSideOfItsRowsShift) {
             for (int c = 0; c < MAX_COLS; ++c) {
                 const std::vector<int>& band = r % 2 == 0 ? k.evenRowCols : k.oddRowCols;
                 const bool burnt = r <= k.row && std::find(band.begin(), band.end(), c) != band.end();
-                EXPECT_EQ(layer->board[r][c] == nullptr, burnt) << "fire at " << k.row << "," << k.col << ": " << r << "," << c;
+                EXPECT_EQ(layer->board[r][c] == nullptr, burnt)
+                    << "fire at " << k.row << "," << k.col << ": " << r << "," << c;
             }
     }
 }

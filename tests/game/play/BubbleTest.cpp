@@ -19,8 +19,12 @@ TEST(Bubble, CreatorsSetKindPictureAndColourFlag) {
         bool isColor;
     };
     const Case cases[] = {
-        {B_1, "bb_1.png", true},        {B_7, "bb_7.png", true},           {B_0, "bb_0.png", false},
-        {B_RUBBER, "bb_rubber.png", false}, {B_STONE_3, "bb_stone_3.png", false}, {B_CANDY, "bb_candy.png", false},
+        {B_1, "bb_1.png", true},
+        {B_7, "bb_7.png", true},
+        {B_0, "bb_0.png", false},
+        {B_RUBBER, "bb_rubber.png", false},
+        {B_STONE_3, "bb_stone_3.png", false},
+        {B_CANDY, "bb_candy.png", false},
     };
     for (const Case& c : cases) {
         ov::RefPtr<Bubble> b = Bubble::create(c.kind);

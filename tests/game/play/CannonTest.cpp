@@ -41,7 +41,7 @@ TEST_F(CannonOnField, TwoShotsLoadTheStandOnceMoreAndThenNothing) {
     putRow(0, "c....3");
     pl->bulletNumber = 2;
     pl->cannon->generateWaitBubble();
-    ASSERT_NE(pl->cannon->getWaitingBall(), nullptr);  // on the stand, travelling to the barrel
+    ASSERT_NE(pl->cannon->getWaitingBall(), nullptr);          // on the stand, travelling to the barrel
     EXPECT_EQ(pl->cannon->getWaitingBall()->getBType(), B_1);  // the smallest colour on the field
     EXPECT_FALSE(pl->cannon->hasReady());
     harness.stepSeconds(0.2f);
@@ -145,9 +145,10 @@ TEST_F(CannonOnField, TouchOnEitherBubbleSwapsThemAndASecondSwapWaits) {
     waiting->changeTo(B_5);
     const ov::Vec2 readyAt = cannon->convertToWorldSpace(ready->getPosition());
     const ov::Vec2 waitingAt = cannon->convertToWorldSpace(waiting->getPosition());
-    const std::pair<ov::Vec2, bool> near[] = {
-        {readyAt + ov::Vec2(60.9f, 0), true}, {readyAt + ov::Vec2(0, 61.0f), false},
-        {waitingAt + ov::Vec2(-60.9f, 0), true}, {waitingAt + ov::Vec2(0, -61.0f), false}};
+    const std::pair<ov::Vec2, bool> near[] = {{readyAt + ov::Vec2(60.9f, 0), true},
+                                              {readyAt + ov::Vec2(0, 61.0f), false},
+                                              {waitingAt + ov::Vec2(-60.9f, 0), true},
+                                              {waitingAt + ov::Vec2(0, -61.0f), false}};
     for (const auto& [at, swaps] : near) EXPECT_EQ(cannon->isSwapBubble(at), swaps) << at.x << "," << at.y;
 
     harness.touchDown(waitingAt.x, waitingAt.y);

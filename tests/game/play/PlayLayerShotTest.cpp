@@ -25,8 +25,11 @@ protected:
             for (size_t c = 0; c < rows[r].size() && c < MAX_COLS; ++c) {
                 const char ch = rows[r][c];
                 if (ch == '.') continue;
-                BUBBLE_TYPE kind = ch == 'T' ? B_TRANSPARENT : ch == 'B' ? B_BOMB : ch == 'S' ? B_STONE_1
-                                   : ch == 'C' ? B_1 : static_cast<BUBBLE_TYPE>(ch - '0');
+                BUBBLE_TYPE kind = ch == 'T'   ? B_TRANSPARENT
+                                   : ch == 'B' ? B_BOMB
+                                   : ch == 'S' ? B_STONE_1
+                                   : ch == 'C' ? B_1
+                                               : static_cast<BUBBLE_TYPE>(ch - '0');
                 Bubble* b = Bubble::create(kind, ch == 'C', false);
                 const RowCol rc(static_cast<int>(r), static_cast<int>(c));
                 b->setRowCol(rc);
@@ -132,7 +135,8 @@ TEST_F(ShotOnPlayScreen, AimLineShowsTheWholePathAndLiftsTheTarget) {
     ASSERT_NE(target, nullptr);
     EXPECT_FLOAT_EQ(target->getScale(), 1.1f);
     const size_t multiples = (pl->pathPoints.size() + 2) / 3;
-    const long shown = std::count_if(pl->pathDots.begin(), pl->pathDots.end(), [](const auto& d) { return d->isVisible(); });
+    const long shown =
+        std::count_if(pl->pathDots.begin(), pl->pathDots.end(), [](const auto& d) { return d->isVisible(); });
     EXPECT_EQ(static_cast<size_t>(shown), std::min(multiples, pl->pathDots.size()));
     // Dot 0 sits at the far end.
     const size_t lastMultiple = (pl->pathPoints.size() - 1) / 3 * 3;

@@ -3,10 +3,10 @@
 
 #include "PlayTestSupport.h"
 
-#include "play/Cannon.h"
 #include "base/HostBridge.h"
-#include "shell/RecordingHost.h"
 #include "economy/ShoppingLayer.h"
+#include "play/Cannon.h"
+#include "shell/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +191,7 @@ TEST_F(PlayScreen, PreLevelOfferWaitsUntilNoPopUpIsOpen) {
     EXPECT_NE(pl->getActionByTag(111), nullptr);
 
     PopManager::tippingCnt = 0;  // the tip closes
-    harness.stepSeconds(0.1f);  // the next poll finds it closed and stops itself
+    harness.stepSeconds(0.1f);   // the next poll finds it closed and stops itself
     EXPECT_EQ(pl->getActionByTag(111), nullptr);
     harness.stepSeconds(0.3f);
     EXPECT_FALSE(pl->isPropOfferShown);
@@ -214,7 +214,8 @@ TEST_F(PlayScreen, ShownScoreCountsUpInHundredsTensAndOnes) {
     pl->addScore(235);
     EXPECT_EQ(pl->getScore(), 235);
     EXPECT_EQ(StringUtil::decodeData(pl->scoreText), "235");
-    const std::pair<int, const char*> steps[] = {{1, "100"}, {1, "200"}, {1, "210"}, {2, "230"}, {5, "235"}, {3, "235"}};
+    const std::pair<int, const char*> steps[] = {{1, "100"}, {1, "200"}, {1, "210"},
+                                                 {2, "230"}, {5, "235"}, {3, "235"}};
     for (const auto& [frames, shown] : steps) {
         harness.stepFrames(frames);
         EXPECT_EQ(pl->scoreLabel->getString(), shown);

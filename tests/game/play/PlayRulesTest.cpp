@@ -151,7 +151,9 @@ TEST_F(PlayRules, EndInsideABombCellIsKeptWhileInsideAColourCellItIsTrimmed) {
     EXPECT_EQ(pl->comboCount, 1);
     for (int r = 0; r < MAX_ROWS; ++r)
         for (int c = 0; c < MAX_COLS; ++c) {
-            if (pl->board[r][c]) { EXPECT_NE(pl->board[r][c]->getBType(), B_3) << r << "," << c; }  // the shot is gone
+            if (pl->board[r][c]) {
+                EXPECT_NE(pl->board[r][c]->getBType(), B_3) << r << "," << c;
+            }  // the shot is gone
         }
 }
 
@@ -226,7 +228,9 @@ TEST_F(PlayRules, SuperShotAtKindThreeBurstsEveryThreeAndSkullsGrowNothing) {
     harness.stepSeconds(1.5f);
     for (int r = 0; r < MAX_ROWS; ++r)
         for (int c = 0; c < MAX_COLS; ++c) {
-            if (pl->board[r][c]) { EXPECT_NE(pl->board[r][c]->getBType(), B_3) << r << "," << c; }
+            if (pl->board[r][c]) {
+                EXPECT_NE(pl->board[r][c]->getBType(), B_3) << r << "," << c;
+            }
         }
     // Left: the candy, the 4 and the 9 (nothing grew from the skull).
     EXPECT_EQ(occupiedCount(), 3);
@@ -300,10 +304,9 @@ TEST_F(PlayRules, BombShotAtTheCeilingClearsRowsZeroToTwoOnly) {
         bool gone;
     };
     const Cell cells[] = {
-        {0, 2, false}, {0, 3, true},  {0, 4, true},  {0, 7, true},  {0, 8, false},
-        {1, 2, false}, {1, 3, true},  {1, 4, true},  {1, 6, true},  {1, 7, false},
-        {2, 3, false}, {2, 4, true},  {2, 7, false},
-        {3, 0, false}, {3, 4, false}, {3, 6, false}, {3, 10, false},
+        {0, 2, false}, {0, 3, true},  {0, 4, true},  {0, 7, true},  {0, 8, false},  {1, 2, false},
+        {1, 3, true},  {1, 4, true},  {1, 6, true},  {1, 7, false}, {2, 3, false},  {2, 4, true},
+        {2, 7, false}, {3, 0, false}, {3, 4, false}, {3, 6, false}, {3, 10, false},
     };
     for (const Cell& c : cells) EXPECT_EQ(pl->board[c.row][c.col] == nullptr, c.gone) << c.row << "," << c.col;
     EXPECT_EQ(pl->comboCount, 1);
@@ -347,7 +350,7 @@ TEST_F(PlayRules, AreaEffectsFlashTheirPictureOnTheFieldAndRemoveIt) {
     putRow(4, "11111111111");
     pl->highestRow = 0;
     Bubble* flame = put(0, 10, B_FIRE);  // out of reach of all three effects
-    pl->shootingBubble = flame;  // the fire picture rises from the bubble that set it off
+    pl->shootingBubble = flame;          // the fire picture rises from the bubble that set it off
     struct Case {
         const char* frame;
         std::function<bool()> effect;
@@ -358,17 +361,39 @@ TEST_F(PlayRules, AreaEffectsFlashTheirPictureOnTheFieldAndRemoveIt) {
     const ov::Vec2 bombAt = BubbleManager::getPositionByRowCol(RowCol(4, 3));
     const float rowY = BubbleManager::getPositionByRowCol(RowCol(4, 0)).y;
     const Case cases[] = {
-        {"bomb_effect_1.png", [this] { return BubbleManager::bombBubble(*pl, RowCol(4, 3)); }, bombAt, {0.5f, 0.5f}, 0.3f, 0.3f,
-         1.3f, 0.5f, "bomb"},
-        {"fire_effect_4.png", [this] { return BubbleManager::explodeSameColBubble(*pl, RowCol(4, 6)); }, flame->getPosition(),
-         {0.5f, 0.0f}, 1.0f, 1.0f, 4.0f, 0.4f, "fire"},
-        {"lighting_0.png", [this] { return BubbleManager::explodeSameRowBubble(*pl, RowCol(4, 8)); }, {360.0f, rowY},
-         {0.5f, 0.5f}, 1.0f, 0.5f, 1.0f, 0.4f, "lighting"},
+        {"bomb_effect_1.png",
+         [this] { return BubbleManager::bombBubble(*pl, RowCol(4, 3)); },
+         bombAt,
+         {0.5f, 0.5f},
+         0.3f,
+         0.3f,
+         1.3f,
+         0.5f,
+         "bomb"},
+        {"fire_effect_4.png",
+         [this] { return BubbleManager::explodeSameColBubble(*pl, RowCol(4, 6)); },
+         flame->getPosition(),
+         {0.5f, 0.0f},
+         1.0f,
+         1.0f,
+         4.0f,
+         0.4f,
+         "fire"},
+        {"lighting_0.png",
+         [this] { return BubbleManager::explodeSameRowBubble(*pl, RowCol(4, 8)); },
+         {360.0f, rowY},
+         {0.5f, 0.5f},
+         1.0f,
+         0.5f,
+         1.0f,
+         0.4f,
+         "lighting"},
     };
     for (const Case& c : cases) {
         auto picture = [&]() -> ArtSprite* {
             for (ov::Node* child : pl->bar->getChildren())
-                if (auto* sprite = dynamic_cast<ArtSprite*>(child); sprite && sprite->getPicture() == c.frame) return sprite;
+                if (auto* sprite = dynamic_cast<ArtSprite*>(child); sprite && sprite->getPicture() == c.frame)
+                    return sprite;
             return nullptr;
         };
         pl->isSkullActive = true;
@@ -705,7 +730,7 @@ TEST_F(PlayRules, SuperShotActsOnlyOnColoursAndGlass) {
         BUBBLE_TYPE target;
         bool acts;
     };
-    const Case cases[] = {{B_3, true}, {B_7, true}, {B_STONE_1, false}, {B_STONE_3, false},
+    const Case cases[] = {{B_3, true},       {B_7, true},     {B_STONE_1, false}, {B_STONE_3, false},
                           {B_RUBBER, false}, {B_LEAF, false}, {B_COLORFUL, false}};
     for (const Case& k : cases) {
         ov::Director::instance().reset();

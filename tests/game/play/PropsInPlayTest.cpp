@@ -48,8 +48,10 @@ protected:
 
 // Each of the six buttons turns the ready bubble into its special and takes one unit at once.
 TEST_F(PropsOnPlayScreen, ButtonsChangeTheReadyBubble) {
-    const std::pair<PROP_TYPE, BUBBLE_TYPE> cases[] = {{PROP_COLORFUL, B_COLORFUL}, {PROP_BOMB, B_BOMB},
-                                                       {PROP_LIGHTING, B_LIGHTING}, {PROP_FIRE, B_FIRE},
+    const std::pair<PROP_TYPE, BUBBLE_TYPE> cases[] = {{PROP_COLORFUL, B_COLORFUL},
+                                                       {PROP_BOMB, B_BOMB},
+                                                       {PROP_LIGHTING, B_LIGHTING},
+                                                       {PROP_FIRE, B_FIRE},
                                                        {PROP_SUPER, B_SUPER}};
     for (const auto& [type, kind] : cases) {
         ov::Director::instance().reset();

@@ -151,8 +151,10 @@ TEST_F(ScrollOnField, ShotScrollsOnlyWhenTheLowestRowLeavesItsBand) {
         bool scrolls;
         int direction;
     };
-    const Case cases[] = {{H * 0.5f - 183 + A - 0.5f, true, 1}, {H * 0.5f - 183 + A + 0.5f, false, 0},
-                          {H * 0.5f + 274.5f + A - 0.5f, false, 0}, {H * 0.5f + 274.5f + A + 0.5f, true, -1}};
+    const Case cases[] = {{H * 0.5f - 183 + A - 0.5f, true, 1},
+                          {H * 0.5f - 183 + A + 0.5f, false, 0},
+                          {H * 0.5f + 274.5f + A - 0.5f, false, 0},
+                          {H * 0.5f + 274.5f + A + 0.5f, true, -1}};
     for (const Case& c : cases) {
         layer->bar->setPositionY(layer->bar->getPositionY() + (c.y - layer->rowScreenY(layer->lowestRow)));
         ASSERT_NEAR(layer->rowScreenY(layer->lowestRow), c.y, 0.01f);

@@ -80,8 +80,10 @@ TEST_F(EffectsOnField, ScorePopUpsNeverRunTogether) {
         twoRows.push_back({30.5f + 61.0f * static_cast<float>(c), -300});
         twoRows.push_back({61.0f + 61.0f * static_cast<float>(c), -353});
     }
-    const Case cases[] = {{"a burst along one row", row, 0}, {"falls landing on one spot", pile, 0},
-                          {"a pile landing over time", pile, 0.1f}, {"two rows bursting in turn", twoRows, 1.0f / 60}};
+    const Case cases[] = {{"a burst along one row", row, 0},
+                          {"falls landing on one spot", pile, 0},
+                          {"a pile landing over time", pile, 0.1f},
+                          {"two rows bursting in turn", twoRows, 1.0f / 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         layer->setScore(0);
@@ -114,7 +116,7 @@ TEST_F(EffectsOnField, ComboBonusUsesTheCounterAtTheEndOfTheBanner) {
         ASSERT_EQ(banner->getChildrenCount(), 1u);
         ov::Node* count = banner->getChildren()[0];
         EXPECT_EQ(count->getChildrenCount(), std::to_string(c.atStart).size());  // the counter at the call
-        EXPECT_EQ(count->getPosition(), ov::Vec2(100, 0));                      // right after the word
+        EXPECT_EQ(count->getPosition(), ov::Vec2(100, 0));                       // right after the word
         EXPECT_TRUE(banner->isCascadeOpacityEnabled());
         EXPECT_TRUE(count->isCascadeOpacityEnabled());
 

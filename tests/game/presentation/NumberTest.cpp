@@ -80,7 +80,8 @@ TEST_F(NumberFont, OtherGravitiesShiftTheSameCells) {
         Number::_gravity gravity;
         float shift;  // in units of the number's width
     };
-    const Case cases[] = {{Number::GRAVITY_LEFT, -1.0f}, {Number::GRAVITY_CENTER, 0.0f}, {Number::GRAVITY_RIGHT, -0.5f}};
+    const Case cases[] = {
+        {Number::GRAVITY_LEFT, -1.0f}, {Number::GRAVITY_CENTER, 0.0f}, {Number::GRAVITY_RIGHT, -0.5f}};
     const float width = float(kWidths[1] + kWidths[2] + kWidths[0]);
     for (const Case& c : cases) {
         ov::RefPtr<ov::Node> node = Number::getInstance()->convert("number_5", 120, c.gravity);
@@ -172,12 +173,12 @@ TEST(NumberSeries, OnlyOneIntegerConversionIsAcceptedAsAPattern) {
         bool safe;
     };
     const Case cases[] = {
-        {"number_5_%d.png", true}, {"n_%02d.png", true},  {"100%%_%i", true},   {nullptr, false},
-        {"number.png", false},     {"%d_%d.png", false},  {"%s.png", false},    {"%n", false},
-        {"%ld", false},            {"%.300d", false},     {"%300d", false},     {"%1$d", false},
-        {"%%d", false},            {"tail%", false},
+        {"number_5_%d.png", true}, {"n_%02d.png", true}, {"100%%_%i", true}, {nullptr, false}, {"number.png", false},
+        {"%d_%d.png", false},      {"%s.png", false},    {"%n", false},      {"%ld", false},   {"%.300d", false},
+        {"%300d", false},          {"%1$d", false},      {"%%d", false},     {"tail%", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(NumberSeries::isSafeDigitPattern(c.format), c.safe) << (c.format ? c.format : "null");
+    for (const Case& c : cases)
+        EXPECT_EQ(NumberSeries::isSafeDigitPattern(c.format), c.safe) << (c.format ? c.format : "null");
 
     ov::Harness harness;
     LogCapture log;

@@ -7,8 +7,8 @@
 #include "ScreenTestSupport.h"
 
 #include "presentation/BoardArt.h"
-#include "screens/LevelSelectScene.h"
 #include "presentation/Shake.h"
+#include "screens/LevelSelectScene.h"
 
 #include "particles/ParticleSystem.h"
 #include "ui/Button.h"

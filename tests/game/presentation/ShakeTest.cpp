@@ -109,7 +109,7 @@ TEST(Shake, CreationRefusesValuesThatAreNotNumbers) {
     };
     const float nan = std::nanf(""), inf = INFINITY;
     const Case cases[] = {
-        {0.2f, 20, 20, true}, {0.0f, 5, 5, true}, {1.0f, 0, 0, true},  {nan, 1, 1, false},
+        {0.2f, 20, 20, true},  {0.0f, 5, 5, true},    {1.0f, 0, 0, true}, {nan, 1, 1, false},
         {1.0f, nan, 1, false}, {1.0f, 1, inf, false}, {inf, 1, 1, false},
     };
     for (const Case& c : cases) {

@@ -2,9 +2,9 @@
 // Sound cues: every cue's file and play parameters, the sound and music switches read at each play, stars.
 #include "presentation/SoundManager.h"
 
-#include "persistence/DataManager.h"
 #include "GameTestSupport.h"
 #include "PresentationTestSupport.h"
+#include "persistence/DataManager.h"
 
 #include "harness/Harness.h"
 
@@ -103,12 +103,12 @@ TEST_F(SoundCues, EffectsAreEvenlyLoudAndTheMusicSitsUnderThem) {
         double loudest400ms;  // dBFS, as tools/assets/generate.sh reports it
     };
     const Loudness files[] = {
-        {"audio/bomb.ogg", -12.04},       {"audio/bubble_fire.ogg", -12.00}, {"audio/bubblehit_music.ogg", -12.09},
-        {"audio/candy.mp3", -12.20},      {"audio/changebubble.mp3", -11.57}, {"audio/clickless.mp3", -11.52},
-        {"audio/combo.mp3", -9.51},       {"audio/failed_music.mp3", -11.04}, {"audio/fire.mp3", -11.75},
-        {"audio/getcoin.mp3", -9.83},     {"audio/lighting.mp3", -14.19},    {"audio/menu_click.wav", -11.42},
-        {"audio/outcoin.mp3", -10.23},    {"audio/props.mp3", -11.58},       {"audio/shoot.ogg", -11.66},
-        {"audio/star_1.mp3", -11.76},     {"audio/star_2.mp3", -12.06},      {"audio/star_3.mp3", -12.00},
+        {"audio/bomb.ogg", -12.04},      {"audio/bubble_fire.ogg", -12.00},  {"audio/bubblehit_music.ogg", -12.09},
+        {"audio/candy.mp3", -12.20},     {"audio/changebubble.mp3", -11.57}, {"audio/clickless.mp3", -11.52},
+        {"audio/combo.mp3", -9.51},      {"audio/failed_music.mp3", -11.04}, {"audio/fire.mp3", -11.75},
+        {"audio/getcoin.mp3", -9.83},    {"audio/lighting.mp3", -14.19},     {"audio/menu_click.wav", -11.42},
+        {"audio/outcoin.mp3", -10.23},   {"audio/props.mp3", -11.58},        {"audio/shoot.ogg", -11.66},
+        {"audio/star_1.mp3", -11.76},    {"audio/star_2.mp3", -12.06},       {"audio/star_3.mp3", -12.00},
         {"audio/win_music.mp3", -10.82},
     };
     for (const Loudness& f : files)

@@ -17,7 +17,7 @@ namespace {
 using PlayDumpScreen = orbveil_test::PlayScreen;
 
 TEST_F(PlayDumpScreen, LevelFlagPresentsThatLevelOnTheFirstFrame) {
-    PlayDump::startOnFirstFrame(2);  // what --level 2 asks for
+    PlayDump::startOnFirstFrame(2);                          // what --level 2 asks for
     ov::Director::instance().runScene(ov::Scene::create());  // what the start-up shows first
     harness.stepFrames(2);
     ASSERT_NE(orbveil_test::playOnScreen(), nullptr);

@@ -5,9 +5,9 @@
 
 #include "PlayTestSupport.h"
 
-#include "qa/PlayDump.h"
 #include "economy/PropBasket.h"
 #include "presentation/ReduceMotion.h"
+#include "qa/PlayDump.h"
 
 #include <gtest/gtest.h>
 

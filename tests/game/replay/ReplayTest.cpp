@@ -125,16 +125,20 @@ TEST(Replay, BrokenFilesAreRefusedWithOneMessage) {
         {"empty", "", "not a replay file"},
         {"another file", "{\"s\":3}\n", "not a replay file"},
         {"cut short", good.substr(0, good.size() / 2), "cut short"},
-        {"hand-edited score", [&] {
+        {"hand-edited score",
+         [&] {
              std::string t = good;
              t.replace(t.find("won 7350"), 8, "won 9350");
              return t;
-         }(), "changed after it was recorded"},
-        {"hand-edited touch", [&] {
+         }(),
+         "changed after it was recorded"},
+        {"hand-edited touch",
+         [&] {
              std::string t = good;
              t.replace(t.find("360.25"), 6, "361.25");
              return t;
-         }(), "changed after it was recorded"},
+         }(),
+         "changed after it was recorded"},
         {"text after the check", good + "t 1 0 0 1 1\n", "nothing may follow"},
         {"bad check digits", body(good) + "check xyz\n", "eight hexadecimal digits"},
         {"newer format", replaceLine(good, "orbveil-replay 1", "orbveil-replay 2"), "newer than this game reads"},

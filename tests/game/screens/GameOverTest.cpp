@@ -108,9 +108,8 @@ TEST_F(ResultScreen, WinAdvancesTheLevelAndTheLastOneWraps) {
         int current;
         int best;
     };
-    const Case cases[] = {{kEmptyLevel, 0, kEmptyLevel + 1, kEmptyLevel + 1},
-                          {kEmptyLevel, 40, kEmptyLevel + 1, 40},
-                          {209, 209, 0, 210}};
+    const Case cases[] = {
+        {kEmptyLevel, 0, kEmptyLevel + 1, kEmptyLevel + 1}, {kEmptyLevel, 40, kEmptyLevel + 1, 40}, {209, 209, 0, 210}};
     for (const Case& c : cases) {
         ov::Director::instance().reset();
         DataManager::getInstance()->setBestLevel(c.bestBefore);

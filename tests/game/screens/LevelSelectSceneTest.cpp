@@ -3,15 +3,15 @@
 
 #include "ScreenTestSupport.h"
 
-#include "presentation/BoardArt.h"
 #include "economy/MyCoins.h"
+#include "presentation/BoardArt.h"
 #include "screens/LevelSelectScene.h"
 #include "screens/StartScene.h"
 
 #include "input/Events.h"
 #include "input/GamepadKeys.h"
-#include "scene/Director.h"
 #include "render/BitmapLabel.h"
+#include "scene/Director.h"
 
 namespace orbveil_test {
 namespace {
@@ -174,13 +174,12 @@ TEST_F(LevelMap, TapSelectsOnlyOpenLevelsAndNeverAfterADrag) {
     LevelSelectScene* m = open(5, 0);
     struct Case {
         const char* what;
-        int level;       // button touched
-        float wobble;    // how far the finger strays and comes back before lifting
-        int selected;    // current level after the release
+        int level;     // button touched
+        float wobble;  // how far the finger strays and comes back before lifting
+        int selected;  // current level after the release
     };
-    const Case cases[] = {{"locked", 7, 0, 0},
-                          {"drag of 20 units, back to the start", 4, 20, 0},
-                          {"wobble within 5 units", 4, 5, 4}};
+    const Case cases[] = {
+        {"locked", 7, 0, 0}, {"drag of 20 units, back to the start", 4, 20, 0}, {"wobble within 5 units", 4, 5, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SoundManager::playedCues().clear();
@@ -246,9 +245,10 @@ TEST_F(LevelMap, BackButtonAndBackKeyReturnToTheTitle) {
 // Shift, Space, an arrow, a letter: none of them leaves the map; only the back key does.
 TEST_F(LevelMap, KeysOtherThanBackStayOnTheMap) {
     open(3, 0);
-    for (ov::KeyCode k : {ov::KeyCode::Shift, ov::KeyCode::Space, ov::KeyCode::Left, ov::KeyCode::Right, ov::KeyCode::Up,
-                          ov::KeyCode::Down, ov::KeyCode::Tab, ov::KeyCode::S, ov::KeyCode::Menu, ov::KeyCode::Other,
-                          ov::KeyCode::PageUp, ov::KeyCode::Home, ov::KeyCode::End, ov::KeyCode::WheelUp}) {
+    for (ov::KeyCode k :
+         {ov::KeyCode::Shift, ov::KeyCode::Space, ov::KeyCode::Left, ov::KeyCode::Right, ov::KeyCode::Up,
+          ov::KeyCode::Down, ov::KeyCode::Tab, ov::KeyCode::S, ov::KeyCode::Menu, ov::KeyCode::Other,
+          ov::KeyCode::PageUp, ov::KeyCode::Home, ov::KeyCode::End, ov::KeyCode::WheelUp}) {
         SCOPED_TRACE(static_cast<int>(k));
         h.keyPress(k);
         h.stepSeconds(0.4f);

@@ -3,10 +3,10 @@
 
 #include "ScreenTestSupport.h"
 
+#include "economy/ShoppingLayer.h"
 #include "play/Bubble.h"
 #include "play/Cannon.h"
 #include "screens/LevelSelectScene.h"
-#include "economy/ShoppingLayer.h"
 
 #include "input/Events.h"
 #include "render/BitmapLabel.h"
@@ -45,8 +45,8 @@ TEST_F(PopUps, TipsOpenOnTheirLevelsOnlyWhileNoScoreIsStored) {
         const char* overlay;
         bool holdsBackKey;
     };
-    const Case cases[] = {{0, "collectionTip", true}, {1, "swapTip", false},      {14, "yellowStoneTip", false},
-                          {19, "longPressTip", false}, {43, "shieldTip", true},   {2, nullptr, false},
+    const Case cases[] = {{0, "collectionTip", true},  {1, "swapTip", false},   {14, "yellowStoneTip", false},
+                          {19, "longPressTip", false}, {43, "shieldTip", true}, {2, nullptr, false},
                           {44, nullptr, false}};
     for (bool scored : {false, true}) {
         for (const Case& c : cases) {

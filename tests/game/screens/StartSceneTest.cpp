@@ -3,8 +3,8 @@
 
 #include "ScreenTestSupport.h"
 
-#include "screens/LevelSelectScene.h"
 #include "economy/MyCoins.h"
+#include "screens/LevelSelectScene.h"
 #include "screens/PopManager.h"
 #include "screens/StartScene.h"
 
@@ -85,7 +85,8 @@ TEST_F(StartScreen, CountdownReachingZeroSwapsTheGiftAndClaimingRestartsIt) {
     ASSERT_NE(h.findByName("dailyReward"), nullptr);
     tapNode(s->giftSprite);  // a second touch on the gift while the pop-up is open does nothing
     const auto popups = h.findAll<ov::Node>();
-    EXPECT_EQ(std::count_if(popups.begin(), popups.end(), [](ov::Node* n) { return n->getName() == "dailyReward"; }), 1);
+    EXPECT_EQ(std::count_if(popups.begin(), popups.end(), [](ov::Node* n) { return n->getName() == "dailyReward"; }),
+              1);
     h.stepSeconds(1.0f);
     ASSERT_TRUE(tapPopupButton("dailyReward", "claim"));
     EXPECT_EQ(DataManager::getInstance()->getLastGetCoinsTime(), kNow + 2);
@@ -229,7 +230,8 @@ TEST_F(StartScreen, GiftCounterFollowsTheHost) {
 }
 
 TEST_F(StartScreen, BackKeyLeadsToTheExitPath) {
-    const std::pair<ov::KeyCode, int> keys[] = {{ov::KeyCode::Back, 1}, {ov::KeyCode::Return, 1}, {ov::KeyCode::Space, 0}};
+    const std::pair<ov::KeyCode, int> keys[] = {
+        {ov::KeyCode::Back, 1}, {ov::KeyCode::Return, 1}, {ov::KeyCode::Space, 0}};
     open();
     for (const auto& [key, rated] : keys) {
         host.clear();

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include "ShellTestSupport.h"
 #include "base/HostBridge.h"
+#include "persistence/StringUtil.h"
+#include "play/PlayLayer.h"
 #include "screens/LevelSelectScene.h"
 #include "shell/Loading.h"
-#include "play/PlayLayer.h"
-#include "ShellTestSupport.h"
-#include "persistence/StringUtil.h"
 
 #include "files/FileUtils.h"
 

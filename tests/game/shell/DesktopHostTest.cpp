@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "shell/DesktopHost.h"
-#include "persistence/GameClock.h"
 #include "GameTestSupport.h"
+#include "persistence/GameClock.h"
+#include "shell/DesktopHost.h"
 
 #include "harness/Harness.h"
 
@@ -24,9 +24,9 @@ TEST(DesktopHost, AnswersLikeAPlainDesktopPlayer) {
         int value;
     };
     const Case cases[] = {
-        {"getLoadingTime", "()I", 2000}, {"getGiftCount", "()I", -1},      {"cppCallHasRewardsVideo", "()I", 0},
-        {"isShowCommunity", "()I", 0},   {"hasNativeAd", "()I", 0},        {"showAdvertise", "()V", 0},
-        {"showBanner", "()V", 0},        {"rateGame", "()V", 0},           {"showGift", "()V", 0},
+        {"getLoadingTime", "()I", 2000},    {"getGiftCount", "()I", -1}, {"cppCallHasRewardsVideo", "()I", 0},
+        {"isShowCommunity", "()I", 0},      {"hasNativeAd", "()I", 0},   {"showAdvertise", "()V", 0},
+        {"showBanner", "()V", 0},           {"rateGame", "()V", 0},      {"showGift", "()V", 0},
         {"showLoadingAdvertise", "()V", 0},
     };
     for (const Case& c : cases) {

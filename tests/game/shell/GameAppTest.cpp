@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "ShellTestSupport.h"
 #include "shell/DesktopHost.h"
 #include "shell/GameApp.h"
 #include "shell/Loading.h"
-#include "ShellTestSupport.h"
 
 #include "files/FileUtils.h"
 #include "platform/GameEntry.h"
@@ -19,8 +19,7 @@ struct FakeView : ov::ViewHost {
     std::vector<std::string> made;
     bool hasView() const override { return exists; }
     bool createWindowView(const std::string& title, int width, int height, float zoom) override {
-        made.push_back(title + " " + std::to_string(width) + "x" + std::to_string(height) + " " +
-                       std::to_string(zoom));
+        made.push_back(title + " " + std::to_string(width) + "x" + std::to_string(height) + " " + std::to_string(zoom));
         exists = true;
         return true;
     }
@@ -81,8 +80,8 @@ TEST_F(GameAppTest, BannerBandIsKeptOnlyWhereTheHostShowsABanner) {
         float band;
     };
     // The band is 0.13 of the visible width (720 with the fixed-width fit) under a host's banner, else nothing.
-    const Case cases[] = {{true, 1080, 2340, 93.6f}, {true, 720, 1280, 93.6f}, {false, 1080, 2340, 0.0f},
-                          {false, 720, 1280, 0.0f}};
+    const Case cases[] = {
+        {true, 1080, 2340, 93.6f}, {true, 720, 1280, 93.6f}, {false, 1080, 2340, 0.0f}, {false, 720, 1280, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "banner " << c.banner << " frame " << c.frameWidth << "x" << c.frameHeight);
         host.setBanner(c.banner);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "base/HostBridge.h"
 #include "ShellTestSupport.h"
+#include "base/HostBridge.h"
 
 #include <thread>
 

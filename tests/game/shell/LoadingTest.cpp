@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "shell/Loading.h"
 #include "ShellTestSupport.h"
+#include "shell/Loading.h"
 
 using orbveil_test::ShellTest;
 

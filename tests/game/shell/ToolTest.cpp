@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "base/HostBridge.h"
 #include "ShellTestSupport.h"
+#include "base/HostBridge.h"
 
 #include "input/Events.h"
 
@@ -37,7 +37,8 @@ const std::vector<HostCase>& hostCases() {
          "The cppcallShowRewardsVideo method is not exits!"},
         {"hasNativeAd", [] { Tool::hasNativeAd(); }, "hasNativeAd", "()I", nullptr},
         {"showNativeAd", [] { Tool::showNativeAd(1, 2, 3, 4); }, "showNativeAd", "(IIIIII)V", nullptr},
-        {"closeNativeAd", [] { Tool::closeNativeAd(); }, "closeNativeAd", "()V", "The closeNativeAd method is not exits!"},
+        {"closeNativeAd", [] { Tool::closeNativeAd(); }, "closeNativeAd", "()V",
+         "The closeNativeAd method is not exits!"},
         {"shareToFriends", [] { Tool::shareToFriends("a", "b", "c"); }, "shareToFriends",
          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", nullptr},
         {"exitGame", [] { Tool::exitGame(); }, "exitApp", "()V", "The exit method is not exits!"},
@@ -114,8 +115,8 @@ TEST_F(ShellTest, ToolShowNativeAdAppendsTheTruncatedVisibleSize) {
 TEST_F(ShellTest, ToolShareToFriendsPassesItsThreeStringsInOrder) {
     Tool::shareToFriends("title", "", "https://example.invalid/é");
     ASSERT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(host.calls[0].args, (std::vector<HostArg>{std::string("title"), std::string(""),
-                                                        std::string("https://example.invalid/é")}));
+    EXPECT_EQ(host.calls[0].args,
+              (std::vector<HostArg>{std::string("title"), std::string(""), std::string("https://example.invalid/é")}));
 }
 
 TEST_F(ShellTest, ToolInitStoresAdGapAndTheHostsLoadingTime) {
@@ -200,7 +201,10 @@ struct PopUpProbe {
         scene->addChild(popup, 100);
         auto* touch = ov::TouchListener::create();
         touch->setSwallowTouches(true);
-        touch->onTouchBegan = [this](ov::Touch*, ov::Event*) { ++touches; return true; };
+        touch->onTouchBegan = [this](ov::Touch*, ov::Event*) {
+            ++touches;
+            return true;
+        };
         touch->onTouchEnded = [this](ov::Touch*, ov::Event*) { ++touches; };
         ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(touch, popup);
         auto* key = ov::KeyboardListener::create();

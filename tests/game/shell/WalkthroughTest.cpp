@@ -69,7 +69,8 @@ TEST_F(Walkthrough, TitleMapLevelOneWonResultNextMapTitleExit) {
     ASSERT_TRUE(runUntil([this] { return h.findByName("result_next") != nullptr; }, 5));
     h.stepSeconds(3.0f);
     tapNode(h.findByName("result_next"));
-    ASSERT_TRUE(runUntil([this, pl] { return playOnScreen() && playOnScreen() != pl && runningLayer<PlayLayer>(); }, 3));
+    ASSERT_TRUE(
+        runUntil([this, pl] { return playOnScreen() && playOnScreen() != pl && runningLayer<PlayLayer>(); }, 3));
     PlayLayer* second = playOnScreen();
     EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 1);
     EXPECT_GE(DataManager::getInstance()->getBestLevel(), 1);
