@@ -42,7 +42,11 @@ void hostCppExit();
 void hostSkipLoading();
 /// The host's "callcppSeeOverRewardsVideo": queues the video reward. Safe from any thread.
 void hostSeeOverRewardsVideo();
+/// The host's "applicationPaused": the app goes to the background (true: the sound is held and what changed is
+/// saved) or comes back (false: the sound goes on); the host's view stops and starts the frames. Safe from any
+/// thread: queued for the main thread; a pause waits up to `waitMs` for it (the host may be ended after it).
+void hostApplicationPaused(bool paused, int waitMs = 500);
 /// Runs the main-thread part of an entry point now (a replay repeats it); false for an unknown name.
 bool runHostEntryOnMainThread(const std::string& name);
-/// Calls one of the three entry points by its host name; false for an unknown name.
+/// Calls one of the three entry points without arguments by its host name; false for an unknown name.
 bool hostCallEntry(const std::string& name);

@@ -12,6 +12,7 @@
 #include "shell/DesktopHost.h"
 #include "shell/Tool.h"
 
+#include "audio/Audio.h"
 #include "files/FileUtils.h"
 #include "platform/GameEntry.h"
 #include "render/TextureCipher.h"
@@ -76,11 +77,15 @@ void GameApp::gameCommands(ov::ScriptRunner& script) {
 
 void GameApp::applicationDidEnterBackground() {
     ov::Director::instance().stopAnimation();
+    ov::Audio::instance().pauseAll();
     // A phone may end an app in the background without another word: nothing may wait for a later frame.
     DataManager::saveChanges();
 }
 
-void GameApp::applicationWillEnterForeground() { ov::Director::instance().startAnimation(); }
+void GameApp::applicationWillEnterForeground() {
+    ov::Audio::instance().resumeAll();
+    ov::Director::instance().startAnimation();
+}
 
 void GameApp::requestExit() {
     if (exiting_) return;

@@ -12,9 +12,9 @@ public:
     ~GameApp() override;
     /// Configures the engine and runs the loading screen as the first scene; always true.
     bool applicationDidFinishLaunching() override;
-    /// Stops the frame loop and saves what changed.
+    /// Stops the frame loop, holds the sound and saves what changed.
     void applicationDidEnterBackground() override;
-    /// Restarts the frame loop.
+    /// Lets the sound go on and restarts the frame loop.
     void applicationWillEnterForeground() override;
     /// Asks for 8-bit colour and alpha, a 24-bit depth and an 8-bit stencil buffer.
     void initDrawingSurfaceAttributes() override;

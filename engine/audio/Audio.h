@@ -38,6 +38,13 @@ public:
     virtual void setBackgroundMusicVolume(float volume) = 0;
     /// The background music volume.
     virtual float getBackgroundMusicVolume() const = 0;
+
+    /// Holds every sound where it is (the app went to the background); effects and music go on at resumeAll.
+    virtual void pauseAll() = 0;
+    /// Lets the sounds held by pauseAll go on; nothing when none is held.
+    virtual void resumeAll() = 0;
+    /// True between pauseAll and resumeAll.
+    virtual bool isPaused() const = 0;
 };
 
 class SilentAudio;
@@ -82,6 +89,12 @@ public:
     void setBackgroundMusicVolume(float v) { backend_->setBackgroundMusicVolume(v); }
     /// The background music volume.
     float getBackgroundMusicVolume() const { return backend_->getBackgroundMusicVolume(); }
+    /// Holds every sound where it is.
+    void pauseAll() { backend_->pauseAll(); }
+    /// Lets held sounds go on.
+    void resumeAll() { backend_->resumeAll(); }
+    /// True while sounds are held.
+    bool isPaused() const { return backend_->isPaused(); }
 
 private:
     Audio();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The library's JNI face: the host class's three native methods and the host bridge set up at load time.
+// The library's JNI face: the host class's four native methods and the host bridge set up at load time.
 
 #include "JniHost.h"
 #include "JniNames.h"
@@ -15,6 +15,12 @@ JNIEXPORT void JNICALL ORBVEIL_JNI_ENTRY(cppExit)(JNIEnv*, jobject) { hostCppExi
 JNIEXPORT void JNICALL ORBVEIL_JNI_ENTRY(skipLoading)(JNIEnv*, jobject) { hostSkipLoading(); }
 
 JNIEXPORT void JNICALL ORBVEIL_JNI_ENTRY(callcppSeeOverRewardsVideo)(JNIEnv*, jobject) { hostSeeOverRewardsVideo(); }
+
+// The activity's onPause (true, before its GL view pauses) and onResume (false): a pause returns once the
+// game has saved (or after half a second).
+JNIEXPORT void JNICALL ORBVEIL_JNI_ENTRY(applicationPaused)(JNIEnv*, jobject, jboolean paused) {
+    hostApplicationPaused(paused == JNI_TRUE);
+}
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;

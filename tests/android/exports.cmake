@@ -4,7 +4,8 @@ execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE table
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cannot read the symbol table of ${LIBRARY}")
 endif()
-set(expected JNI_OnLoad Java_${CLASS}_cppExit Java_${CLASS}_skipLoading Java_${CLASS}_callcppSeeOverRewardsVideo)
+set(expected JNI_OnLoad Java_${CLASS}_cppExit Java_${CLASS}_skipLoading Java_${CLASS}_callcppSeeOverRewardsVideo
+    Java_${CLASS}_applicationPaused)
 set(found "")
 string(REPLACE "\n" ";" lines "${table}")
 foreach(line ${lines})

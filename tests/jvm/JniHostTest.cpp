@@ -3,9 +3,11 @@
 #include "JniHost.h"
 #include "JniNames.h"
 #include "base/HostBridge.h"
+#include "persistence/DataManager.h"
 #include "shell/CallBack.h"
 #include "shell/Tool.h"
 
+#include "audio/Audio.h"
 #include "core/Log.h"
 #include "harness/Harness.h"
 #include "scene/Director.h"
@@ -284,13 +286,32 @@ TEST_F(JvmTest, NativeEntryOnAJavaThreadRunsOnTheMainThreadAtTheNextFrame) {
     EXPECT_EQ(takeCalls(), std::vector<std::u16string>{u"exitApp()V @" + threadName()});
 }
 
+// The activity's onPause: the sound is held and what changed is saved on the game's thread; a pause waits for
+// that at most half a second (here the game's thread is this test, busy waiting for the host's thread), then the
+// task runs at the next frame. onResume lets the sound go on.
+TEST_F(JvmTest, HostPauseHoldsTheSoundAndSavesWhatChanged) {
+    ov::Harness h;
+    ov::Director::instance().runScene(ov::Scene::create());
+    h.stepFrames(1);
+    DataManager* data = DataManager::getInstance();
+    data->setMyCoins(data->getMyCoins() + 3);
+    ASSERT_TRUE(data->isDirty(DataManager::PAGE_COUNT));
+    callFromJavaThread("applicationPaused:true");
+    h.stepFrames(1);
+    EXPECT_FALSE(data->isDirty(DataManager::PAGE_COUNT));
+    EXPECT_TRUE(ov::Audio::instance().isPaused());
+    callFromJavaThread("applicationPaused:false");
+    h.stepFrames(1);
+    EXPECT_FALSE(ov::Audio::instance().isPaused());
+}
+
 TEST(JniNames, EntryPointsAreExportedUnderTheHostClassName) {
     void* self = ::dlopen(ORBVEIL_JNI_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(self, nullptr);
     // JNI's mangling: '_' becomes "_1", then each '/' becomes '_'.
     std::string prefix = "Java_";
     for (const char* c = ORBVEIL_HOST_CLASS; *c; ++c) prefix += *c == '_' ? "_1" : *c == '/' ? "_" : std::string(1, *c);
-    for (const char* m : {"cppExit", "skipLoading", "callcppSeeOverRewardsVideo"})
+    for (const char* m : {"cppExit", "skipLoading", "callcppSeeOverRewardsVideo", "applicationPaused"})
         EXPECT_NE(::dlsym(self, (prefix + "_" + m).c_str()), nullptr) << m;
     ::dlclose(self);
 }

@@ -47,6 +47,9 @@ public:
     bool isBackgroundMusicPlaying() const override { return musicPlaying_; }
     void setBackgroundMusicVolume(float volume) override { musicVolume_ = clampUnit(volume); }
     float getBackgroundMusicVolume() const override { return musicVolume_; }
+    void pauseAll() override { paused_ = true; }
+    void resumeAll() override { paused_ = false; }
+    bool isPaused() const override { return paused_; }
 
     /// Every play request since the last clear, in order.
     const std::vector<PlayRecord>& plays() const { return plays_; }
@@ -68,6 +71,7 @@ private:
     std::vector<PreloadRecord> preloads_;
     std::set<unsigned> activeLoops_;
     std::set<std::string> reportedMissing_;  // one log line per missing file
+    bool paused_ = false;
     std::string musicFile_;
     bool musicPlaying_ = false;
     unsigned nextId_ = 0;

@@ -131,6 +131,20 @@ void SdlAudio::stopAllEffects() {
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0u);
 }
 
+void SdlAudio::pauseAll() {
+    if (paused_) return;
+    paused_ = true;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void SdlAudio::resumeAll() {
+    if (!paused_) return;
+    paused_ = false;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+}
+
 void SdlAudio::setEffectsVolume(float volume) {
     effectsVolume_ = clampUnit(volume);
     for (size_t c = 0; c < channelGain_.size(); ++c)

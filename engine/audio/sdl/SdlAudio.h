@@ -36,6 +36,9 @@ public:
     bool isBackgroundMusicPlaying() const override;
     void setBackgroundMusicVolume(float volume) override;
     float getBackgroundMusicVolume() const override { return musicVolume_; }
+    void pauseAll() override;
+    void resumeAll() override;
+    bool isPaused() const override { return paused_; }
 
 private:
     SdlAudio() = default;
@@ -52,6 +55,7 @@ private:
     float effectsVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
     bool subsystemStarted_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace ov

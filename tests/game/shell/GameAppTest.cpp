@@ -4,6 +4,9 @@
 #include "shell/GameApp.h"
 #include "shell/Loading.h"
 
+#include "persistence/DataManager.h"
+
+#include "audio/Audio.h"
 #include "files/FileUtils.h"
 #include "platform/GameEntry.h"
 #include "render/TextureCipher.h"
@@ -127,6 +130,22 @@ TEST_F(GameAppTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
     EXPECT_EQ(Tool::loadingOver, 0);  // the loading timer did not run on meanwhile
     app.applicationWillEnterForeground();
     EXPECT_TRUE(ov::Director::instance().isAnimating());
+}
+
+// A phone ends an app in the background without another word, so going there saves what changed; the sound
+// is held until the app comes back.
+TEST_F(GameAppTest, BackgroundHoldsTheSoundAndSavesWhatChanged) {
+    app.applicationDidFinishLaunching();
+    h.stepFrames(1);
+    DataManager* data = DataManager::getInstance();
+    ov::Director::instance().stopAnimation();  // no frame end runs: only the background can save it
+    data->setMyCoins(data->getMyCoins() + 7);
+    ASSERT_TRUE(data->isDirty(DataManager::PAGE_COUNT));
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(data->isDirty(DataManager::PAGE_COUNT));
+    EXPECT_TRUE(ov::Audio::instance().isPaused());
+    app.applicationWillEnterForeground();
+    EXPECT_FALSE(ov::Audio::instance().isPaused());
 }
 
 TEST_F(GameAppTest, AsksForAFullDrawingSurface) {
