@@ -9,11 +9,14 @@
 #include "presentation/ReduceMotion.h"
 #include "qa/PlayDump.h"
 
+#include "input/GamepadKeys.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -250,6 +253,66 @@ TEST_F(Replays, FramesOfMoreThanOneStepAreKeptAndReplayed) {
     EXPECT_EQ(steps, 1);
     const ReplayRecorder::Verdict v = playBack(recorded);
     EXPECT_TRUE(v.same) << v.message;
+}
+
+// Attempts played with the keyboard only (arrows, Tab and Shift to swap, S to steady, Space and Return to fire)
+// and with a pad only (its buttons and d-pad arrive as the same keys), text round trip included: each plays back
+// as recorded.
+TEST_F(Replays, KeyboardOnlyAndGamepadOnlyAttemptsPlayBackAsRecorded) {
+    using K = ov::KeyCode;
+    struct Case {
+        const char* name;
+        bool pad;
+    };
+    for (const Case& c : {Case{"keyboard", false}, Case{"gamepad", true}}) {
+        SCOPED_TRACE(c.name);
+        ov::Director::instance().reset();
+        ReplayRecorder::reset();
+        DataManager::resetForTests();
+        DataManager* data = DataManager::getInstance();
+        data->setScoreByLevel(4, 1);  // played before: no tip
+        data->setMyCoins(500);
+        for (int t = PROP_BUBBLE; t <= PROP_AIMLINE; ++t) data->setPropNumberByType(t, 2);  // no pre-level offer
+        srand48(c.pad ? 31 : 17);
+        ov::GamepadKeys pad([](K code, bool pressed) { ov::Director::instance().handleKey(code, pressed); });
+        auto press = [&](K key, ov::PadButton button) {
+            if (c.pad) {
+                pad.button(button, true);
+                harness.stepFrames(1);
+                pad.button(button, false);
+            } else {
+                harness.keyPress(key);
+            }
+            harness.stepFrames(1);
+        };
+        start(4);
+        for (int turn = 0; turn < 12 && waitForTurn(); ++turn) {
+            for (int i = 0; i < turn % 5; ++i)
+                press(turn % 2 ? K::Left : K::Right, turn % 2 ? ov::PadButton::DpadLeft : ov::PadButton::DpadRight);
+            if (turn % 4 == 1) press(K::Tab, ov::PadButton::X);
+            if (!c.pad && turn % 4 == 2) press(K::Shift, ov::PadButton::X);
+            if (!c.pad && turn % 4 == 3) press(K::S, ov::PadButton::X);
+            press(turn % 2 || c.pad ? K::Return : K::Space, ov::PadButton::A);
+        }
+        for (int f = 0; f < 600 && ReplayRecorder::isRecording(); ++f) harness.stepFrames(1);
+        ov::Director::instance().reset();  // left, if the level did not end by itself
+        const Replay recorded = ReplayRecorder::lastAttempt();
+        std::set<int> keys;
+        for (const ReplayEvent& e : recorded.events)
+            if (e.kind == ReplayEvent::KEY) keys.insert(e.id);
+        EXPECT_TRUE(keys.count(static_cast<int>(K::Return)));
+        EXPECT_TRUE(keys.count(static_cast<int>(K::Tab)));
+        if (!c.pad) {
+            EXPECT_TRUE(keys.count(static_cast<int>(K::Shift)));
+            EXPECT_TRUE(keys.count(static_cast<int>(K::S)));
+        }
+        Replay read;
+        std::string error;
+        ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
+        const ReplayRecorder::Verdict v = playBack(read);
+        ASSERT_TRUE(v.finished);
+        EXPECT_TRUE(v.same) << v.message;
+    }
 }
 
 TEST_F(Replays, AChangedLevelFileStopsThePlayback) {
