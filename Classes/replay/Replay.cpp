@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "replay/Replay.h"
 
+#include "core/Base64.h"
 #include "input/Events.h"
 
 #include <zlib.h>
@@ -181,6 +182,8 @@ std::string Replay::toText() const {
     t += std::string(kMagic) + " " + std::to_string(formatVersion) + "\n";
     t += "game " + gameVersion + "\n";
     t += "level " + std::to_string(level) + " " + hex32(levelHash) + "\n";
+    if (formatVersion >= 2)
+        t += "levelfile " + (levelFile.empty() ? std::string("-") : ov::base64Encode(levelFile)) + "\n";
     char state[32];
     std::snprintf(state, sizeof state, "%012" PRIx64, static_cast<uint64_t>(randomState & 0xFFFFFFFFFFFFull));
     t += std::string("random ") + state + "\n";
@@ -267,6 +270,15 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
     out.level = static_cast<int>(n);
     if (!hexNumber(w[2], 8, h)) return reader.fail("the level's hash must be eight hexadecimal digits");
     out.levelHash = static_cast<uint32_t>(h);
+    if (out.formatVersion >= 2) {
+        if (!headerLine("levelfile", 2)) return false;
+        if (w[1] != "-") {
+            if (w[1].size() > Replay::MAX_LEVEL_FILE / 3 * 4 + 4 || !ov::base64Decode(w[1], out.levelFile))
+                return reader.fail("the level file it carries must be Base64 of at most 64 KiB");
+            if (crc(out.levelFile) != out.levelHash)
+                return reader.fail("the level file it carries does not match the level's hash");
+        }
+    }
     if (!headerLine("random", 2)) return false;
     if (!hexNumber(w[1], 12, out.randomState)) return reader.fail("the random state must be twelve hexadecimal digits");
     if (!headerLine("start", 22)) return false;

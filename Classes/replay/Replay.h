@@ -55,8 +55,11 @@ struct ReplayStart {
 
 /// A whole replay.
 struct Replay {
-    /// The file format written now; a reader refuses newer ones.
-    static constexpr int FORMAT_VERSION = 1;
+    /// The file format written now; a reader refuses newer ones. Format 2 adds the level file the attempt was
+    /// played on; format 1 files (without it) are still read.
+    static constexpr int FORMAT_VERSION = 2;
+    /// The largest level file a replay carries.
+    static constexpr size_t MAX_LEVEL_FILE = 65536;
     /// The most events a file may hold (about an hour of play with a finger always moving).
     static constexpr size_t MAX_EVENTS = 1000000;
     /// The longest attempt a file may describe, in frames (ten hours at 60 frames a second).
@@ -66,6 +69,7 @@ struct Replay {
     std::string gameVersion;
     int level = 1;             // as the player counts, 1 to 210
     uint32_t levelHash = 0;    // CRC-32 of the level file's bytes
+    std::string levelFile;     // format 2: the level file's bytes (empty: not carried, as in format 1)
     uint64_t randomState = 0;  // the 48-bit state of the game's random generator when the attempt began
     ReplayStart start;
     std::vector<ReplayEvent> events;

@@ -172,7 +172,22 @@ bool startPlayback(uint64_t frame) {
     data->setStarByLevel(r.level - 1, r.start.levelStars);
     data->setCurrentLevel(r.level - 1);
     uint32_t hash = 0;
-    if (!ReplayRecorder::currentLevelHash(hash)) {
+    bool present = ReplayRecorder::currentLevelHash(hash);
+    if ((!present || hash != r.levelHash) && !r.levelFile.empty()) {
+        // The replay carries the level file it was played on: it plays on that copy, put in the writable
+        // directory (a scratch one while a replay plays), whatever the level's file is now.
+        ov::FileUtils& files = ov::FileUtils::instance();
+        const std::string path = files.writablePath() + LevelData::fileNameForLevel(r.level - 1);
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        if (files.writeStringAtomically(path, r.levelFile)) {
+            ov::logLine("Replay: level %d's file is not the one recorded; it plays on the copy the replay carries",
+                        r.level);
+            DataManager::putWritablePathFirst();
+            present = ReplayRecorder::currentLevelHash(hash);
+        }
+    }
+    if (!present) {
         refuse("level " + std::to_string(r.level) + "'s file is missing; the replay is not played");
         return false;
     }
@@ -312,7 +327,8 @@ void ReplayRecorder::attemptBegins(PlayLayer* layer) {
     DataManager* data = DataManager::getInstance();
     const int level = data->getCurrentLevel();
     r.level = std::clamp(level + 1, 1, 210);
-    if (!currentLevelHash(r.levelHash)) r.levelHash = 0;
+    if (!currentLevelFile(r.levelFile)) r.levelFile.clear();
+    r.levelHash = r.levelFile.empty() ? 0 : Replay::crc(r.levelFile);
     r.randomState = randomState();
     r.start.coins = std::clamp(data->getMyCoins(), -99999, 99999);
     for (int i = 0; i < DataManager::PROP_COUNT; ++i)
@@ -480,12 +496,16 @@ void ReplayRecorder::setRandomState(uint64_t s) {
     seed48(words);
 }
 
-bool ReplayRecorder::currentLevelHash(uint32_t& hash) {
+bool ReplayRecorder::currentLevelFile(std::string& bytes) {
     DataManager::putWritablePathFirst();
     ov::FileUtils& files = ov::FileUtils::instance();
-    std::string bytes;
     const std::string name = LevelData::fileNameForLevel(DataManager::getInstance()->getCurrentLevel());
-    if (!files.isFileExist(name) || !files.readFile(files.fullPathFor(name), bytes)) return false;
+    return files.isFileExist(name) && files.readFile(files.fullPathFor(name), bytes);
+}
+
+bool ReplayRecorder::currentLevelHash(uint32_t& hash) {
+    std::string bytes;
+    if (!currentLevelFile(bytes)) return false;
     hash = Replay::crc(bytes);
     return true;
 }

@@ -80,5 +80,7 @@ public:
     /// Sets the game's random generator to a 48-bit state.
     static void setRandomState(uint64_t state);
     /// CRC-32 of the current level's file as the game would read it; false when there is no such file.
+    /// The bytes of the current level's file as the play screen finds it; false when there is none.
+    static bool currentLevelFile(std::string& bytes);
     static bool currentLevelHash(uint32_t& hash);
 };

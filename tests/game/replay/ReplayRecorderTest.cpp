@@ -6,6 +6,7 @@
 #include "PlayTestSupport.h"
 
 #include "economy/PropBasket.h"
+#include "persistence/StringUtil.h"
 #include "presentation/ReduceMotion.h"
 #include "qa/PlayDump.h"
 
@@ -313,6 +314,47 @@ TEST_F(Replays, KeyboardOnlyAndGamepadOnlyAttemptsPlayBackAsRecorded) {
         ASSERT_TRUE(v.finished);
         EXPECT_TRUE(v.same) << v.message;
     }
+}
+
+// A replay carries the level file it was played on: with the level's file changed since (edited, regenerated),
+// it still plays back as recorded, on its own copy. A format-1 replay, which carries none, is refused and says
+// which level.
+TEST_F(Replays, AReplayPlaysOnTheLevelItCarriesWhenTheFileHasChanged) {
+    Replay recorded = leftAttempt(4, 30);
+    ASSERT_FALSE(recorded.levelFile.empty());
+    EXPECT_EQ(Replay::crc(recorded.levelFile), recorded.levelHash);
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
+    // Another level in the place of level 5, where the game looks first.
+    std::filesystem::create_directories(ov::FileUtils::instance().writablePath() + "levelsout");
+    std::string other = DataManager::getInstance()->getLevelData(9);
+    ASSERT_FALSE(other.empty());
+    {
+        std::ofstream out(ov::FileUtils::instance().writablePath() + "levelsout/5.b", std::ios::binary);
+        out << StringUtil::encodeData(other.c_str());
+    }
+    DataManager::putWritablePathFirst();
+    uint32_t now = 0;
+    DataManager::getInstance()->setCurrentLevel(4);
+    ASSERT_TRUE(ReplayRecorder::currentLevelHash(now));
+    ASSERT_NE(now, recorded.levelHash);
+    const ReplayRecorder::Verdict carried = playBack(read);
+    ASSERT_TRUE(carried.finished);
+    EXPECT_TRUE(carried.same) << carried.message;
+
+    Replay old = read;
+    old.formatVersion = 1;
+    old.levelFile.clear();
+    {
+        std::ofstream out(ov::FileUtils::instance().writablePath() + "levelsout/5.b", std::ios::binary);
+        out << StringUtil::encodeData(other.c_str());
+    }
+    DataManager::putWritablePathFirst();
+    const ReplayRecorder::Verdict refused = playBack(old);
+    ASSERT_TRUE(refused.finished);
+    EXPECT_FALSE(refused.same);
+    EXPECT_NE(refused.message.find("level 5's file has changed"), std::string::npos) << refused.message;
 }
 
 TEST_F(Replays, AChangedLevelFileStopsThePlayback) {

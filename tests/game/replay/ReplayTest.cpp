@@ -97,6 +97,27 @@ TEST(Replay, TextRoundTripKeepsEveryField) {
     EXPECT_EQ(back.toText(), r.toText());
 }
 
+// Format 2 carries the level file (any bytes) it was played on; format 1 files, written before, are still read.
+TEST(Replay, TheLevelFileTravelsInFormatTwoAndFormatOneIsStillRead) {
+    Replay r = sample();
+    r.levelFile = std::string("1,2,3\n\0\xff level", 17);
+    r.levelHash = Replay::crc(r.levelFile);
+    Replay back;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(r.toText(), back, error)) << error;
+    EXPECT_EQ(back.formatVersion, 2);
+    EXPECT_EQ(back.levelFile, r.levelFile);
+
+    Replay old = sample();
+    old.formatVersion = 1;
+    const std::string text = old.toText();
+    EXPECT_EQ(text.find("levelfile"), std::string::npos);
+    ASSERT_TRUE(Replay::parse(text, back, error)) << error;
+    EXPECT_EQ(back.formatVersion, 1);
+    EXPECT_TRUE(back.levelFile.empty());
+    EXPECT_EQ(back.toText(), text);
+}
+
 TEST(Replay, EveryKeyTheGameTakesIsReadBack) {
     // Tab, Shift and S swap and steady the aim; the map's keys and the wheel scroll; the pad's buttons come as
     // these same keys.
@@ -141,7 +162,10 @@ TEST(Replay, BrokenFilesAreRefusedWithOneMessage) {
          "changed after it was recorded"},
         {"text after the check", good + "t 1 0 0 1 1\n", "nothing may follow"},
         {"bad check digits", body(good) + "check xyz\n", "eight hexadecimal digits"},
-        {"newer format", replaceLine(good, "orbveil-replay 1", "orbveil-replay 2"), "newer than this game reads"},
+        {"newer format", replaceLine(good, "orbveil-replay 2", "orbveil-replay 3"), "newer than this game reads"},
+        {"carried level not its hash", replaceLine(good, "levelfile -", "levelfile aGVsbG8="),
+         "does not match the level's hash"},
+        {"carried level not Base64", replaceLine(good, "levelfile -", "levelfile @@@@"), "must be Base64"},
         {"level out of range", replaceLine(good, "level 37 ", "level 211 "), "level must be 1 to 210"},
         {"short random state", replaceLine(good, "random 1234abcd330e", "random 1234"), "twelve hexadecimal"},
         {"coins out of range", replaceLine(good, "coins 1200", "coins 100000"), "coins must be"},
