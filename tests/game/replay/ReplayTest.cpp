@@ -100,7 +100,8 @@ TEST(Replay, TextRoundTripKeepsEveryField) {
 // Format 2 carries the level file (any bytes) it was played on; format 1 files, written before, are still read.
 TEST(Replay, TheLevelFileTravelsInFormatTwoAndFormatOneIsStillRead) {
     Replay r = sample();
-    r.levelFile = std::string("1,2,3\n\0\xff level", 17);
+    const char bytes[] = "1,2,3\n\0\xff level";  // any bytes, a NUL among them
+    r.levelFile = std::string(bytes, sizeof bytes - 1);
     r.levelHash = Replay::crc(r.levelFile);
     Replay back;
     std::string error;
