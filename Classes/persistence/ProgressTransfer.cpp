@@ -241,6 +241,10 @@ std::string ProgressTransfer::toJson(const Progress& p) {
     w.Bool(p.sound);
     w.Key("music");
     w.Bool(p.music);
+    if (p.reduceMotion) {
+        w.Key("reduceMotion");
+        w.Bool(*p.reduceMotion);
+    }
     w.Key("lastGiftTime");
     w.Int64(p.lastGiftTime);
     w.Key("giftCount");
@@ -279,9 +283,9 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
     }
     Checker c(error);
     if (!doc.IsObject()) return c.fail("(top)", "must be a JSON object");
-    static const std::set<std::string> known = {"format",       "version",      "game",      "coins",
-                                                "currentLevel", "bestLevel",    "props",     "sound",
-                                                "music",        "lastGiftTime", "giftCount", "levels"};
+    static const std::set<std::string> known = {"format",    "version", "game",        "coins", "currentLevel",
+                                                "bestLevel", "props",   "sound",       "music", "lastGiftTime",
+                                                "giftCount", "levels",  "reduceMotion"};
     if (!doc.HasMember("format") || !doc["format"].IsString() || std::string(doc["format"].GetString()) != kFormat)
         return c.fail("format", std::string("must be \"") + kFormat + "\" (this is not an exported progress file)");
     int64_t v = 0;
@@ -323,6 +327,12 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
         out.props[i] = static_cast<int>(v);
     }
     if (!c.boolean(doc, "sound", out.sound) || !c.boolean(doc, "music", out.music)) return false;
+    // Optional: files exported before it was carried have none, and the switch is then left as it is.
+    if (doc.HasMember("reduceMotion")) {
+        bool on = false;
+        if (!c.boolean(doc, "reduceMotion", on)) return false;
+        out.reduceMotion = on;
+    }
     if (!c.integer(doc, "lastGiftTime", 0, kMaxTime, out.lastGiftTime)) return false;
     if (!c.integer(doc, "giftCount", 0, kMaxGiftCount, v)) return false;
     out.giftCount = static_cast<int>(v);

@@ -5,6 +5,7 @@
 #include "persistence/ImportStage.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 /// Everything the fifteen saved files hold, in the player's terms.
@@ -18,6 +19,8 @@ struct Progress {
     int props[12] = {};    // stock by prop type 0 to 11
     bool sound = true;
     bool music = true;
+    std::optional<bool>
+        reduceMotion;          // the player's reduced-motion switch, kept in the settings file; none: not carried
     int64_t lastGiftTime = 0;  // seconds since 1970-01-01 UTC of the last daily gift
     int giftCount = 0;         // the daily gift counter the store keeps
     int stars[210] = {};       // by level, 0 to 3

@@ -61,5 +61,18 @@ if [[ -x "$orbveil" ]]; then
     expect 2 "--data-dir cannot go with it" "$orbveil" --headless --replay "$replay" --data-dir "$scratch"
 fi
 
+# The reduced-motion switch of the settings file goes with the progress; the window's place stays on this machine.
+settings_from="$scratch/config-from" settings_to="$scratch/config-to"
+mkdir -p "$settings_from/orbveil" "$scratch/progress-from" "$scratch/progress-to"
+printf '{"reduceMotion": true, "window": {"x": 10, "y": 20, "width": 400, "height": 700}}\n' > "$settings_from/orbveil/settings.json"
+exported="$(XDG_CONFIG_HOME="$settings_from" "$data" export "$scratch/progress-from" 2>/dev/null)"
+[[ "$exported" == *'"reduceMotion": true'* ]] || { echo "FAIL: export does not carry reduceMotion: $exported"; failures=$((failures + 1)); }
+[[ "$exported" != *'"window"'* ]] || { echo "FAIL: export carries the window"; failures=$((failures + 1)); }
+if ! XDG_CONFIG_HOME="$settings_to" "$data" import "$scratch/progress-to" <<< "$exported" 2>/dev/null; then
+    echo "FAIL: the import of an export with reduceMotion was refused"; failures=$((failures + 1))
+fi
+grep -Eq '"reduceMotion": *true' "$settings_to/orbveil/settings.json" 2>/dev/null ||
+    { echo "FAIL: import did not write reduceMotion into the settings file"; failures=$((failures + 1)); }
+
 if ((failures)); then exit 1; fi
 echo "all command lines answered as expected"

@@ -10,6 +10,7 @@
 
 #include "cli/CommandLine.h"
 #include "core/Log.h"
+#include "desktop/DesktopSettings.h"
 #include "files/DataDirectoryLock.h"
 
 #include <rapidjson/prettywriter.h>
@@ -242,6 +243,9 @@ int runExport(const std::string& dir) {
     Progress p;
     std::string error;
     if (!openDataDirectory(dir, error) || !ProgressTransfer::readDirectory(dir, p, error)) return failure(error);
+    // The player's switches go with the progress; the window's place and size stay with this machine.
+    ov::DesktopSettings settings(ov::DesktopSettings::defaultPath());
+    if (settings.load()) p.reduceMotion = settings.reduceMotion();
     std::cout << ProgressTransfer::toJson(p);
     return std::cout.good() ? 0 : failure("cannot write standard output");
 }
@@ -271,6 +275,16 @@ int runImport(const std::string& dir) {
     std::cerr << "orbveil-data: progress imported into " << dir;
     if (!backup.empty()) std::cerr << "; the files it replaced are in " << backup;
     std::cerr << "\n";
+    if (checked.reduceMotion) {
+        // Kept in this machine's settings file, beside the window's place, which stays as it is.
+        ov::DesktopSettings settings(ov::DesktopSettings::defaultPath());
+        settings.load();
+        settings.setReduceMotion(*checked.reduceMotion);
+        if (settings.path().empty() || !settings.save())
+            return failure("the reduced-motion switch could not be written to the settings file " +
+                           (settings.path().empty() ? std::string("(no HOME or XDG_CONFIG_HOME)") : settings.path()) +
+                           "; the progress itself was imported");
+    }
     return 0;
 }
 

@@ -98,6 +98,26 @@ TEST_F(ProgressFiles, ExportThenImportGivesTheSameFiles) {
     ov::FileUtils::instance().setWritablePath(source);
 }
 
+// The reduced-motion switch travels with the progress when it is known; a file without it (written before it
+// was carried) leaves the switch as it is.
+TEST_F(ProgressFiles, TheReducedMotionSwitchGoesWithTheProgressWhenItIsKnown) {
+    Progress p;
+    std::string error;
+    ASSERT_TRUE(ProgressTransfer::readDirectory(source, p, error)) << error;
+    EXPECT_FALSE(p.reduceMotion.has_value());
+    const std::string without = ProgressTransfer::toJson(p);
+    EXPECT_EQ(without.find("reduceMotion"), std::string::npos);
+    Progress back;
+    ASSERT_TRUE(ProgressTransfer::parse(without, back, error)) << error;
+    EXPECT_FALSE(back.reduceMotion.has_value());
+    for (bool on : {false, true}) {
+        p.reduceMotion = on;
+        ASSERT_TRUE(ProgressTransfer::parse(ProgressTransfer::toJson(p), back, error)) << error;
+        ASSERT_TRUE(back.reduceMotion.has_value());
+        EXPECT_EQ(*back.reduceMotion, on);
+    }
+}
+
 TEST_F(ProgressFiles, ReplacedFilesAreKeptAsABackup) {
     const auto before = seasonFiles(source);
     std::string json = exported(source);
@@ -143,6 +163,7 @@ TEST_F(ProgressFiles, RefusalsNameTheFieldAndWriteNothing) {
         {with("[0, 3, 6,", "[-1, 3, 6,"), "props[0]: must be 0 to 99999"},
         {with("[0, 3, 6,", "[0, 6,"), "props: must be a list of 12"},
         {with("\"sound\": false", "\"sound\": 0"), "sound: must be true or false"},
+        {with("\"sound\": false", "\"sound\": false, \"reduceMotion\": 1"), "reduceMotion: must be true or false"},
         {with("\"lastGiftTime\": 4102444800", "\"lastGiftTime\": -5"), "lastGiftTime: must be 0 to"},
         {with("\"giftCount\": 2", "\"giftCount\": 2, \"extra\": 1"), "extra: not a field of version 1"},
         {with("\"giftCount\": 2", "\"giftCount\": 2, \"coins\": 1"), "coins: appears twice"},
