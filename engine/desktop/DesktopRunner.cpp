@@ -174,6 +174,7 @@ bool DesktopRunner::begin(Application& app) {
 
     if (!options_.headless && !options_.settingsPath.empty()) {
         settings_.load();
+        savedPlacement_ = seenPlacement_ = settings_.window();
         if (options_.settingsLoaded) options_.settingsLoaded(settings_);
     }
     app.setViewHost(this);
@@ -249,6 +250,7 @@ bool DesktopRunner::frame(Application& app) {
     auto seconds = [] { return std::chrono::duration<double>(clock::now().time_since_epoch()).count(); };
     if (!options_.headless) window_->pollEvents(app);
     if (d.isEnded()) return false;
+    saveSettledPlacement(seconds());
     if (!d.isAnimating()) {
         // In the background nothing is drawn; wait for the window to come back without spinning
         // (the browser stops calling while its page is hidden).
@@ -307,6 +309,21 @@ int DesktopRunner::end(Application& app) {
     shutdown();
     if (stopSignal_ != 0) std::fprintf(stderr, "orbveil: %s ended the run\n", signalName(stopSignal_));
     return exitCode_;
+}
+
+void DesktopRunner::saveSettledPlacement(double now) {
+    // The window's place, size and fullscreen are saved once a move, a resize or a switch has settled (no
+    // change for half a second), not at every step of a drag, and not left to the end of the run.
+    if (options_.headless || options_.settingsPath.empty() || !window_->isOpen()) return;
+    const WindowPlacement& current = window_->placement();
+    if (!(current == seenPlacement_)) {
+        seenPlacement_ = current;
+        placementSeenAt_ = now;
+        return;
+    }
+    if (seenPlacement_ == savedPlacement_ || now - placementSeenAt_ < 0.5) return;
+    settings_.setWindow(seenPlacement_);
+    if (settings_.save()) savedPlacement_ = seenPlacement_;
 }
 
 void DesktopRunner::shutdown() {

@@ -120,6 +120,10 @@ private:
     FramePacer pacer_;
     std::chrono::steady_clock::time_point phaseStart_{};
     DesktopSettings settings_;
+    void saveSettledPlacement(double now);
+    WindowPlacement savedPlacement_;  // the window as the settings file has it
+    WindowPlacement seenPlacement_;   // the window as the last frame saw it
+    double placementSeenAt_ = 0;      // when seenPlacement_ last changed (seconds, steady clock)
     GamepadKeys pad_;
     std::unique_ptr<DesktopWindow> window_;  // the window, its events and the video system (made with the runner)
 };

@@ -379,6 +379,38 @@ void pushKey(SDL_Keycode key, Uint16 mod = 0, Uint16 upMod = 0) {
     push(e);
 }
 
+// A resized window is saved once the resize has settled, while the game still runs: a kill after it keeps
+// the new size.
+TEST_F(DesktopRunnerTest, AResizedWindowIsSavedOnceItSettlesNotOnlyAtTheEnd) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    const std::string settings = harness_.writableDir() + "config/settings.json";
+    WindowPlacement first;
+    int savedWidthDuringRun = -1;
+    {
+        ProbeApp app;
+        app.view = Size(360, 600);
+        RunOptions o;
+        o.frames = 150;
+        o.settingsPath = settings;
+        DesktopRunner runner(o);
+        app.perFrame = [&](int frame) {
+            if (frame == 2) {
+                first = runner.placement();
+                SDL_Window* window = nullptr;
+                for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+                ASSERT_NE(window, nullptr);
+                SDL_SetWindowSize(window, first.width + 40, first.height + 40);
+            } else if (frame == 140) {
+                DesktopSettings during(settings);
+                if (during.load()) savedWidthDuringRun = during.window().width;
+            }
+        };
+        ASSERT_EQ(runner.run(app), 0);
+    }
+    EXPECT_EQ(savedWidthDuringRun, first.width + 40) << "the settled size is in the file before the run ends";
+}
+
 TEST_F(DesktopRunnerTest, F11AndAltReturnToggleFullscreenAndTheWindowIsRemembered) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";

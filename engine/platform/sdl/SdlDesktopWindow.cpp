@@ -172,7 +172,10 @@ void SdlDesktopWindow::pollEvents(Application& app) {
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 d.requestRedraw();  // a still frame is not drawn again by itself
             }
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) followOutputSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                trackPlacement();  // a size set by the program comes only as this event (not fullscreen or maximised)
+                followOutputSize();
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
