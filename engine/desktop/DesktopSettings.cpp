@@ -31,8 +31,9 @@ std::string DesktopSettings::parse(const std::string& text, bool& unusable) {
     document_.SetObject();
     unusable = true;
     rapidjson::Document d;
-    // Full precision, so that a number under a key of another version is written back as it was read.
-    if (d.Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size()).HasParseError())
+    // rapidjson's default number parsing: its full-precision mode reads a long run of zeros ("0.000…0") with
+    // undefined behaviour (a count of leading zeros of 0), found by the settings fuzzer.
+    if (d.Parse(text.c_str(), text.size()).HasParseError())
         return std::string("is not JSON (") + rapidjson::GetParseError_En(d.GetParseError()) + " at byte " +
                std::to_string(d.GetErrorOffset()) + ")";
     if (!d.IsObject()) return "is not a JSON object";
