@@ -381,4 +381,25 @@ TEST_F(WinEnding, SkippedEndingScoresAndStoresTheSameAsWatched) {
     }
 }
 
+// An attempt whose ending was skipped is recorded with its skip, and its replay plays back as recorded.
+TEST_F(WinEnding, AReplayRecordedWithTheSkipPlaysBackAsRecorded) {
+    for (Skip skip : {Skip::Tap, Skip::Key}) {
+        const WonAttempt skipped = play("own201-won-helpers", skip, 5);
+        const Replay recorded = ReplayRecorder::lastAttempt();
+        ASSERT_EQ(recorded.outcome, skipped.outcome);
+        Replay read;
+        std::string error;
+        ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
+        ReplayRecorder::reset();
+        ov::Director::instance().reset();
+        bool done = false;
+        ReplayRecorder::play(read, [&done](const ReplayRecorder::Verdict&) { done = true; });
+        for (uint32_t f = 0; !done && f < read.outcome.frame + 100; ++f) harness.stepFrames(1);
+        const ReplayRecorder::Verdict v = ReplayRecorder::verdict();
+        ASSERT_TRUE(v.finished);
+        EXPECT_TRUE(v.same) << v.message;
+        EXPECT_EQ(v.played.score, skipped.outcome.score);
+    }
+}
+
 }  // namespace
