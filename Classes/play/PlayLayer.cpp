@@ -871,12 +871,15 @@ void collectNodes(const ov::Node* node, std::unordered_set<const void*>& into) {
 }  // namespace
 
 bool PlayLayer::skipWinEnding() {
-    if (gameState != GS_WON || isResultPending || isEndingSkipped) return false;
+    ov::Director& director = ov::Director::instance();
+    // A paused screen (the pause menu over the ending) keeps its ending for when it resumes.
+    if (gameState != GS_WON || isResultPending || isEndingSkipped || director.getScheduler().isTargetPaused(this))
+        return false;
     isEndingSkipped = true;
     // Only this screen's nodes run on: its timers and actions step as many frames as the ending still needs, in
     // the order real frames would step them, so every fall, bonus shot, point and random draw comes out the
-    // same; only the drawing and the waiting are left out.
-    ov::Director& director = ov::Director::instance();
+    // same; only the drawing and the waiting are left out. Sounds start at most once each within a frame, so
+    // the ending's cues do not pile up.
     const ov::Node* screen = getParent() ? getParent() : this;
     const auto dt = static_cast<float>(director.getAnimationInterval());
     std::unordered_set<const void*> nodes;
