@@ -79,8 +79,8 @@ private:
     bool doubled = false;
     int level = 0;  // the level index when the screen was built; replay goes back to it
     int score = 0;
-    int bestBefore = 0;  // the best score stored before this attempt
-    int bestAfter = 0;   // the best score stored after it
+    int bestBefore = 0;          // the best score stored before this attempt
+    int bestAfter = 0;           // the best score stored after it
     bool rewardDoubled = false;  // the reward shown was doubled by "Double"
     ov::BitmapLabel* bestLabel = nullptr;
     float countUpTime = -1;  // seconds the count-up has run; below 0 before it starts

@@ -361,8 +361,8 @@ TEST_F(WinEnding, SkippedEndingScoresAndStoresTheSameAsWatched) {
         ASSERT_GT(watched.outcome.frame, watched.wonFrame + 60) << name;  // an ending worth skipping
         for (auto [skip, framesIn] : {std::pair{Skip::Tap, 0u}, std::pair{Skip::Key, 1u}, std::pair{Skip::Tap, 50u}}) {
             const WonAttempt skipped = play(name, skip, framesIn);
-            const std::string what = std::string(name) + (skip == Skip::Tap ? " tap " : " key ") +
-                                     std::to_string(framesIn);
+            const std::string what =
+                std::string(name) + (skip == Skip::Tap ? " tap " : " key ") + std::to_string(framesIn);
             EXPECT_EQ(skipped.outcome.result, "won") << what;
             EXPECT_EQ(skipped.outcome.score, watched.outcome.score) << what;
             EXPECT_EQ(skipped.outcome.shots, watched.outcome.shots) << what;

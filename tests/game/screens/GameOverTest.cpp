@@ -318,8 +318,8 @@ TEST_F(ResultScreen, BestScoreAfterTheAttemptWithItsMarkOnlyWhenBeaten) {
         int bestAfter;
     };
     const Case cases[] = {
-        {GS_WON, 0, 2200, 2200},    {GS_WON, 3000, 2200, 3000},  {GS_WON, 2200, 2200, 2200},
-        {GS_WON, 2199, 2200, 2200}, {GS_FAILED, 300, 900, 900},  {GS_FAILED, 0, 0, 0},
+        {GS_WON, 0, 2200, 2200},    {GS_WON, 3000, 2200, 3000},          {GS_WON, 2200, 2200, 2200},
+        {GS_WON, 2199, 2200, 2200}, {GS_FAILED, 300, 900, 900},          {GS_FAILED, 0, 0, 0},
         {GS_FAILED, 900, 100, 900}, {GS_WON, 0, 2147483647, 2147483647},
     };
     for (const Case& c : cases) {
