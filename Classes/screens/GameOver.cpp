@@ -136,8 +136,14 @@ ov::BitmapLabel* GameOver::addNote(const char* name, const char* text, ov::Node*
 void GameOver::showBest(int value) {
     if (!bestLabel) return;
     bestLabel->setString(format("%d", value));
-    if (ov::Node* mark = panel->getChildByName("new_best"))
-        mark->setPositionX(bestLabel->getPositionX() + bestLabel->getContentSize().width + 12);
+    ov::Node* mark = panel->getChildByName("new_best");
+    if (!mark) return;
+    // Beside the value; a long one leaves no room inside the panel, and the mark goes under it instead.
+    const ov::Size p = panel->getContentSize();
+    const float x = bestLabel->getPositionX(), y = bestLabel->getPositionY();
+    const float besideX = x + bestLabel->getContentSize().width + 12;
+    const bool fits = besideX + mark->getContentSize().width * mark->getScaleX() <= 0.93f * p.width;
+    mark->setPosition(fits ? besideX : x, fits ? y : y - 0.08f * p.height);
 }
 
 void GameOver::countUpStep(float dt) {

@@ -355,6 +355,30 @@ TEST_F(ResultScreen, BestScoreAfterTheAttemptWithItsMarkOnlyWhenBeaten) {
     }
 }
 
+// The "New best!" mark stays inside the panel and clear of the value, however long the new best is.
+TEST_F(ResultScreen, NewBestMarkFitsBesideOrUnderTheValue) {
+    for (int score : {7, 590, 123456, 99999999, 2147483647}) {
+        ov::Director::instance().reset();
+        GameOver* over = result(kEmptyLevel, GS_WON, score);
+        over->finishCountUp();
+        ov::Node* panel = over->getPanel();
+        ov::Node* mark = panel->getChildByName("new_best");
+        ov::Node* value = panel->getChildByName("value_0");
+        ASSERT_NE(mark, nullptr);
+        auto box = [](const ov::Node* n) {
+            const ov::Size size = n->getContentSize();
+            const float w = size.width * n->getScaleX(), h = size.height * n->getScaleY();
+            const ov::Vec2 a = n->getAnchorPoint();
+            return ov::Rect(n->getPositionX() - a.x * w, n->getPositionY() - a.y * h, w, h);
+        };
+        const ov::Rect m = box(mark), v = box(value);
+        EXPECT_GE(m.minX(), 0) << score;
+        EXPECT_LE(m.maxX(), panel->getContentSize().width) << score;
+        const bool overlaps = m.minX() < v.maxX() && v.minX() < m.maxX() && m.minY() < v.maxY() && v.minY() < m.maxY();
+        EXPECT_FALSE(overlaps) << score;
+    }
+}
+
 // A tap beside the buttons or any key ends the count-up at once, before the panel lands or while it counts; the
 // count-up does not start again afterwards.
 TEST_F(ResultScreen, TapOrKeyFinishesTheCountUp) {
