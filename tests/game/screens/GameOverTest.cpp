@@ -355,7 +355,7 @@ TEST_F(ResultScreen, BestScoreAfterTheAttemptWithItsMarkOnlyWhenBeaten) {
     }
 }
 
-// The "New best!" mark stays inside the panel and clear of the value, however long the new best is.
+// The "New best!" mark stays inside the panel and clear of the value and the buttons, however long the new best is.
 TEST_F(ResultScreen, NewBestMarkFitsBesideOrUnderTheValue) {
     for (int score : {7, 590, 123456, 99999999, 2147483647}) {
         ov::Director::instance().reset();
@@ -374,8 +374,12 @@ TEST_F(ResultScreen, NewBestMarkFitsBesideOrUnderTheValue) {
         const ov::Rect m = box(mark), v = box(value);
         EXPECT_GE(m.minX(), 0) << score;
         EXPECT_LE(m.maxX(), panel->getContentSize().width) << score;
-        const bool overlaps = m.minX() < v.maxX() && v.minX() < m.maxX() && m.minY() < v.maxY() && v.minY() < m.maxY();
-        EXPECT_FALSE(overlaps) << score;
+        auto overlaps = [&m](const ov::Rect& o) {
+            return m.minX() < o.maxX() && o.minX() < m.maxX() && m.minY() < o.maxY() && o.minY() < m.maxY();
+        };
+        EXPECT_FALSE(overlaps(v)) << score;
+        EXPECT_FALSE(overlaps(box(over->getReplayButton()))) << score;
+        EXPECT_FALSE(overlaps(box(over->getNextButton()))) << score;
     }
 }
 
