@@ -14,11 +14,13 @@
 #include "presentation/SoundManager.h"
 
 #include "actions/Action.h"
+#include "actions/ActionManager.h"
 #include "core/Log.h"
 #include "files/FileUtils.h"
 #include "input/EventDispatcher.h"
 #include "input/Events.h"
 #include "scene/Director.h"
+#include "scene/Scheduler.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace {
 // The tag of the poll that waits for the opening scroll and the pop-ups before the pre-level offer.
@@ -565,6 +568,10 @@ void PlayLayer::drawPath() {
 bool PlayLayer::onTouchBegan(ov::Touch* touch, ov::Event* event) {
     (void)event;
     if (isEditMode) return editTouchBegan(touch->getLocation());
+    if (gameState == GS_WON) {
+        skipWinEnding();
+        return false;
+    }
     if (gameState == GS_OPENING) {
         isFastScroll = true;
         return true;
@@ -856,6 +863,36 @@ void PlayLayer::tryShootAllBall(float dt) {
     BubbleManager::shootAllBulletList(*this);
 }
 
+namespace {
+void collectNodes(const ov::Node* node, std::unordered_set<const void*>& into) {
+    into.insert(node);
+    for (const ov::Node* child : node->getChildren()) collectNodes(child, into);
+}
+}  // namespace
+
+bool PlayLayer::skipWinEnding() {
+    ov::Director& director = ov::Director::instance();
+    // A paused screen (the pause menu over the ending) keeps its ending for when it resumes.
+    if (gameState != GS_WON || isResultPending || isEndingSkipped || director.getScheduler().isTargetPaused(this))
+        return false;
+    isEndingSkipped = true;
+    // Only this screen's nodes run on: its timers and actions step as many frames as the ending still needs, in
+    // the order real frames would step them, so every fall, bonus shot, point and random draw comes out the
+    // same; only the drawing and the waiting are left out. Sounds start at most once each within a frame, so
+    // the ending's cues do not pile up.
+    const ov::Node* screen = getParent() ? getParent() : this;
+    const auto dt = static_cast<float>(director.getAnimationInterval());
+    std::unordered_set<const void*> nodes;
+    for (int frame = 0; frame < kMaxSkippedFrames && !isResultPending; ++frame) {
+        nodes.clear();
+        collectNodes(screen, nodes);
+        auto onScreen = [&nodes](const void* target) { return nodes.count(target) != 0; };
+        director.getScheduler().update(dt, onScreen);
+        director.getActionManager().update(dt, [&onScreen](const ov::Node* n) { return onScreen(n); });
+    }
+    return true;
+}
+
 // ---- Keyboard and gamepad ------------------------------------------------------------------------------------
 
 namespace {
@@ -898,6 +935,11 @@ void PlayLayer::onKeyPressed(ov::KeyCode code, ov::Event* event) {
 
 void PlayLayer::onKeyReleased(ov::KeyCode code, ov::Event* event) {
     (void)event;
+    // Any key but Shift and the back keys (which keep the pause menu) skips the win's ending.
+    if (gameState == GS_WON && code != ov::KeyCode::Shift && code != ov::KeyCode::Back && code != ov::KeyCode::Menu) {
+        skipWinEnding();
+        return;
+    }
     switch (code) {
     case ov::KeyCode::Shift: isShiftHeld = false; return;
     case ov::KeyCode::Up:

@@ -87,6 +87,12 @@ public:
     void adjustCollision();
     /// After a win, every frame: starts the bonus shots once nothing falls any more.
     void tryShootAllBall(float dt);
+    /// A tap or key during the win's ending: the ending (falls, bonus shots, their points) runs to its end at once,
+    /// frame by frame as it would have without drawing, up to the moment the result is decided; false when no
+    /// ending is running.
+    bool skipWinEnding();
+    /// The most frames a skipped ending may run (a minute: the longest ending lasts a few seconds).
+    static constexpr int kMaxSkippedFrames = 3600;
     /// A key released: fire (Up, Space, Return), swap (Tab, S), or the pause dialog (Back, Menu) while the back key
     /// is enabled. Other keys do nothing.
     void onKeyReleased(ov::KeyCode code, ov::Event* event);
@@ -253,6 +259,8 @@ public:
     bool isLossPending = false;
     // The result layer is on its way: a second level end (a loss after the out-of-bubbles offer, say) adds none.
     bool isResultPending = false;
+    // The win's ending was skipped: it has run to its end, and a second tap or key does nothing more.
+    bool isEndingSkipped = false;
 
 protected:
     ~PlayLayer() override;

@@ -68,6 +68,7 @@ void GameOver::recordOutcome() {
     level = data->getCurrentLevel();
     score = play_ ? play_->getScore() : 0;
     bestBefore = data->getScoreByLevel(level);
+    bestAfter = score > bestBefore ? score : bestBefore;
     if (score > bestBefore) data->setScoreByLevel(level, score);
     won = play_ && play_->gameState == GS_WON;
     doubled = play_ && play_->isDoubleCoins;
@@ -87,12 +88,14 @@ void GameOver::recordOutcome() {
     // before the doubling, so a bought "Double" always doubles (a small score pays 2, not 1).
     int reward = old < 1 ? score / 500 : score / 2500;
     if (reward < 1) reward = 1;
-    if (doubled) reward *= 2;
+    rewardDoubled = doubled;
+    if (rewardDoubled) reward *= 2;
     rewardCoins = reward;
     data->addCoins(rewardCoins);
 }
 
-void GameOver::addScoreRow(int row, const char* heading, int value) {
+ov::BitmapLabel* GameOver::addScoreRow(int row, const char* heading, int value) {
+    // The rows are part of the panel: they come down with it and read their values as it lands.
     const ov::Size p = panel->getContentSize();
     const float y = (0.42f + 0.19f * static_cast<float>(row)) * p.height;
     const float x = 0.55f * p.width;
@@ -101,33 +104,64 @@ void GameOver::addScoreRow(int row, const char* heading, int value) {
     head->setPosition(x, y);
     panel->addChild(head);
 
-    auto slideIn = [](ov::Node* node, float fromX, float toX, float atY) {
-        node->setPosition(fromX, atY);
-        node->runAction(ov::Sequence::create(ov::DelayTime::create(0.8f), ov::MoveTo::create(1.0f, {toX, atY})));
-    };
     ov::BitmapLabel* valueLabel = ov::BitmapLabel::create(format("%d", value), "ui_font.fnt");
     valueLabel->setName(format("value_%d", row));
     valueLabel->setAnchorPoint({0.0f, 0.5f});
+    valueLabel->setPosition(x, y);
     panel->addChild(valueLabel);
-    slideIn(valueLabel, x + 360, x, y);
-    if (row != 2) return;
+    if (row != 2) return valueLabel;
 
     const float vw = valueLabel->getContentSize().width;
     ArtSprite* coin = ArtSprite::createWithSpriteFrameName("gold_ico.png");
     coin->setName("reward_coin");
     coin->setScale(0.6f);
     const float iw = coin->getContentSize().width;
+    coin->setPosition(x + vw + iw / 2, y);
     panel->addChild(coin);
-    slideIn(coin, x + 360 + vw + iw / 2, x + vw + iw / 2, y);
-    // A failed level pays nothing, and nothing doubled is still nothing: the note would read as a promise.
-    if (doubled && value > 0) {
-        ov::BitmapLabel* note = ov::BitmapLabel::create("(doubled)", "ui_font.fnt");
-        note->setName("doubled");
-        note->setScale(0.6f);
-        note->setAnchorPoint({0.0f, 0.5f});
-        panel->addChild(note);
-        slideIn(note, x + 360 + vw + iw, x + vw + iw, y);
+    // Only a reward that "Double" doubled says so; a failed level's nothing is never doubled.
+    if (rewardDoubled) addNote("doubled", "(doubled)", valueLabel)->setPositionX(x + vw + iw);
+    return valueLabel;
+}
+
+ov::BitmapLabel* GameOver::addNote(const char* name, const char* text, ov::Node* beside) {
+    ov::BitmapLabel* note = ov::BitmapLabel::create(text, "ui_font.fnt");
+    note->setName(name);
+    note->setScale(0.6f);
+    note->setAnchorPoint({0.0f, 0.5f});
+    note->setPosition(beside->getPositionX() + beside->getContentSize().width, beside->getPositionY());
+    panel->addChild(note);
+    return note;
+}
+
+void GameOver::showBest(int value) {
+    if (!bestLabel) return;
+    bestLabel->setString(format("%d", value));
+    ov::Node* mark = panel->getChildByName("new_best");
+    if (!mark) return;
+    // Beside the value; a long one leaves no room inside the panel, and the mark goes under it instead.
+    const ov::Size p = panel->getContentSize();
+    const float x = bestLabel->getPositionX(), y = bestLabel->getPositionY();
+    const float besideX = x + bestLabel->getContentSize().width + 12;
+    const bool fits = besideX + mark->getContentSize().width * mark->getScaleX() <= 0.93f * p.width;
+    mark->setPosition(fits ? besideX : x, fits ? y : y - 0.08f * p.height);
+}
+
+void GameOver::countUpStep(float dt) {
+    countUpTime += dt;
+    if (countUpTime >= kCountUpSeconds) {
+        finishCountUp();
+        return;
     }
+    const double part = static_cast<double>(countUpTime / kCountUpSeconds);
+    showBest(bestBefore + static_cast<int>(static_cast<double>(bestAfter - bestBefore) * part));
+}
+
+void GameOver::finishCountUp() {
+    if (countedUp) return;
+    countedUp = true;
+    unschedule("countUp");
+    showBest(bestAfter);
+    if (ov::Node* mark = panel ? panel->getChildByName("new_best") : nullptr) mark->setVisible(true);
 }
 
 void GameOver::buildLayout() {
@@ -143,7 +177,11 @@ void GameOver::buildLayout() {
     addChild(dim, 0);
     auto* swallow = ov::TouchListener::create();
     swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](ov::Touch*, ov::Event*) { return true; };
+    // A tap anywhere but on a button finishes the count-up.
+    swallow->onTouchBegan = [this](ov::Touch*, ov::Event*) {
+        finishCountUp();
+        return true;
+    };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(swallow, dim);
 
     panel = ArtSprite::createWithSpriteFrameName("win_bg.png");
@@ -162,6 +200,16 @@ void GameOver::buildLayout() {
     title->setPosition(ribbon->getContentSize().width / 2, ribbon->getContentSize().height / 2);
     ribbon->addChild(title);
 
+    // Each star not earned leaves its place as an empty slot: the star's own art, dark and dim.
+    for (int i = starCount; i < 3; ++i) {
+        ArtSprite* slot = ArtSprite::createWithSpriteFrameName("star.png");
+        slot->setName(format("star_slot_%d", i));
+        slot->setPosition(kStars[i].x * w, kStars[i].y * h);
+        slot->setRotation(kStars[i].rotation);
+        slot->setColor({60, 50, 80});
+        slot->setOpacity(170);
+        panel->addChild(slot);
+    }
     if (won) {
         light = ArtSprite::createWithSpriteFrameName("winLight.png");
         light->setName("result_light");
@@ -183,7 +231,17 @@ void GameOver::buildLayout() {
         }
     }
 
-    addScoreRow(0, "Best Score: ", bestBefore);
+    // The best score stands at the old best until the panel lands, then counts up to the new one and earns its
+    // mark; without a new best it shows the best as it stays.
+    bestLabel = addScoreRow(0, "Best Score: ", bestBefore);
+    if (isNewBest()) {
+        ov::BitmapLabel* mark = addNote("new_best", "New best!", bestLabel);
+        mark->setColor({255, 230, 90});
+        mark->setVisible(false);
+        showBest(bestBefore);
+    } else {
+        countedUp = true;
+    }
     addScoreRow(1, "Score: ", score);
     addScoreRow(2, "Reward: ", rewardCoins);
 
@@ -224,8 +282,16 @@ void GameOver::buildLayout() {
     });
     panel->addChild(closeButton);
     DialogKeys::closeOnBack(this, toMap);  // the back key leaves for the map, as the close button does
+    // Any key finishes the count-up too; the panel's listener hears it before the dialog's keys take it.
+    auto* keys = ov::KeyboardListener::create();
+    keys->onKeyPressed = [this](ov::KeyCode, ov::Event*) { finishCountUp(); };
+    ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, panel);
 
     panel->runAction(ov::Sequence::create(ov::MoveTo::create(0.8f, {360, 0.5f * H}), ov::CallFunc::create([this] {
+                                              if (!countedUp) {
+                                                  countUpTime = 0;
+                                                  schedule([this](float dt) { countUpStep(dt); }, "countUp", 0);
+                                              }
                                               if (starCount > 0)
                                                   scheduleOnce([this](float) { playWinStars(0); }, 0.1f,
                                                                "playWinStars");

@@ -9,6 +9,9 @@
 #include "ui/Button.h"
 
 class PlayLayer;
+namespace ov {
+class BitmapLabel;
+}  // namespace ov
 
 /// The modal layer that closes every level.
 class GameOver : public ov::Layer {
@@ -23,6 +26,11 @@ public:
     void playWinStars(int index);
     /// Shakes the panel and bursts "winStar.plist" at `point` (panel space).
     void playShake(const ov::Vec2& point);
+    /// Ends the best score's count-up at once: the best after this attempt shows, with its "New best" mark when
+    /// it was beaten (a tap or any key does this).
+    void finishCountUp();
+    /// The seconds the best score takes to count up to a new best, from the moment the panel lands.
+    static constexpr float kCountUpSeconds = 0.6f;
 
     /// True when the level was won.
     bool isWon() const { return won; }
@@ -30,6 +38,12 @@ public:
     int getRewardCoins() const { return rewardCoins; }
     /// Stars earned (0 on a failed level).
     int getStarCount() const { return starCount; }
+    /// The level's best score after this attempt.
+    int getBestAfter() const { return bestAfter; }
+    /// True when this attempt beat the level's best score.
+    bool isNewBest() const { return bestAfter > bestBefore; }
+    /// True when the reward was doubled by "Double".
+    bool isRewardDoubled() const { return rewardDoubled; }
     /// The result panel.
     ArtSprite* getPanel() const { return panel; }
     /// The replay button.
@@ -45,7 +59,10 @@ protected:
 private:
     void recordOutcome();
     void buildLayout();
-    void addScoreRow(int row, const char* heading, int value);
+    ov::BitmapLabel* addScoreRow(int row, const char* heading, int value);
+    ov::BitmapLabel* addNote(const char* name, const char* text, ov::Node* beside);
+    void countUpStep(float dt);
+    void showBest(int value);
     // The first button released leaves the screen; later releases before the scene changes do nothing.
     bool leave();
 
@@ -62,6 +79,11 @@ private:
     bool doubled = false;
     int level = 0;  // the level index when the screen was built; replay goes back to it
     int score = 0;
-    int bestBefore = 0;  // the best score stored before this attempt
+    int bestBefore = 0;          // the best score stored before this attempt
+    int bestAfter = 0;           // the best score stored after it
+    bool rewardDoubled = false;  // the reward shown was doubled by "Double"
+    ov::BitmapLabel* bestLabel = nullptr;
+    float countUpTime = -1;  // seconds the count-up has run; below 0 before it starts
+    bool countedUp = false;
     bool leaving = false;
 };

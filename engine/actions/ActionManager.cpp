@@ -128,11 +128,17 @@ void ActionManager::removeAllActions() {
     for (Node* t : targets) removeAllActionsFromTarget(t);
 }
 
-void ActionManager::update(float dt) {
+void ActionManager::update(float dt) { update(dt, {}); }
+
+void ActionManager::update(float dt, const std::function<bool(const Node*)>& only) {
     updating_ = true;
+    // Which entries this pass advances, decided before any step adds targets.
+    std::vector<bool> stepped(entries_.size(), true);
+    if (only)
+        for (size_t i = 0; i < entries_.size(); ++i) stepped[i] = only(entries_[i]->target);
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry* e = entries_[i];
-        if (e->paused) continue;
+        if (e->paused || (i < stepped.size() && !stepped[i])) continue;
         for (size_t k = 0; k < e->actions.size(); ++k) {
             Action* a = e->actions[k];
             if (!a || e->fresh[k]) continue;
@@ -148,7 +154,8 @@ void ActionManager::update(float dt) {
     for (size_t i = 0; i < entries_.size();) {
         Entry* e = entries_[i];
         compactEntry(i);
-        std::fill(e->fresh.begin(), e->fresh.end(), false);
+        // Actions started outside a partial pass wait for a pass that steps their target.
+        if (!only || only(e->target)) std::fill(e->fresh.begin(), e->fresh.end(), false);
         if (e->actions.empty()) {
             entries_.erase(entries_.begin() + static_cast<long>(i));
             byTarget_.erase(e->target);

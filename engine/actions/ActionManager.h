@@ -3,6 +3,7 @@
 // The action manager: runs every node's actions each frame and owns them while they run.
 
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
 
     /// Advances every running action by `dt` seconds. Actions started during the pass begin next frame.
     void update(float dt);
+    /// Advances only the actions of the targets `only` accepts (every target when it is empty), as a frame would.
+    void update(float dt, const std::function<bool(const Node*)>& only);
 
 private:
     struct Entry {

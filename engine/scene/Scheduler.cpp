@@ -105,11 +105,14 @@ void Scheduler::compact() {
     needsCompact_ = false;
 }
 
-void Scheduler::update(float dt) {
+void Scheduler::update(float dt) { update(dt, {}); }
+
+void Scheduler::update(float dt, const std::function<bool(const void*)>& only) {
     updating_ = true;
+    auto skipped = [&only](const void* target) { return only && !only(target); };
     // Per-frame updates first, in priority order. Indexes, not iterators: callbacks may add entries.
     for (size_t i = 0; i < updates_.size(); ++i) {
-        if (updates_[i].dead || updates_[i].fresh) continue;
+        if (updates_[i].dead || updates_[i].fresh || skipped(updates_[i].target)) continue;
         Node* target = updates_[i].target;
         if (paused_.count(target)) continue;
         target->update(dt);
@@ -117,7 +120,7 @@ void Scheduler::update(float dt) {
     // Named timers, in the order they were first scheduled.
     constexpr int kMaxRunsPerFrame = 8;  // a stalled frame catches up a little, not without bound
     for (size_t i = 0; i < timers_.size(); ++i) {
-        if (timers_[i].dead || timers_[i].fresh) continue;
+        if (timers_[i].dead || timers_[i].fresh || skipped(timers_[i].target)) continue;
         if (paused_.count(timers_[i].target)) continue;
         timers_[i].elapsed += dt;
         for (int run = 0; run < kMaxRunsPerFrame; ++run) {
@@ -148,8 +151,10 @@ void Scheduler::update(float dt) {
         }
     }
     updating_ = false;
-    for (Timer& t : timers_) t.fresh = false;
-    for (Update& u : updates_) u.fresh = false;
+    for (Timer& t : timers_)
+        if (!skipped(t.target)) t.fresh = false;
+    for (Update& u : updates_)
+        if (!skipped(u.target)) u.fresh = false;
     compact();
 }
 

@@ -37,6 +37,8 @@ public:
 
     /// Advances every timer and update by `dt` seconds. Timers added during the pass start next frame.
     void update(float dt);
+    /// Advances only the updates and timers of the targets `only` accepts (every target when it is empty).
+    void update(float dt, const std::function<bool(const void*)>& only);
 
 private:
     struct Timer {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "actions/Action.h"
 
+#include "actions/ActionManager.h"
 #include "harness/Harness.h"
 #include "scene/Scene.h"
 
@@ -159,4 +160,27 @@ TEST(Action, FadeInAndOut) {
     EXPECT_EQ(s.node->getOpacity(), 0);
     s.h.stepFrames(15);
     EXPECT_EQ(s.node->getOpacity(), 255);
+}
+
+// A pass that steps only some targets moves their actions as a frame would and leaves the others where they were;
+// an action started on another target before the passes takes its first step with the next whole frame.
+TEST(Action, APartialPassStepsOnlyTheTargetsItAccepts) {
+    Stage s;
+    Node* other = Node::create();
+    s.scene->addChild(other);
+    s.node->runAction(MoveBy::create(1.0f, {60, 0}));
+    other->runAction(MoveBy::create(1.0f, {60, 0}));
+    s.h.stepFrames(1);  // both actions take their first step
+    Node* late = Node::create();
+    s.scene->addChild(late);
+    late->runAction(MoveBy::create(1.0f, {60, 0}));
+    ActionManager& actions = Director::instance().getActionManager();
+    for (int i = 0; i < 30; ++i) actions.update(1.0f / 60, [&s](const Node* n) { return n == s.node; });
+    EXPECT_NEAR(s.node->getPositionX(), 31, 1e-3);
+    EXPECT_NEAR(other->getPositionX(), 1, 1e-3);
+    EXPECT_EQ(late->getPositionX(), 0);
+    s.h.stepFrames(1);
+    EXPECT_NEAR(s.node->getPositionX(), 32, 1e-3);
+    EXPECT_NEAR(other->getPositionX(), 2, 1e-3);
+    EXPECT_NEAR(late->getPositionX(), 1, 1e-3);
 }

@@ -97,3 +97,29 @@ TEST(Scheduler, CallbackReceivesTheTimeSinceItsLastRun) {
     h.stepSeconds(1);
     EXPECT_NEAR(got, 0.5f, 1e-5);
 }
+
+// A pass that steps only some targets runs their timers as a frame would and leaves the others untouched: a
+// timer of another target, even one added before the passes, first runs with the next whole frame.
+TEST(Scheduler, APartialPassStepsOnlyTheTargetsItAccepts) {
+    Harness h;
+    int mine = 0, other = 0, late = 0;
+    int me = 0, them = 0;
+    Scheduler& s = Director::instance().getScheduler();
+    s.schedule([&](float) { ++mine; }, &me, "k", 0, kRepeatForever, 0, false);
+    s.schedule([&](float) { ++other; }, &them, "k", 0, kRepeatForever, 0, false);
+    h.stepFrames(1);  // both timers are no longer fresh
+    EXPECT_EQ(mine + other, 2);
+    s.schedule([&](float) { ++late; }, &them, "late", 0, kRepeatForever, 0, false);
+    const float dt = 1.0f / 60;
+    for (int i = 0; i < 5; ++i) s.update(dt, [&me](const void* t) { return t == &me; });
+    EXPECT_EQ(mine, 6);
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(late, 0);
+    h.stepFrames(1);
+    EXPECT_EQ(mine, 7);
+    EXPECT_EQ(other, 2);
+    EXPECT_EQ(late, 1);
+    s.unschedule("k", &me);
+    s.unschedule("k", &them);
+    s.unschedule("late", &them);
+}

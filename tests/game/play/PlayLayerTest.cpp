@@ -5,10 +5,19 @@
 
 #include "base/HostBridge.h"
 #include "economy/ShoppingLayer.h"
+#include "persistence/DataManager.h"
 #include "play/Cannon.h"
+#include "replay/ReplayRecorder.h"
+#include "screens/GameOver.h"
 #include "shell/RecordingHost.h"
 
+#include "files/FileUtils.h"
+#include "harness/Harness.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -258,6 +267,139 @@ TEST_F(PlayScreen, PauseButtonPausesTheLevelUntilTheDialogOrASlideOff) {
     EXPECT_EQ(orbveil_test::cueCount("click"), before + 1);
     EXPECT_EQ(host.count("showAdvertise"), 5);  // every event of both touches: 3 + 2
     HostBridge::install(nullptr);
+}
+
+}  // namespace
+
+// ---- Skipping the win's ending -------------------------------------------------------------------------------
+
+namespace {
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// What a won attempt leaves behind: how it ended, and the progress and result screen that followed.
+struct WonAttempt {
+    ReplayOutcome outcome;
+    uint32_t wonFrame = 0;   // the frame of the playback the last candy went on
+    uint32_t doneFrame = 0;  // the frame of the playback the result was decided on
+    int stars = 0, reward = 0, storedScore = 0, storedStars = 0, coins = 0, currentLevel = 0;
+};
+
+/// The won attempts of the replay corpus, played back with a tap or key at some point of their ending.
+class WinEnding : public ::testing::Test {
+protected:
+    WinEnding() {
+        ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/tests/replays/levels/");
+        ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
+        DataManager::getInstance()->loadResource();
+    }
+    ~WinEnding() override {
+        ReplayRecorder::reset();
+        ov::Director::instance().reset();
+    }
+
+    enum class Skip { None, Tap, Key };
+    /// Plays the corpus file `name` back; `skip` comes `framesIn` frames after the win.
+    WonAttempt play(const std::string& name, Skip skip, uint32_t framesIn) {
+        ReplayRecorder::reset();
+        ov::Director::instance().reset();
+        DataManager::resetForTests();
+        DataManager::getInstance()->loadResource();
+        Replay replay;
+        std::string error;
+        const std::string path = std::string(ORBVEIL_SOURCE_DIR) + "/tests/replays/corpus/" + name + ".txt";
+        EXPECT_TRUE(Replay::parse(readWhole(path), replay, error)) << name << ": " << error;
+        bool done = false;
+        ReplayRecorder::play(replay, [&done](const ReplayRecorder::Verdict&) { done = true; });
+        WonAttempt a;
+        uint32_t frame = 0, since = 0;
+        GameOver* over = nullptr;
+        for (; !over && frame < replay.outcome.frame + 400; ++frame) {
+            harness.stepFrames(1);
+            PlayLayer* pl = orbveil_test::playOnScreen();
+            if (pl && pl->gameState == GS_WON && a.wonFrame == 0) a.wonFrame = frame;
+            if (a.wonFrame != 0 && skip != Skip::None && since++ == framesIn) {
+                if (skip == Skip::Tap)
+                    harness.tap(360, 700);
+                else
+                    harness.keyPress(ov::KeyCode::Return);
+            }
+            if (done && a.doneFrame == 0) a.doneFrame = frame;
+            if (done) over = harness.findFirst<GameOver>();
+        }
+        EXPECT_TRUE(done) << name;
+        EXPECT_NE(over, nullptr) << name;
+        a.outcome = ReplayRecorder::verdict().played;
+        if (over) {
+            a.stars = over->getStarCount();
+            a.reward = over->getRewardCoins();
+        }
+        DataManager* data = DataManager::getInstance();
+        a.storedScore = data->getScoreByLevel(replay.level - 1);
+        a.storedStars = data->getStarByLevel(replay.level - 1);
+        a.coins = data->getMyCoins();
+        a.currentLevel = data->getCurrentLevel();
+        return a;
+    }
+
+    ov::Harness harness;
+    orbveil_test::TempWritableDir dir;
+};
+
+// A tap or key during the win's ending brings the result at once, with the same score, shots, field, stars,
+// reward and stored progress as the ending played out; early in the ending and late in it.
+TEST_F(WinEnding, SkippedEndingScoresAndStoresTheSameAsWatched) {
+    for (const char* name : {"level001-won-touch", "own201-won-helpers", "own203-won-props", "own204-won-bought-keys",
+                             "own207-won-banner", "own208-won-colours"}) {
+        const WonAttempt watched = play(name, Skip::None, 0);
+        ASSERT_EQ(watched.outcome.result, "won") << name;
+        ASSERT_GT(watched.outcome.frame, watched.wonFrame + 60) << name;  // an ending worth skipping
+        for (auto [skip, framesIn] : {std::pair{Skip::Tap, 0u}, std::pair{Skip::Key, 1u}, std::pair{Skip::Tap, 50u}}) {
+            const WonAttempt skipped = play(name, skip, framesIn);
+            const std::string what =
+                std::string(name) + (skip == Skip::Tap ? " tap " : " key ") + std::to_string(framesIn);
+            EXPECT_EQ(skipped.outcome.result, "won") << what;
+            EXPECT_EQ(skipped.outcome.score, watched.outcome.score) << what;
+            EXPECT_EQ(skipped.outcome.shots, watched.outcome.shots) << what;
+            EXPECT_EQ(skipped.outcome.boardDigest, watched.outcome.boardDigest) << what;
+            // The result is decided on the frame of the skip, the ending's frames fewer than watched.
+            EXPECT_EQ(skipped.wonFrame, watched.wonFrame) << what;
+            EXPECT_EQ(skipped.doneFrame, skipped.wonFrame + framesIn) << what;
+            EXPECT_LT(skipped.outcome.frame, watched.outcome.frame) << what;
+            EXPECT_EQ(skipped.stars, watched.stars) << what;
+            EXPECT_EQ(skipped.reward, watched.reward) << what;
+            EXPECT_EQ(skipped.storedScore, watched.storedScore) << what;
+            EXPECT_EQ(skipped.storedStars, watched.storedStars) << what;
+            EXPECT_EQ(skipped.coins, watched.coins) << what;
+            EXPECT_EQ(skipped.currentLevel, watched.currentLevel) << what;
+        }
+    }
+}
+
+// An attempt whose ending was skipped is recorded with its skip, and its replay plays back as recorded.
+TEST_F(WinEnding, AReplayRecordedWithTheSkipPlaysBackAsRecorded) {
+    for (Skip skip : {Skip::Tap, Skip::Key}) {
+        const WonAttempt skipped = play("own201-won-helpers", skip, 5);
+        const Replay recorded = ReplayRecorder::lastAttempt();
+        ASSERT_EQ(recorded.outcome, skipped.outcome);
+        Replay read;
+        std::string error;
+        ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
+        ReplayRecorder::reset();
+        ov::Director::instance().reset();
+        bool done = false;
+        ReplayRecorder::play(read, [&done](const ReplayRecorder::Verdict&) { done = true; });
+        for (uint32_t f = 0; !done && f < read.outcome.frame + 100; ++f) harness.stepFrames(1);
+        const ReplayRecorder::Verdict v = ReplayRecorder::verdict();
+        ASSERT_TRUE(v.finished);
+        EXPECT_TRUE(v.same) << v.message;
+        EXPECT_EQ(v.played.score, skipped.outcome.score);
+    }
 }
 
 }  // namespace

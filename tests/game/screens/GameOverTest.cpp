@@ -66,6 +66,7 @@ TEST_F(ResultScreen, RewardRule) {
         EXPECT_EQ(data->getMyCoins(), 100 + c.reward);
         EXPECT_EQ(valueText(over, 2), std::to_string(c.reward));
         EXPECT_EQ(over->getPanel()->getChildByName("doubled") != nullptr, c.doubled);
+        EXPECT_EQ(over->isRewardDoubled(), c.doubled);
     }
 }
 
@@ -133,7 +134,7 @@ TEST_F(ResultScreen, FailedLevelKeepsStarsLevelAndCoins) {
     EXPECT_EQ(data->getMyCoins(), 70);
     EXPECT_EQ(over->getStarCount(), 0);
     EXPECT_EQ(over->getRewardCoins(), 0);
-    EXPECT_EQ(valueText(over, 0), "300");  // the best score before this attempt
+    EXPECT_EQ(valueText(over, 0), "300");  // the best score before this attempt, until the panel lands
     EXPECT_EQ(valueText(over, 1), "900");
     EXPECT_EQ(valueText(over, 2), "0");
     EXPECT_NE(over->getPanel()->getChildByName("reward_coin"), nullptr);
@@ -305,6 +306,130 @@ TEST_F(PlayThrough, FirstShotToNextLevelWithProgressOnDisk) {
     EXPECT_EQ(disk->getMyCoins(), 10 + reward);
     EXPECT_EQ(disk->getPropNumberByType(PROP_COLORFUL), 0);
     EXPECT_EQ(disk->getPropNumberByType(PROP_BOMB), 0);
+}
+
+// The best score row ends on the best after this attempt; it counts up from the old best once the panel has landed,
+// and only a beaten best (won or failed) earns the "New best!" mark.
+TEST_F(ResultScreen, BestScoreAfterTheAttemptWithItsMarkOnlyWhenBeaten) {
+    struct Case {
+        GameState state;
+        int bestBefore;
+        int score;
+        int bestAfter;
+    };
+    const Case cases[] = {
+        {GS_WON, 0, 2200, 2200},    {GS_WON, 3000, 2200, 3000},          {GS_WON, 2200, 2200, 2200},
+        {GS_WON, 2199, 2200, 2200}, {GS_FAILED, 300, 900, 900},          {GS_FAILED, 0, 0, 0},
+        {GS_FAILED, 900, 100, 900}, {GS_WON, 0, 2147483647, 2147483647},
+    };
+    for (const Case& c : cases) {
+        ov::Director::instance().reset();
+        DataManager::getInstance()->setScoreByLevel(kEmptyLevel, c.bestBefore);
+        GameOver* over = result(kEmptyLevel, c.state, c.score);
+        const bool beaten = c.score > c.bestBefore;
+        const std::string what = std::to_string(c.bestBefore) + " " + std::to_string(c.score);
+        EXPECT_EQ(over->getBestAfter(), c.bestAfter) << what;
+        EXPECT_EQ(over->isNewBest(), beaten) << what;
+        EXPECT_EQ(DataManager::getInstance()->getScoreByLevel(kEmptyLevel), c.bestAfter) << what;
+        EXPECT_EQ(valueText(over, 1), std::to_string(c.score)) << what;
+        ov::Node* mark = over->getPanel()->getChildByName("new_best");
+        ASSERT_EQ(mark != nullptr, beaten) << what;
+        // The panel is still coming down: the old best, no mark yet.
+        harness.stepSeconds(0.7f);
+        EXPECT_EQ(valueText(over, 0), std::to_string(c.bestBefore)) << what;
+        if (mark) {
+            EXPECT_FALSE(mark->isVisible()) << what;
+        }
+        // Half way through the count-up: between the two (a best beaten by one point has nothing between).
+        harness.stepSeconds(0.1f + GameOver::kCountUpSeconds / 2);
+        if (c.bestAfter - c.bestBefore > 1) {
+            const long long shown = std::stoll(valueText(over, 0));
+            EXPECT_GT(shown, c.bestBefore) << what;
+            EXPECT_LT(shown, c.bestAfter) << what;
+        }
+        harness.stepSeconds(GameOver::kCountUpSeconds / 2 + 0.1f);
+        EXPECT_EQ(valueText(over, 0), std::to_string(c.bestAfter)) << what;
+        if (mark) {
+            EXPECT_TRUE(mark->isVisible()) << what;
+        }
+    }
+}
+
+// The "New best!" mark stays inside the panel and clear of the value and the buttons, however long the new best is.
+TEST_F(ResultScreen, NewBestMarkFitsBesideOrUnderTheValue) {
+    for (int score : {7, 590, 123456, 99999999, 2147483647}) {
+        ov::Director::instance().reset();
+        GameOver* over = result(kEmptyLevel, GS_WON, score);
+        over->finishCountUp();
+        ov::Node* panel = over->getPanel();
+        ov::Node* mark = panel->getChildByName("new_best");
+        ov::Node* value = panel->getChildByName("value_0");
+        ASSERT_NE(mark, nullptr);
+        auto box = [](const ov::Node* n) {
+            const ov::Size size = n->getContentSize();
+            const float w = size.width * n->getScaleX(), h = size.height * n->getScaleY();
+            const ov::Vec2 a = n->getAnchorPoint();
+            return ov::Rect(n->getPositionX() - a.x * w, n->getPositionY() - a.y * h, w, h);
+        };
+        const ov::Rect m = box(mark), v = box(value);
+        EXPECT_GE(m.minX(), 0) << score;
+        EXPECT_LE(m.maxX(), panel->getContentSize().width) << score;
+        auto overlaps = [&m](const ov::Rect& o) {
+            return m.minX() < o.maxX() && o.minX() < m.maxX() && m.minY() < o.maxY() && o.minY() < m.maxY();
+        };
+        EXPECT_FALSE(overlaps(v)) << score;
+        EXPECT_FALSE(overlaps(box(over->getReplayButton()))) << score;
+        EXPECT_FALSE(overlaps(box(over->getNextButton()))) << score;
+    }
+}
+
+// A tap beside the buttons or any key ends the count-up at once, before the panel lands or while it counts; the
+// count-up does not start again afterwards.
+TEST_F(ResultScreen, TapOrKeyFinishesTheCountUp) {
+    enum How { Tap, Key };
+    for (How how : {Tap, Key})
+        for (float after : {0.2f, 0.9f}) {
+            ov::Director::instance().reset();
+            DataManager::getInstance()->setScoreByLevel(kEmptyLevel, 1000);
+            GameOver* over = result(kEmptyLevel, GS_WON, 5000);
+            harness.stepSeconds(after);
+            ASSERT_NE(valueText(over, 0), "5000") << how << " " << after;
+            if (how == Tap)
+                harness.tap(20, 20);  // the dimmed corner, no button
+            else
+                harness.keyPress(ov::KeyCode::Left);
+            EXPECT_EQ(valueText(over, 0), "5000") << how << " " << after;
+            EXPECT_TRUE(over->getPanel()->getChildByName("new_best")->isVisible()) << how << " " << after;
+            harness.stepSeconds(1.0f);
+            EXPECT_EQ(valueText(over, 0), "5000") << how << " " << after;
+            EXPECT_NE(harness.findFirst<GameOver>(), nullptr);  // the tap or key did not leave the screen
+        }
+}
+
+// A dim slot stands in the place of each star not earned: three on a failed level, none after three stars.
+TEST_F(ResultScreen, EmptySlotsForStarsNotEarned) {
+    struct Case {
+        GameState state;
+        float percent;
+        int stars;
+    };
+    const Case cases[] = {{GS_FAILED, 90, 0}, {GS_WON, 10, 1}, {GS_WON, 60, 2}, {GS_WON, 80, 3}};
+    for (const Case& c : cases) {
+        ov::Director::instance().reset();
+        GameOver* over = result(kEmptyLevel, c.state, 1000, c.percent);
+        ASSERT_EQ(over->getStarCount(), c.stars);
+        harness.stepSeconds(3.0f);  // every star revealed
+        for (int i = 0; i < 3; ++i) {
+            ov::Node* slot = over->getPanel()->getChildByName("star_slot_" + std::to_string(i));
+            ov::Node* star = over->getPanel()->getChildByName("star_" + std::to_string(i));
+            EXPECT_EQ(slot != nullptr, i >= c.stars) << c.stars << " " << i;
+            EXPECT_EQ(star != nullptr, i < c.stars) << c.stars << " " << i;
+            if (slot) {
+                EXPECT_TRUE(slot->isVisible());
+                EXPECT_LT(slot->getOpacity(), 255);  // dim, never read as earned
+            }
+        }
+    }
 }
 
 // The light behind a won result's panel stays hidden for its first 0.8 s, then shows and turns 10 degrees a tenth.
