@@ -195,8 +195,10 @@ bool LevelSelectScene::init() {
                 arrow->setPosition(
                     container->convertToNodeSpace(page->convertToWorldSpace(button->getPosition() + ov::Vec2{0, 70})));
                 container->addChild(arrow, 100);
-                button->runAction(ov::RepeatForever::create(
-                    ov::Sequence::create(ov::ScaleTo::create(1.1f, 1.2f), ov::ScaleTo::create(1.1f, 1.0f))));
+                // The current level's button breathes, unless motion is reduced.
+                if (!ReduceMotion::isOn())
+                    button->runAction(ov::RepeatForever::create(
+                        ov::Sequence::create(ov::ScaleTo::create(1.1f, 1.2f), ov::ScaleTo::create(1.1f, 1.0f))));
             }
             levelSprites.push_back(button);
         }

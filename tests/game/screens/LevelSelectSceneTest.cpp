@@ -5,6 +5,7 @@
 
 #include "economy/MyCoins.h"
 #include "presentation/BoardArt.h"
+#include "presentation/ReduceMotion.h"
 #include "screens/LevelSelectScene.h"
 #include "screens/StartScene.h"
 
@@ -69,6 +70,22 @@ TEST_F(LevelMap, ButtonsShowLocksNumbersStarsAndTheCurrentLevel) {
     ASSERT_NE(m->arrow, nullptr);
     EXPECT_EQ(m->arrow->getParent(), m->container);
     EXPECT_NE(m->arrow->getChildByName("starsTrail"), nullptr);
+}
+
+// The current level's button breathes and the arrow bobs over it; with reduced motion both keep still.
+TEST_F(LevelMap, ReducedMotionStillsTheCurrentLevelsButtonAndArrow) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        ReduceMotion::setOn(reduced);
+        LevelSelectScene* m = open(5, 3);
+        ASSERT_NE(m->currentLevelSprite, nullptr);
+        ASSERT_NE(m->arrow, nullptr);
+        const ov::Vec2 arrowAt = m->arrow->getPosition();
+        h.stepSeconds(0.5f);
+        EXPECT_EQ(m->currentLevelSprite->getScale() != 1.0f, !reduced);
+        EXPECT_EQ(m->arrow->getPosition() != arrowAt, !reduced);
+    }
+    ReduceMotion::setOn(false);
 }
 
 TEST_F(LevelMap, AfterTheLastLevelIsWonEveryLevelIsOpenAndLevelOneIsCurrent) {
