@@ -1117,24 +1117,29 @@ void PlayLayer::initEditBoard() {
     palette[kSkullBrush]->setPosition(518.5f, 152.5f);
     editPanel->addChild(palette[kSkullBrush]);
     // The shot count with its plus and minus buttons, and the print button that saves the level.
+    // Each is a full touch target on a dark plate, so that it reads as a button on the grey panel.
     auto textButton = [](const char* title, float w, float h, float fontSize) {
         ov::Button* button = ov::Button::create();
         button->setContentSize({w, h});
+        ov::ColorLayer* plate = ov::ColorLayer::create({70, 70, 70, 255}, w, h);
+        plate->setName("plate");
+        button->addChild(plate, 0);
         button->setTitleText(title);
         button->setTitleFontSize(fontSize);
         return button;
     };
-    editPlusButton = textButton("+", 120, TouchTarget::MIN_SIDE, 50);
+    editPlusButton = textButton("+", 120, TouchTarget::MIN_SIDE, 60);
     editPlusButton->setPosition(620, 152.5f);
     editPlusButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e == ov::ButtonEvent::Ended) editSetShots(bulletNumber + 1);
     });
     addChild(editPlusButton);
     editShotsLabel = ov::TextLabel::createWithSystemFont(format("%d", bulletNumber), 40);
-    editShotsLabel->setPosition(620, 91.5f);
+    // The count stands left of its buttons; the minus sits on the screen's bottom edge, wholly on screen.
+    editShotsLabel->setPosition(520, 96.5f);
     editPanel->addChild(editShotsLabel);
-    editMinusButton = textButton("-", 120, TouchTarget::MIN_SIDE, 50);
-    editMinusButton->setPosition(620, 30.5f);
+    editMinusButton = textButton("\u2212", 120, TouchTarget::MIN_SIDE, 60);
+    editMinusButton->setPosition(620, TouchTarget::MIN_SIDE / 2);
     editMinusButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e == ov::ButtonEvent::Ended) editSetShots(bulletNumber - 1);
     });

@@ -303,14 +303,16 @@ void PopManager::collectionTip(PlayLayer* play) {
     if (!panel) return;
     const float pw = size.width;
     makeLabel("Level goal", 1.0f, {pw / 2, 400}, panel);
-    for (float dx : {-80.0f, 0.0f, 80.0f}) {
+    // The candies are drawn large enough to be told apart on a small phone (their picture is 50 units).
+    for (float dx : {-110.0f, 0.0f, 110.0f}) {
         ov::Sprite* candy = ov::Sprite::createWithSpriteFrameName("candy.png");
+        candy->setScale(1.8f);
         candy->setPosition(pw / 2 + dx, 280);
         panel->addChild(candy);
     }
-    // The text keeps clear of the panel's rim (its corners are 150 wide): lines break where they would not fit.
+    // Two even lines well inside the panel's rim: the words break where they no longer fit.
     TextWrap::setWrapped(makeLabel("", 0.8f, {pw / 2, 160}, panel), "Collect all the candies to complete the level.",
-                         pw - 2 * 60);
+                         370);
 }
 
 void PopManager::shieldTip(PlayLayer* play) {
@@ -496,7 +498,7 @@ void PopManager::showDailyRewardConform(ov::Node* node, const std::function<void
     ov::BitmapLabel* plus = makeLabel(amount, 1.0f, {350, 350}, panel);
     plus->setName("amount");
     plus->setColor(ov::Color3B{255, 100, 60});
-    TextWrap::setWrapped(makeLabel("", 0.8f, {325, 250}, panel), "FREE COINS FOR DAILY PLAY!", 420);
+    TextWrap::setWrapped(makeLabel("", 0.8f, {325, 250}, panel), "FREE COINS FOR DAILY PLAY!", 300);
     // No close button: the gift is only ever claimed.
     ClosedFlag closed = std::make_shared<bool>(false);
     makeButton("tobuyok.png", "claim", panel, {325, 140}, [closed, panel, overlay, cx, cy, onConfirm](ov::Button*) {

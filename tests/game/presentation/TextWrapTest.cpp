@@ -45,8 +45,13 @@ TEST_F(TextWrapFont, LinesFitAndTakeAsManyWordsAsFit) {
     };
     const float candies = widthOf("Collect all the candies", 0.8f);
     const Case cases[] = {
-        {"Collect all the candies to complete the level.", 0.8f, candies, {"Collect all the candies", "to complete the level."}},
-        {"Collect all the candies \n      to complete the level.", 0.8f, candies,
+        {"Collect all the candies to complete the level.",
+         0.8f,
+         candies,
+         {"Collect all the candies", "to complete the level."}},
+        {"Collect all the candies \n      to complete the level.",
+         0.8f,
+         candies,
          {"Collect all the candies", "to complete the level."}},
         {"Collect all the candies", 0.8f, candies, {"Collect all the candies"}},
         {"Collect all the candies", 0.8f, candies - 1, {"Collect all the", "candies"}},

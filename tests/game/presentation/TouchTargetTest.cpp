@@ -4,8 +4,8 @@
 
 #include "ScreenTestSupport.h"
 
-#include "editor/LevelEditor.h"
 #include "economy/ShoppingLayer.h"
+#include "editor/LevelEditor.h"
 #include "play/PlayLayer.h"
 #include "screens/LevelSelectScene.h"
 #include "screens/PopManager.h"
@@ -28,9 +28,9 @@ TEST(TouchTarget, GrowsTheShorterSideEvenlyToTheSmallest) {
         float scaleAfter;
     };
     const Case cases[] = {
-        {{72, 72}, 1.0f, 82.0f / 72},  {{150, 62}, 1.0f, 82.0f / 62}, {{50, 50}, 1.1f, 82.0f / 50},
-        {{82, 82}, 1.0f, 1.0f},        {{100, 100}, 0.9f, 0.9f},      {{100, 100}, 0.5f, 82.0f / 100},
-        {{0, 0}, 1.0f, 1.0f},          {{300, 0}, 1.0f, 1.0f},
+        {{72, 72}, 1.0f, 82.0f / 72}, {{150, 62}, 1.0f, 82.0f / 62}, {{50, 50}, 1.1f, 82.0f / 50},
+        {{82, 82}, 1.0f, 1.0f},       {{100, 100}, 0.9f, 0.9f},      {{100, 100}, 0.5f, 82.0f / 100},
+        {{0, 0}, 1.0f, 1.0f},         {{300, 0}, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.size.width << " x " << c.size.height << " at " << c.scale);
@@ -88,15 +88,18 @@ TEST_F(ScreenButtons, EveryButtonIsAtLeastTheSmallestTouchTarget) {
         {"shield tip", [&] { PopManager::shieldTip(play(2)); }},
         {"out of coins", [&] { PopManager::showLessCoins(play(2), nullptr); }},
         {"video offer", [&] { PopManager::showRewardVideoAddCoin(play(2), nullptr); }},
-        {"daily gift", [&] {
+        {"daily gift",
+         [&] {
              present(StartScene::createScene());
              PopManager::showDailyRewardConform(runningLayer<StartScene>(), {});
          }},
-        {"pre-level offer", [&] {
+        {"pre-level offer",
+         [&] {
              ShoppingLayer::declineAtOnce = false;
              play(2);
          }},
-        {"editor", [&] {
+        {"editor",
+         [&] {
              present(ov::Scene::create());
              LevelEditor::startEditing(1);
          }},
