@@ -13,3 +13,11 @@ void TouchTarget::grow(ov::Node* button) {
     const float grown = MIN_SIDE / side;
     button->setScale(button->getScaleX() * grown, button->getScaleY() * grown);
 }
+
+ov::Rect TouchTarget::area(const ov::Node* node) {
+    if (!node) return {};
+    const ov::Rect box = node->getBoundingBox();
+    const float w = std::max(box.size.width, MIN_SIDE), h = std::max(box.size.height, MIN_SIDE);
+    const float cx = box.minX() + box.size.width / 2, cy = box.minY() + box.size.height / 2;
+    return ov::Rect(cx - w / 2, cy - h / 2, w, h);
+}

@@ -226,6 +226,26 @@ TEST_F(LevelMap, TapSelectsOnlyOpenLevelsAndNeverAfterADrag) {
     ASSERT_NE(pl, nullptr);
 }
 
+// A level's picture is 72 x 80; a tap picks it anywhere within 82 x 82 about its centre, and not beyond.
+TEST_F(LevelMap, TapPicksALevelWithinAFullTouchTargetAboutItsPicture) {
+    struct Case {
+        ov::Vec2 offset;  // from the picture's centre
+        bool picked;
+    };
+    const Case cases[] = {{{0, 0}, true},    {{38, 0}, true},  {{-40.5f, 0}, true}, {{0, 40.5f}, true},
+                          {{40, -40}, true}, {{42, 0}, false}, {{-42, 0}, false},   {{0, 42}, false},
+                          {{0, -42}, false}, {{42, 42}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.offset.x << ", " << c.offset.y);
+        DataManager::getInstance()->setCurrentLevel(0);
+        LevelSelectScene* m = open(5, 0);
+        const ov::Vec2 at = centreOf(m->levelSprites[4]) + c.offset;
+        h.tap(at.x, at.y);
+        EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), c.picked ? 4 : 0);
+        ov::Director::instance().reset();
+    }
+}
+
 TEST_F(LevelMap, SecondTapWhileTheChosenLevelOpensIsIgnored) {
     LevelSelectScene* m = open(5, 0);
     tapNode(m->levelSprites[2]);
