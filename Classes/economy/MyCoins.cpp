@@ -5,6 +5,7 @@
 #include "base/Router.h"
 #include "persistence/DataManager.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TouchTarget.h"
 
 #include "actions/Action.h"
 #include "core/Log.h"
@@ -39,6 +40,7 @@ bool MyCoins::init() {
     addButton = ov::Button::create("add.png");
     addButton->setName("coins_add");
     addButton->setScale(1.1f);
+    TouchTarget::grow(addButton);
     addButton->setPosition(280, 50);
     addButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e != ov::ButtonEvent::Ended) return;

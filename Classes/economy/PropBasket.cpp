@@ -5,6 +5,8 @@
 #include "economy/MyCoins.h"
 #include "persistence/DataManager.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TextWrap.h"
+#include "presentation/TouchTarget.h"
 
 #include <string>
 
@@ -104,18 +106,23 @@ ArtSprite* PropBasket::getShopItem(MyCoins* coins) {
     icon->setPosition(60, 60);
     item->addChild(icon);
 
-    ov::BitmapLabel* description = label(getDescription(), 0.7f, {130, 60});
+    // The description fills the room between the icon and the price column, broken into lines by what fits.
+    constexpr float kDescriptionLeft = 130, kPriceColumnLeft = 385;
+    ov::BitmapLabel* description = label("", 0.7f, {kDescriptionLeft, 60});
+    TextWrap::setWrapped(description, getDescription(), kPriceColumnLeft - kDescriptionLeft);
     description->setName("description");
     description->setAnchorPoint({0.0f, 0.5f});
     item->addChild(description);
 
-    ov::BitmapLabel* price = label(std::to_string(getPrice()), 0.7f, {500, 93});
-    price->setName("price");
-    item->addChild(price);
+    priceLabel = label(std::to_string(getPrice()), 0.7f, {500, 93});
+    priceLabel->setName("price");
+    item->addChild(priceLabel);
 
     getButton = ov::Button::create("get.png");
     getButton->setName("get_" + std::to_string(propType));
-    getButton->setPosition(490, 45);
+    TouchTarget::grow(getButton);
+    // Grown to a full touch target, it stands on the row's bottom edge, just under the price slot.
+    getButton->setPosition(490, 42);
     getButton->addTouchEventListener([this, coins](ov::Button*, ov::ButtonEvent e) {
         if (e != ov::ButtonEvent::Ended) return;
         SoundManager::playClick();
@@ -152,4 +159,8 @@ void PropBasket::refreshGetButtonStatus() {
     const bool canBuy = propInfo(propType).kept || number < 1;
     getButton->setEnabled(canBuy);
     getButton->loadTextureNormal(canBuy ? "get.png" : given ? "free.png" : "buyed.png");
+    // A closed button is drawn greyed, so that it does not look as if it could be pressed.
+    getButton->setColor(canBuy ? ov::Color3B{255, 255, 255} : ov::Color3B{150, 150, 150});
+    // A prop the level gave is had without coins: its price slot says so instead of naming a price.
+    if (priceLabel) priceLabel->setString(!canBuy && given ? "Gift" : std::to_string(getPrice()));
 }

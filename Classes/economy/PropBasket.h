@@ -114,4 +114,5 @@ private:
     ArtSprite* badge = nullptr;
     ArtSprite* addSign = nullptr;
     ov::Button* getButton = nullptr;
+    ov::BitmapLabel* priceLabel = nullptr;  // the shop row's price, once the row is made
 };

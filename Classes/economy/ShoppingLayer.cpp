@@ -4,6 +4,7 @@
 
 #include "presentation/DialogKeys.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TouchTarget.h"
 
 #include "actions/Action.h"
 #include "input/EventDispatcher.h"
@@ -53,6 +54,7 @@ bool ShoppingLayer::init() {
 
     shopCloseButton = ov::Button::create("close.png");
     shopCloseButton->setName("shop_close");
+    TouchTarget::grow(shopCloseButton);
     shopCloseButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e == ov::ButtonEvent::Ended) close();
     });

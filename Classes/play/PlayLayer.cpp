@@ -12,6 +12,7 @@
 #include "play/PlayExits.h"
 #include "presentation/EffectManager.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TouchTarget.h"
 
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
@@ -144,6 +145,7 @@ bool PlayLayer::init() {
     framed("star_frame.png", 200);
     updateScoreValue(0);
     pauseButton = ov::Button::create("pause.png");
+    TouchTarget::grow(pauseButton);
     pauseButton->setPosition(674.5f, 40);
     titleBar->addChild(pauseButton);
     candyLabel = ov::BitmapLabel::create("0", "ui_font.fnt");
@@ -1052,6 +1054,15 @@ ov::Node* PlayLayer::effectLayer() const { return bar; }
 
 int PlayLayer::currentCombo() const { return comboCount; }
 
+ov::Rect PlayLayer::popUpKeepOut() const {
+    if (!bar || !bulletLabel || !bulletLabel->getParent()) return {};
+    const ov::Node* plate = bulletLabel->getParent();
+    const ov::Size s = plate->getContentSize();
+    const ov::Vec2 a = bar->convertToNodeSpace(plate->convertToWorldSpace({0, 0}));
+    const ov::Vec2 b = bar->convertToNodeSpace(plate->convertToWorldSpace({s.width, s.height}));
+    return ov::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
 ov::Vec2 PlayLayer::shotDirection() const { return flightDirection; }
 
 void PlayLayer::bumpStarted() { bumpCount += 1; }
@@ -1148,29 +1159,34 @@ void PlayLayer::initEditBoard() {
     palette[kSkullBrush]->setPosition(518.5f, 152.5f);
     editPanel->addChild(palette[kSkullBrush]);
     // The shot count with its plus and minus buttons, and the print button that saves the level.
+    // Each is a full touch target on a dark plate, so that it reads as a button on the grey panel.
     auto textButton = [](const char* title, float w, float h, float fontSize) {
         ov::Button* button = ov::Button::create();
         button->setContentSize({w, h});
+        ov::ColorLayer* plate = ov::ColorLayer::create({70, 70, 70, 255}, w, h);
+        plate->setName("plate");
+        button->addChild(plate, 0);
         button->setTitleText(title);
         button->setTitleFontSize(fontSize);
         return button;
     };
-    editPlusButton = textButton("+", 120, 60, 50);
+    editPlusButton = textButton("+", 120, TouchTarget::MIN_SIDE, 60);
     editPlusButton->setPosition(620, 152.5f);
     editPlusButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e == ov::ButtonEvent::Ended) editSetShots(bulletNumber + 1);
     });
     addChild(editPlusButton);
     editShotsLabel = ov::TextLabel::createWithSystemFont(format("%d", bulletNumber), 40);
-    editShotsLabel->setPosition(620, 91.5f);
+    // The count stands left of its buttons; the minus sits on the screen's bottom edge, wholly on screen.
+    editShotsLabel->setPosition(520, 96.5f);
     editPanel->addChild(editShotsLabel);
-    editMinusButton = textButton("-", 120, 60, 50);
-    editMinusButton->setPosition(620, 30.5f);
+    editMinusButton = textButton("\u2212", 120, TouchTarget::MIN_SIDE, 60);
+    editMinusButton->setPosition(620, TouchTarget::MIN_SIDE / 2);
     editMinusButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e == ov::ButtonEvent::Ended) editSetShots(bulletNumber - 1);
     });
     editPanel->addChild(editMinusButton);
-    editPrintButton = textButton("print", 150, 80, 40);
+    editPrintButton = textButton("print", 150, TouchTarget::MIN_SIDE, 40);
     editPrintButton->setPosition(180, 61);
     editPrintButton->setVisible(isEditMode);
     editPrintButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {

@@ -139,6 +139,8 @@ public:
     ov::Node* effectLayer() const override;
     /// comboCount.
     int currentCombo() const override;
+    /// The shots counter (the plate under the waiting bubble) in the field bar's space; empty before it exists.
+    ov::Rect popUpKeepOut() const override;
     /// flightDirection.
     ov::Vec2 shotDirection() const override;
     /// One more bump running (bumpCount).

@@ -55,11 +55,17 @@ ov::Rect boxAt(const ov::Node* digits, const ov::Vec2& at) {
     return ov::Rect(at.x - w / 2, at.y - h / 2, w, h);
 }
 
-// Where a new pop-up goes: at `at`, or lifted just above the pop-ups it would touch there. Each lift clears one
-// pop-up for good (all rise together), so this ends after at most one lift per pop-up on the field.
-ov::Vec2 clearSpotFor(const ov::Node* bar, const ov::Node* digits, ov::Vec2 at) {
+// Where a new pop-up goes: at `at`, or lifted just above the pop-ups it would touch there and above the level's
+// keep-out rectangle (the shots counter). Each lift clears one obstacle for good (all pop-ups rise together), so
+// this ends after at most one lift per pop-up on the field and one for the keep-out.
+ov::Vec2 clearSpotFor(const ov::Node* bar, const ov::Node* digits, ov::Vec2 at, const ov::Rect& keepOut) {
     for (;;) {
         const ov::Rect mine = boxAt(digits, at);
+        if (keepOut.size.width > 0 && keepOut.size.height > 0 && mine.minX() < keepOut.maxX() &&
+            keepOut.minX() < mine.maxX() && mine.minY() < keepOut.maxY() && keepOut.minY() < mine.maxY()) {
+            at.y = keepOut.maxY() + mine.size.height / 2 + 0.01f;
+            continue;
+        }
         // Boxes that only touch are a whole gap apart.
         auto touches = [&mine](const ov::Node* other) {
             if (other->getName() != kScorePopUp) return false;
@@ -90,7 +96,7 @@ void EffectManager::showScoreEffect(EffectTarget* level, const ov::Vec2& positio
     digits->setName(kScorePopUp);
     digits->setAnchorPoint({0.5f, 0.5f});
     digits->setScale(kScorePopUpScale);
-    digits->setPosition(clearSpotFor(bar, digits, position));
+    digits->setPosition(clearSpotFor(bar, digits, position, level->popUpKeepOut()));
     bar->addChild(digits);
     digits->runAction(ov::Sequence::create(ov::MoveBy::create(0.8f, {0, 20}), ov::RemoveSelf::create()));
 }

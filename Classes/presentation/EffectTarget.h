@@ -2,6 +2,8 @@
 #pragma once
 // What the effects of a running level need from it: the node they hang on and the score they add to.
 
+#include "core/Types.h"
+
 namespace ov {
 class Node;
 }
@@ -16,4 +18,6 @@ public:
     virtual void addScore(int points) = 0;
     /// The level's combo counter as it stands now.
     virtual int currentCombo() const = 0;
+    /// What the score pop-ups stay out of (the shots counter), in the effect layer's space; empty for nothing.
+    virtual ov::Rect popUpKeepOut() const { return {}; }
 };

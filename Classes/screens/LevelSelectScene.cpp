@@ -7,6 +7,7 @@
 #include "presentation/BoardArt.h"
 #include "presentation/ReduceMotion.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TouchTarget.h"
 
 #include "actions/Action.h"
 #include "input/EventDispatcher.h"
@@ -195,8 +196,10 @@ bool LevelSelectScene::init() {
                 arrow->setPosition(
                     container->convertToNodeSpace(page->convertToWorldSpace(button->getPosition() + ov::Vec2{0, 70})));
                 container->addChild(arrow, 100);
-                button->runAction(ov::RepeatForever::create(
-                    ov::Sequence::create(ov::ScaleTo::create(1.1f, 1.2f), ov::ScaleTo::create(1.1f, 1.0f))));
+                // The current level's button breathes, unless motion is reduced.
+                if (!ReduceMotion::isOn())
+                    button->runAction(ov::RepeatForever::create(
+                        ov::Sequence::create(ov::ScaleTo::create(1.1f, 1.2f), ov::ScaleTo::create(1.1f, 1.0f))));
             }
             levelSprites.push_back(button);
         }
@@ -287,7 +290,8 @@ void LevelSelectScene::onTouchEnded(ov::Touch* touch, ov::Event* event) {
         if (!page->getBoundingBox().containsPoint(container->convertToNodeSpace(at))) continue;
         const ov::Vec2 inPage = page->convertToNodeSpace(at);
         for (int k = kLevelsPerPage * p; k <= best && k < kLevelsPerPage * p + kLevelsPerPage; ++k) {
-            if (levelSprites[static_cast<size_t>(k)]->getBoundingBox().containsPoint(inPage)) {
+            // A level's picture is 72 x 80; a tap picks it within a full touch target about its centre.
+            if (TouchTarget::area(levelSprites[static_cast<size_t>(k)]).containsPoint(inPage)) {
                 selectLevel(k);
                 return;
             }

@@ -13,6 +13,8 @@
 #include "presentation/EffectManager.h"
 #include "presentation/ReduceMotion.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TextWrap.h"
+#include "presentation/TouchTarget.h"
 #include "screens/LevelSelectScene.h"
 
 #include "actions/Action.h"
@@ -26,6 +28,7 @@
 #include "ui/ColorLayer.h"
 #include "ui/NineSliceImage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -97,6 +100,7 @@ ov::Button* makeButton(const std::string& frame, const char* name, ov::Node* par
                        std::function<void(ov::Button*)> onRelease) {
     ov::Button* button = ov::Button::create(frame);
     button->setName(name);
+    TouchTarget::grow(button);
     button->setPosition(at);
     button->addTouchEventListener([onRelease = std::move(onRelease)](ov::Button* b, ov::ButtonEvent e) {
         if (e == ov::ButtonEvent::Ended) onRelease(b);
@@ -110,7 +114,7 @@ ov::Button* makeCloseButton(ov::Node* panel, const std::function<void(ov::Button
     ov::Button* close = makeButton("close.png", "close", panel, {0, 0}, onRelease);
     const ov::Size ps = panel->getContentSize();
     const ov::Size cs = close->getContentSize();
-    close->setPosition(ps.width - cs.width / 2, ps.height - cs.height / 2);
+    close->setPosition(ps.width - cs.width * close->getScaleX() / 2, ps.height - cs.height * close->getScaleY() / 2);
     DialogKeys::closeOnBack(panel, [onRelease, close] { onRelease(close); });
     return close;
 }
@@ -299,12 +303,16 @@ void PopManager::collectionTip(PlayLayer* play) {
     if (!panel) return;
     const float pw = size.width;
     makeLabel("Level goal", 1.0f, {pw / 2, 400}, panel);
-    for (float dx : {-80.0f, 0.0f, 80.0f}) {
+    // The candies are drawn large enough to be told apart on a small phone (their picture is 50 units).
+    for (float dx : {-110.0f, 0.0f, 110.0f}) {
         ov::Sprite* candy = ov::Sprite::createWithSpriteFrameName("candy.png");
+        candy->setScale(1.8f);
         candy->setPosition(pw / 2 + dx, 280);
         panel->addChild(candy);
     }
-    makeLabel("Collect all the candies \n      to complete the level.", 0.8f, {pw / 2, 160}, panel);
+    // Two even lines well inside the panel's rim: the words break where they no longer fit.
+    TextWrap::setWrapped(makeLabel("", 0.8f, {pw / 2, 160}, panel), "Collect all the candies to complete the level.",
+                         370);
 }
 
 void PopManager::shieldTip(PlayLayer* play) {
@@ -395,8 +403,19 @@ void PopManager::showHelp(ov::Node* layer) {
         ov::BitmapLabel* text = makeLabel(rows[i].text, 0.6f, {130, 60}, bg);
         text->setAnchorPoint({0.0f, 0.5f});
     }
-    if (!PopManager::desktopControls.empty())
-        makeLabel(PopManager::desktopControls, 0.5f, {329, 52}, panel)->setName("controls");
+    if (!PopManager::desktopControls.empty()) {
+        // The footer fills the band under the last row, a margin in from the panel's rim on every side: a long
+        // line or a third one makes it smaller, never wider.
+        constexpr float kMargin = 40, kBandBottom = 14, kBandTop = 62;
+        ov::BitmapLabel* footer = makeLabel(PopManager::desktopControls, 1.0f, {size.width / 2, 0}, panel);
+        footer->setName("controls");
+        const ov::Size natural = footer->getContentSize();
+        float scale = 0.5f;
+        if (natural.width > 0) scale = std::min(scale, (size.width - 2 * kMargin) / natural.width);
+        if (natural.height > 0) scale = std::min(scale, (kBandTop - kBandBottom) / natural.height);
+        footer->setScale(scale);
+        footer->setPosition(size.width / 2, (kBandBottom + kBandTop) / 2);
+    }
     ClosedFlag closed = std::make_shared<bool>(false);
     makeCloseButton(panel, [closed, panel, overlay, H](ov::Button*) {
         if (!firstClose(closed)) return;
@@ -479,7 +498,7 @@ void PopManager::showDailyRewardConform(ov::Node* node, const std::function<void
     ov::BitmapLabel* plus = makeLabel(amount, 1.0f, {350, 350}, panel);
     plus->setName("amount");
     plus->setColor(ov::Color3B{255, 100, 60});
-    makeLabel("FREE COINS FOR  \n    DAILY PLAY!", 0.8f, {330, 250}, panel);
+    TextWrap::setWrapped(makeLabel("", 0.8f, {325, 250}, panel), "FREE COINS FOR DAILY PLAY!", 300);
     // No close button: the gift is only ever claimed.
     ClosedFlag closed = std::make_shared<bool>(false);
     makeButton("tobuyok.png", "claim", panel, {325, 140}, [closed, panel, overlay, cx, cy, onConfirm](ov::Button*) {

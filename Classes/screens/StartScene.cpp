@@ -7,6 +7,7 @@
 #include "persistence/GameClock.h"
 #include "presentation/BoardArt.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TouchTarget.h"
 #include "screens/PopManager.h"
 
 #include "actions/Action.h"
@@ -39,6 +40,7 @@ namespace {
 ov::Button* frameButton(const std::string& frame, const char* name, std::function<void(ov::Button*)> onRelease) {
     ov::Button* button = ov::Button::create(frame);
     button->setName(name);
+    TouchTarget::grow(button);
     button->addTouchEventListener([onRelease = std::move(onRelease)](ov::Button* b, ov::ButtonEvent e) {
         if (e == ov::ButtonEvent::Ended) onRelease(b);
     });
@@ -131,7 +133,9 @@ void StartScene::secondStage() {
     // Above the folded option buttons, which wait beneath it: a second press while they move stays its own
     // (and is ignored) instead of reaching the help button.
     addChild(settingsButton, 1);
-    settingsButton->runAction(ov::ScaleTo::create(1.5f, 0.8f));
+    // It settles at a little under its picture's size, no smaller than the smallest touch target.
+    const float settled = std::max(0.8f, TouchTarget::MIN_SIDE / settingsButton->getContentSize().height);
+    settingsButton->runAction(ov::ScaleTo::create(1.5f, settled));
 
     ov::Button* sound =
         frameButton(data->getSound() ? "sound_on.png" : "sound_off.png", "sound", &PopManager::toggleSoundSwitch);

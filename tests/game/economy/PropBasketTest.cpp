@@ -202,4 +202,56 @@ TEST_F(EconomyTest, HeldPropShowsBoughtOrFree) {
     }
 }
 
+// A row offers one way to get its prop: a gift of the level shows FREE and "Gift" in its price slot, a held bought
+// one and an open one their price; a closed button is drawn greyed, an open one in its own colours.
+TEST_F(EconomyTest, ShopRowShowsOneWayToGetItsProp) {
+    MyCoins* coins = MyCoins::create();
+    harness.scene()->addChild(coins);
+    struct Case {
+        PROP_TYPE type;
+        int number;
+        bool given;
+        bool priceShown;
+        bool greyed;
+    };
+    const Case cases[] = {
+        {PROP_AIMLINE_START, 1, true, false, true}, {PROP_DOUBLE, 1, true, false, true},
+        {PROP_DOUBLE, 1, false, true, true},        {PROP_DOUBLE, 0, true, true, false},
+        {PROP_BOMB, 4, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.type << " held " << c.number << (c.given ? " given" : " bought"));
+        PropBasket* b = PropBasket::create(c.type, c.number);
+        b->setGiven(c.given);
+        harness.scene()->addChild(b);
+        ArtSprite* row = b->getShopItem(coins);
+        harness.scene()->addChild(row);
+        auto* price = dynamic_cast<ov::BitmapLabel*>(row->getChildByName("price"));
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->getString(), c.priceShown ? std::to_string(b->getPrice()) : "Gift");
+        EXPECT_EQ(b->getGetButton()->getDisplayedColor().r < 255, c.greyed);
+        row->removeFromParent();
+    }
+}
+
+// The description stays left of the price column whatever its length, so it never runs under the button.
+TEST_F(EconomyTest, ShopRowDescriptionEndsBeforeThePriceColumn) {
+    MyCoins* coins = MyCoins::create();
+    harness.scene()->addChild(coins);
+    for (int t = 0; t < PROP_TYPE_COUNT; ++t) {
+        SCOPED_TRACE(t);
+        PropBasket* b = PropBasket::create(static_cast<PROP_TYPE>(t), 0);
+        harness.scene()->addChild(b);
+        ArtSprite* row = b->getShopItem(coins);
+        harness.scene()->addChild(row);
+        auto* description = dynamic_cast<ov::BitmapLabel*>(row->getChildByName("description"));
+        ASSERT_NE(description, nullptr);
+        const ov::Rect box = description->getBoundingBox();
+        const ov::Rect button = b->getGetButton()->getBoundingBox();
+        EXPECT_LT(box.maxX(), button.minX());
+        EXPECT_LT(box.maxX(), row->getChildByName("price")->getBoundingBox().minX());
+        row->removeFromParent();
+    }
+}
+
 }  // namespace

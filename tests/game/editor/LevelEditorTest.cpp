@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -77,6 +79,29 @@ TEST_F(LevelEditor_, OpensOverTheLoadedLevelWithoutTipOrOffer) {
     for (int i = 0; i < 18; ++i) EXPECT_EQ(pl->palette[i]->getBType(), i + 1) << i;
     EXPECT_NE(pl->palette[18]->candyPiece, nullptr);
     EXPECT_NE(pl->palette[19]->skullSprite, nullptr);
+}
+
+// The shot count's plus and minus stand on dark plates, wholly on screen, apart from each other and from the
+// count they change.
+TEST_F(LevelEditor_, PlusAndMinusAreWhollyOnScreenAndApart) {
+    PlayLayer* pl = edit();
+    ASSERT_NE(pl, nullptr);
+    auto onScreen = [](const ov::Node* n) {
+        const ov::Size s = n->getContentSize();
+        const ov::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+        return ov::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    const ov::Rect plus = onScreen(pl->editPlusButton), minus = onScreen(pl->editMinusButton);
+    const ov::Rect count = onScreen(pl->editShotsLabel);
+    for (const ov::Button* b : {pl->editPlusButton, pl->editMinusButton}) {
+        SCOPED_TRACE(b == pl->editPlusButton ? "plus" : "minus");
+        const ov::Rect r = onScreen(b);
+        EXPECT_GE(r.minY(), 0.0f);
+        EXPECT_LE(r.maxX(), 720.0f);
+        EXPECT_FALSE(r.intersects(count));
+        EXPECT_NE(b->getChildByName("plate"), nullptr);
+    }
+    EXPECT_LT(minus.maxY(), plus.minY());
 }
 
 TEST_F(LevelEditor_, PrintStaysHiddenOutsideEditMode) {

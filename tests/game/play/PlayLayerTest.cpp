@@ -7,6 +7,7 @@
 #include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
 #include "play/Cannon.h"
+#include "presentation/EffectManager.h"
 #include "replay/ReplayRecorder.h"
 #include "screens/GameOver.h"
 #include "shell/RecordingHost.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +41,33 @@ TEST_F(PlayScreen, BackgroundChangesEveryFifteenLevelsAndWrapsAfterSixty) {
         EXPECT_EQ(pl->background->getPicture(), picture) << level;
         EXPECT_TRUE(pl->background->isFilePicture());
         EXPECT_EQ(pl->levelLabel->getString(), std::to_string(level + 1));
+    }
+}
+
+// A score pop-up of a bubble falling onto the shots counter is drawn clear of it, wherever the field has
+// scrolled to; the points still count.
+TEST_F(PlayScreen, ScorePopUpOnTheShotsCounterIsDrawnClearOfIt) {
+    PlayLayer* pl = start(kTallLevel);
+    ASSERT_NE(pl, nullptr);
+    ASSERT_NE(pl->bulletLabel, nullptr);
+    auto worldBox = [](const ov::Node* n) {
+        const ov::Size s = n->getContentSize();
+        const ov::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+        return ov::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    for (const float scrolled : {0.0f, -300.0f}) {
+        SCOPED_TRACE(scrolled);
+        pl->bar->setPositionY(pl->bar->getPosition().y + scrolled);
+        const ov::Rect counter = worldBox(pl->bulletLabel);
+        const ov::Vec2 onCounter = pl->bar->convertToNodeSpace(
+            {counter.minX() + counter.size.width / 2, counter.minY() + counter.size.height / 2});
+        const int before = pl->getScore();
+        EffectManager::showScoreEffect(pl, onCounter, 60);
+        EXPECT_EQ(pl->getScore(), before + 60);
+        ov::Node* popUp = pl->bar->getChildren().back();
+        ASSERT_EQ(popUp->getName(), "scorePopUp");
+        EXPECT_FALSE(worldBox(popUp).intersects(counter));
+        popUp->removeFromParent();
     }
 }
 

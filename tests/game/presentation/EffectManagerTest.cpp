@@ -2,6 +2,7 @@
 // Effects: the score pop-up counts at once and leaves nothing behind, the combo bonus is read at the banner's
 // end, the star trail's timing and call-back, and effects without a running level.
 #include "presentation/EffectManager.h"
+#include "presentation/EffectTarget.h"
 
 #include "PlayTestSupport.h"
 #include "PresentationTestSupport.h"
@@ -97,6 +98,65 @@ TEST_F(EffectsOnField, ScorePopUpsNeverRunTogether) {
         for (size_t i = 0; i < popUps.size(); ++i)
             for (size_t j = i + 1; j < popUps.size(); ++j)
                 EXPECT_FALSE(popUps[i]->getBoundingBox().intersects(popUps[j]->getBoundingBox())) << i << " and " << j;
+        harness.stepSeconds(1.0f);
+        EXPECT_TRUE(added().empty());
+    }
+}
+
+// A level that keeps its pop-ups out of one rectangle (the play screen's shots counter).
+class KeepOutLevel : public EffectTarget {
+public:
+    KeepOutLevel(ov::Node* bar, ov::Rect keepOut) : bar_(bar), keepOut_(keepOut) {}
+    ov::Node* effectLayer() const override { return bar_; }
+    void addScore(int points) override { score += points; }
+    int currentCombo() const override { return 0; }
+    ov::Rect popUpKeepOut() const override { return keepOut_; }
+    int score = 0;
+
+private:
+    ov::Node* bar_;
+    ov::Rect keepOut_;
+};
+
+// A pop-up that would cover the counter, even by its edge, is lifted clear above it; one beside it or with no
+// counter to avoid stays where its bubble was. Each still counts.
+TEST_F(EffectsOnField, ScorePopUpsStayOutOfTheShotsCounter) {
+    const ov::Rect counter(300, -1000, 120, 100);
+    struct Case {
+        const char* what;
+        ov::Rect keepOut;
+        std::vector<ov::Vec2> spots;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"on the counter", counter, {{360, -950}}, true},
+        {"over its lower edge", counter, {{360, -1003}}, true},
+        {"over its upper edge", counter, {{310, -897}}, true},
+        {"a pile on it", counter, {{360, -950}, {360, -950}, {361, -940}}, true},
+        {"beside it", counter, {{250, -950}}, false},
+        {"above it", counter, {{360, -880}}, false},
+        {"no counter", ov::Rect(), {{360, -950}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeepOutLevel level(field, c.keepOut);
+        for (const ov::Vec2& at : c.spots) EffectManager::showScoreEffect(&level, at, 10);
+        EXPECT_EQ(level.score, 10 * static_cast<int>(c.spots.size()));
+        const std::vector<ov::Node*> popUps = added();
+        ASSERT_EQ(popUps.size(), c.spots.size());
+        for (size_t i = 0; i < popUps.size(); ++i) {
+            const ov::Rect box = popUps[i]->getBoundingBox();
+            if (c.keepOut.size.width > 0) {
+                EXPECT_FALSE(box.intersects(c.keepOut)) << i;
+            }
+            if (!c.moved) {
+                EXPECT_EQ(popUps[i]->getPosition(), c.spots[i]) << i;
+            }
+            for (size_t j = i + 1; j < popUps.size(); ++j) EXPECT_FALSE(box.intersects(popUps[j]->getBoundingBox()));
+        }
+        if (c.moved) {
+            EXPECT_NE(popUps[0]->getPosition(), c.spots[0]);
+        }
         harness.stepSeconds(1.0f);
         EXPECT_TRUE(added().empty());
     }

@@ -5,6 +5,7 @@
 
 #include "economy/MyCoins.h"
 #include "presentation/BoardArt.h"
+#include "presentation/ReduceMotion.h"
 #include "screens/LevelSelectScene.h"
 #include "screens/StartScene.h"
 
@@ -69,6 +70,22 @@ TEST_F(LevelMap, ButtonsShowLocksNumbersStarsAndTheCurrentLevel) {
     ASSERT_NE(m->arrow, nullptr);
     EXPECT_EQ(m->arrow->getParent(), m->container);
     EXPECT_NE(m->arrow->getChildByName("starsTrail"), nullptr);
+}
+
+// The current level's button breathes and the arrow bobs over it; with reduced motion both keep still.
+TEST_F(LevelMap, ReducedMotionStillsTheCurrentLevelsButtonAndArrow) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        ReduceMotion::setOn(reduced);
+        LevelSelectScene* m = open(5, 3);
+        ASSERT_NE(m->currentLevelSprite, nullptr);
+        ASSERT_NE(m->arrow, nullptr);
+        const ov::Vec2 arrowAt = m->arrow->getPosition();
+        h.stepSeconds(0.5f);
+        EXPECT_EQ(m->currentLevelSprite->getScale() != 1.0f, !reduced);
+        EXPECT_EQ(m->arrow->getPosition() != arrowAt, !reduced);
+    }
+    ReduceMotion::setOn(false);
 }
 
 TEST_F(LevelMap, AfterTheLastLevelIsWonEveryLevelIsOpenAndLevelOneIsCurrent) {
@@ -207,6 +224,26 @@ TEST_F(LevelMap, TapSelectsOnlyOpenLevelsAndNeverAfterADrag) {
     h.stepSeconds(1.0f);
     PlayLayer* pl = runningLayer<PlayLayer>();
     ASSERT_NE(pl, nullptr);
+}
+
+// A level's picture is 72 x 80; a tap picks it anywhere within 82 x 82 about its centre, and not beyond.
+TEST_F(LevelMap, TapPicksALevelWithinAFullTouchTargetAboutItsPicture) {
+    struct Case {
+        ov::Vec2 offset;  // from the picture's centre
+        bool picked;
+    };
+    const Case cases[] = {{{0, 0}, true},    {{38, 0}, true},  {{-40.5f, 0}, true}, {{0, 40.5f}, true},
+                          {{40, -40}, true}, {{42, 0}, false}, {{-42, 0}, false},   {{0, 42}, false},
+                          {{0, -42}, false}, {{42, 42}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.offset.x << ", " << c.offset.y);
+        DataManager::getInstance()->setCurrentLevel(0);
+        LevelSelectScene* m = open(5, 0);
+        const ov::Vec2 at = centreOf(m->levelSprites[4]) + c.offset;
+        h.tap(at.x, at.y);
+        EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), c.picked ? 4 : 0);
+        ov::Director::instance().reset();
+    }
 }
 
 TEST_F(LevelMap, SecondTapWhileTheChosenLevelOpensIsIgnored) {

@@ -10,6 +10,7 @@
 
 #include "input/Events.h"
 #include "render/BitmapLabel.h"
+#include "render/Sprite.h"
 #include "ui/Button.h"
 
 namespace orbveil_test {
@@ -309,6 +310,37 @@ TEST_F(PopUps, HelpSheetShowsTheDesktopControlsOnlyWhenGiven) {
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(line->getString(), controls);
         }
+    }
+}
+
+// The controls footer keeps a margin from the help panel's rim and stays below the last row, however long or
+// however many lines it has (the browser adds a licence line).
+TEST_F(PopUps, HelpFooterKeepsClearOfThePanelsRim) {
+    const std::string mouse = "Mouse: press to aim, release to fire. Keys: arrows, Space, Tab, Esc.";
+    const std::string pad = "Gamepad: stick aims, A fires, X swaps, B goes back.";
+    for (const std::string& controls :
+         {std::string("Keys"), mouse, mouse + "\n" + pad,
+          mouse + "\n" + pad + "\nLicences: licenses.txt beside this page.", mouse + " " + mouse}) {
+        SCOPED_TRACE(controls);
+        PopManager::desktopControls = controls;
+        PlayLayer* pl = startPlain();
+        PopManager::showHelp(pl);
+        ov::Node* panel = h.findByName("helpOverlay")->getChildByName("panel");
+        ASSERT_NE(panel, nullptr);
+        ov::Node* footer = panel->getChildByName("controls");
+        ASSERT_NE(footer, nullptr);
+        const ov::Rect box = footer->getBoundingBox();
+        const ov::Size ps = panel->getContentSize();
+        EXPECT_GE(box.minX(), 30.0f);
+        EXPECT_LE(box.maxX(), ps.width - 30.0f);
+        EXPECT_GE(box.minY(), 10.0f);
+        ov::Node* lowestRow = nullptr;
+        for (ov::Node* child : panel->getChildren())
+            if (dynamic_cast<ov::Sprite*>(child) && child->getName().empty())
+                if (!lowestRow || child->getPosition().y < lowestRow->getPosition().y) lowestRow = child;
+        ASSERT_NE(lowestRow, nullptr);
+        EXPECT_LE(box.maxY(), lowestRow->getBoundingBox().minY());
+        PopManager::desktopControls.clear();
     }
 }
 
