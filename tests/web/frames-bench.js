@@ -21,27 +21,37 @@ async function measure(page, scenario) {
     const drawn0 = Module._orbveil_drawn_frames ? Module._orbveil_drawn_frames() : 0;
     let callbacks = 0, x = 100, dir = 1;
     let timer = 0;
+    // The QA entry takes one request at a time: a line is sent when the one before has run.
+    const idle = () => !JSON.parse(Module.orbveilQa('')).running;
+    const send = (line) => { if (idle()) Module.orbveilQa(line); };
     if (scenario === 'aiming') {
       Module.orbveilQa('down 360 700');
       timer = setInterval(() => {
         x += dir * 12;
         if (x > 620 || x < 100) dir = -dir;
-        Module.orbveilQa(`move ${x} 700`);
+        send(`move ${x} 700`);
       }, 16);
     } else if (scenario === 'shooting') {
-      timer = setInterval(() => Module.orbveilQa('tap 300 900'), 700);
-      Module.orbveilQa('tap 420 900');
+      timer = setInterval(() => send('tap 300 900'), 700);
+      send('tap 420 900');
     }
     const t0 = performance.now();
     function tick(t) {
       callbacks++;
       if (t - t0 < seconds * 1000) { requestAnimationFrame(tick); return; }
       clearInterval(timer);
-      if (scenario === 'aiming') Module.orbveilQa('move 360 0');  // off the field: letting go fires nothing
       const s = (performance.now() - t0) / 1000;
-      resolve({ steps: ((Module._orbveil_game_steps ? Module._orbveil_game_steps() : 0) - steps0) / s,
+      const result = { steps: ((Module._orbveil_game_steps ? Module._orbveil_game_steps() : 0) - steps0) / s,
                 drawn: ((Module._orbveil_drawn_frames ? Module._orbveil_drawn_frames() : 0) - drawn0) / s,
-                callbacks: callbacks / s });
+                callbacks: callbacks / s };
+      // Aiming ends with the finger let go low on the screen, where it fires nothing.
+      const finish = () => {
+        if (!idle()) { setTimeout(finish, 10); return; }
+        if (scenario === 'aiming') Module.orbveilQa('up 360 100');
+        const settle = () => (idle() ? resolve(result) : setTimeout(settle, 10));
+        settle();
+      };
+      finish();
     }
     requestAnimationFrame(tick);
   }), [scenario, SECONDS]);
@@ -84,8 +94,9 @@ async function emptyWebGl(page) {
           for (let i = 0; i < RUNS; i++) {
             runs.push(await measure(page, scenario));
             // A level that ends on the way (shots run out, or won) starts again, so every run plays.
-            const state = await b.dump(page);
-            if (state.scene !== 'PlayLayer' || state.gameState !== 'playing') {
+            await b.waitFrames(page, 30);
+            const state = (await b.dump(page)) || {};
+            if (state.scene !== 'play' || !(state.shotsLeft > 5)) {
               await b.qa(page, 'level 1\nwait 150');
               for (const name of ['close', 'shop_close']) {
                 const w = b.widget(await b.dump(page), name);
