@@ -36,6 +36,7 @@ struct WebRun {
     std::unique_ptr<WebQa> qa;
     FrameGate gate;
     long frames = 0;
+    long drawn = 0;          // display frames drawn and presented (a still screen draws none)
     double lastFrameMs = 0;  // the work of the last frame (the benchmark reads it)
     bool over = false;
     bool hidden = false;  // the page is hidden: no frames until it shows again
@@ -55,8 +56,11 @@ void frame() {
     const double began = nowMs();
     run->qa->beforeFrame(run->frames);
     ++run->frames;
+    const uint64_t stepsBefore = ov::Director::instance().getFrameCount();
     const bool going = run->runner->frame(*run->app);
     run->lastFrameMs = nowMs() - began;
+    if (ov::Director::instance().getFrameCount() != stepsBefore && ov::Director::instance().lastFramePresented())
+        ++run->drawn;
     if (going) return;
     // The game closed (the host's exit): the page shows that it is over.
     run->over = true;
@@ -91,6 +95,14 @@ EMSCRIPTEN_KEEPALIVE const char* orbveil_qa(const char* text) {
 
 /// Milliseconds the last game frame took (script lines, input, update and drawing), for the benchmark.
 EMSCRIPTEN_KEEPALIVE double orbveil_frame_ms() { return run ? run->lastFrameMs : 0; }
+
+/// Game steps run so far (1/60 s each): game time, for the benchmark that compares it with real time.
+EMSCRIPTEN_KEEPALIVE double orbveil_game_steps() {
+    return static_cast<double>(ov::Director::instance().getFrameCount());
+}
+
+/// Display frames drawn and presented so far, for the benchmark.
+EMSCRIPTEN_KEEPALIVE double orbveil_drawn_frames() { return run ? static_cast<double>(run->drawn) : 0; }
 
 /// The page was hidden (1) or shows again (0): the game and its frames pause, and what changed is saved first.
 EMSCRIPTEN_KEEPALIVE void orbveil_page_hidden(int hidden) {

@@ -52,9 +52,14 @@
     if (window.Module && Module.calledRun && Module._orbveil_back) Module._orbveil_back();
   });
 
+  // The build names the big files by their content and writes the names here (none: the plain names).
+  var FILES = /*@FILES@*/null || {};
+  function fileName(name) { return FILES[name] || name; }
+
   var started = 0;  // navigation start: load times count from the request of the page
   window.Module = {
     canvas: canvas,
+    locateFile: function (name) { return fileName(name); },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     // "Downloading data... (loaded/total)" while the game's data arrives.
@@ -74,6 +79,7 @@
       // The first frame is drawn at the browser's next display callback.
       requestAnimationFrame(function () { Module.orbveilFirstFrameMs = performance.now(); });
       canvas.focus();
+      offlineCache();
     },
     orbveilFailed: function (text) { fail(text); },
     orbveilEnded: function () { fail('The game has closed. Reload the page to play again.'); },
@@ -102,28 +108,43 @@
     }).catch(function () {});
   }
 
-  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === 'localhost' ||
-                                       location.hostname === '127.0.0.1')) {
+  // The offline cache is set up once the game runs: by then the browser holds every file, and the service
+  // worker takes them from its cache instead of downloading them a second time.
+  function offlineCache() {
+    if (!('serviceWorker' in navigator) || !(location.protocol === 'https:' || location.hostname === 'localhost' ||
+                                             location.hostname === '127.0.0.1')) return;
     navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('orbveil: no offline cache: ' + e); });
   }
 
   function loadGame() {
     var script = document.createElement('script');
-    script.src = 'orbveil.js';
+    script.src = fileName('orbveil.js');
     script.onerror = function () { fail('The game could not be downloaded. Check the connection and reload.'); };
     document.body.appendChild(script);
   }
   // Two tabs on one progress would write over each other's wins, as two programs on one data folder would:
-  // the first tab holds the lock for as long as it is open, a second one says so and does not start.
+  // the first tab holds the lock for as long as it is open, a second one says so and does not start. A tab
+  // closed a moment ago may still hold it while the browser lets it go, so a reopened page waits a little.
   if (navigator.locks && navigator.locks.request) {
-    navigator.locks.request('orbveil-progress', { ifAvailable: true }, function (lock) {
+    var waiting = typeof AbortController === 'function' ? new AbortController() : null;
+    var giveUp = waiting ? setTimeout(function () { waiting.abort(); }, 3000) : 0;
+    var options = waiting ? { signal: waiting.signal } : { ifAvailable: true };
+    navigator.locks.request('orbveil-progress', options, function (lock) {
+      clearTimeout(giveUp);
       if (!lock) {
         fail('Orbveil is already open in another tab or window. Close it there, then reload this page.');
         return undefined;
       }
       loadGame();
       return new Promise(function () {});  // held until the page goes
-    }).catch(function (e) { console.warn('orbveil: no tab lock: ' + e); loadGame(); });
+    }).catch(function (e) {
+      if (e && e.name === 'AbortError') {
+        fail('Orbveil is already open in another tab or window. Close it there, then reload this page.');
+        return;
+      }
+      console.warn('orbveil: no tab lock: ' + e);
+      loadGame();
+    });
   } else {
     loadGame();
   }

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "FrameGate.h"
 
+#include "platform/FramePacer.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 constexpr double kInterval = 1000.0 / 60.0;
@@ -48,4 +52,35 @@ TEST(FrameGate, AStallIsNotMadeUpWithABurst) {
     EXPECT_TRUE(gate.due(t, kInterval));
     EXPECT_FALSE(gate.due(t + 1, kInterval));  // the next frame waits its interval
     EXPECT_TRUE(gate.due(t + kInterval, kInterval));
+}
+
+// The browser's loop: each display callback the gate lets through runs the desktop runner's frame, whose pacer
+// turns the time since the last one into whole game steps. A slow phone calls back at 30, 20 or 15 Hz, or at an
+// uneven mix of one and two display periods when a frame's work overruns its period; bubbles must still fly at
+// their speed, so game time keeps within a step of real time.
+TEST(FrameGate, SlowCallbacksStillRunTheGameInRealTime) {
+    struct Case {
+        const char* what;
+        std::vector<int> periods;  // display periods (1/60 s) between callbacks, repeated
+    };
+    const Case cases[] = {
+        {"30 Hz", {2}},
+        {"20 Hz", {3}},
+        {"15 Hz", {4}},
+        {"one and two periods in turn (40 Hz)", {1, 2}},
+        {"an overrun every third frame", {1, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        FrameGate gate;
+        ov::FramePacer pacer(1.0 / 60.0);
+        pacer.setDisplayPeriod(1.0 / 60.0);  // as the runner sets it for the browser
+        long steps = 0;
+        long at = 0;  // display periods since the first callback: ten seconds of them
+        for (size_t i = 0; at <= 600; at += c.periods[i++ % c.periods.size()]) {
+            const double ms = at * kInterval;
+            if (gate.due(ms, kInterval)) steps += pacer.advance(ms / 1000.0);
+        }
+        // Ten seconds are 600 steps, and the first callback runs one at once.
+        EXPECT_NEAR(static_cast<double>(steps), 601.0, 1.0) << c.what;
+    }
 }

@@ -34,6 +34,8 @@ async function start() {
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args, timeout: 60000 });
   return {
     url, browser,
+    /// Bytes of bodies the server has sent since it started (compressed where it sent them compressed).
+    bytesSent: () => server.bytesSent,
     context: (options = {}) => browser.newContext({ viewport: { width: 480, height: 800 }, ...options }),
     async close() {
       await browser.close().catch(() => {});

@@ -11,6 +11,19 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// orbveil.0123456789ab.wasm and the like: the build names the big files by the hash of their content.
+const CONTENT_NAMED = /^orbveil\.[0-9a-f]{12}\.[a-z]+$/;
+
+/// True when an Accept-Encoding header takes `name` (and does not refuse it with q=0).
+function acceptsEncoding(header, name) {
+  return header.split(',').some((part) => {
+    const [token, ...params] = part.trim().split(';');
+    if (token.trim().toLowerCase() !== name) return false;
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    return !q || Number(q.slice(2)) > 0;
+  });
+}
+
 /// Serves `dir`; resolves with the listening server (its port in server.address().port).
 function serve(dir, port) {
   const root = path.resolve(dir);
@@ -22,23 +35,42 @@ function serve(dir, port) {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, body) => {
-      if (err) {
-        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+    // The build keeps a gzip and a brotli copy beside each file: the smaller one the browser takes is sent.
+    const accepts = String(req.headers['accept-encoding'] || '');
+    const encodings = [['br', '.br'], ['gzip', '.gz']].filter(([name]) => acceptsEncoding(accepts, name));
+    const send = (body, encoding) => {
+      const headers = {
+        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        // A file named by its content never changes; every other one is checked at each visit.
+        'Cache-Control': CONTENT_NAMED.test(path.basename(file)) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        'Content-Length': body.length,
+        'Vary': 'Accept-Encoding',
+      };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      if (req.method !== 'HEAD') server.bytesSent += body.length;
+      res.writeHead(200, headers);
+      res.end(req.method === 'HEAD' ? undefined : body);
+    };
+    const tryEncoded = (i) => {
+      if (i >= encodings.length) {
+        fs.readFile(file, (err, body) => {
+          if (err) res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+          else send(body, null);
+        });
         return;
       }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-cache' });
-      res.end(body);
-    });
+      fs.readFile(file + encodings[i][1], (err, body) => (err ? tryEncoded(i + 1) : send(body, encodings[i][0])));
+    };
+    tryEncoded(0);
   });
+  server.bytesSent = 0;  // bodies sent so far, as they went on the wire (the browser tests count a first visit)
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));
   });
 }
 
-module.exports = { serve };
+module.exports = { serve, acceptsEncoding };
 
 if (require.main === module) {
   const dir = process.argv[2];
