@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/DialogKeys.h"
 
+#include "base/GameWide.h"
+#include "presentation/FocusRing.h"
+
 #include "input/EventDispatcher.h"
 #include "input/Events.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
+
+#include <memory>
 
 bool DialogKeys::isBack(ov::KeyCode code) { return code == ov::KeyCode::Back || code == ov::KeyCode::Menu; }
 
@@ -17,10 +22,29 @@ void DialogKeys::closeOnAnyKey(ov::Node* hint, std::function<void()> onKey) { li
 void DialogKeys::listen(ov::Node* node, std::function<void()> action, bool anyKey) {
     if (!node) return;
     auto* keys = ov::KeyboardListener::create();
-    keys->onKeyPressed = [](ov::KeyCode, ov::Event* e) { e->stopPropagation(); };
-    keys->onKeyReleased = [action = std::move(action), anyKey](ov::KeyCode code, ov::Event* e) {
-        e->stopPropagation();
-        if (action && (anyKey || isBack(code))) action();
-    };
+    if (anyKey) {
+        keys->onKeyPressed = [](ov::KeyCode, ov::Event* e) { e->stopPropagation(); };
+        keys->onKeyReleased = [action = std::move(action)](ov::KeyCode, ov::Event* e) {
+            e->stopPropagation();
+            if (action) action();
+        };
+    } else {
+        // The dialog's buttons take the focus: the arrows move it, Return or Space presses the focused one.
+        auto ring = std::make_shared<FocusRing>([node] { return FocusRing::buttonsUnder(node); });
+        keys->onKeyPressed = [ring](ov::KeyCode code, ov::Event* e) {
+            e->stopPropagation();
+            ring->keyPressed(code);
+        };
+        keys->onKeyReleased = [ring, action = std::move(action)](ov::KeyCode code, ov::Event* e) {
+            e->stopPropagation();
+            if (isBack(code)) {
+                if (action) action();
+            } else {
+                ring->keyReleased(code);
+            }
+        };
+        // A dialog opened by a key shows its focused button once its buttons are in.
+        if (gameWide().keysInUse) node->scheduleOnce([ring](float) { ring->showOutline(); }, 0, "focusOutline");
+    }
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, node);
 }

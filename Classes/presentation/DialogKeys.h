@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Keys on the game's dialogs: a dialog takes every key while it is the top-most one, and the back key
-// (Escape, Backspace, the Android back button, a gamepad's B or Start) does what its close button does.
+// (Escape, Backspace, the Android back button, a gamepad's B or Start) does what its close button does; the
+// arrows move the focus over its buttons and Return or Space (a gamepad's A) presses the focused one.
 
 #include <functional>
 
@@ -15,7 +16,7 @@ public:
     /// True for the keys that mean "back": Back (Escape, Backspace, Android back, gamepad B) and Menu (Start).
     static bool isBack(ov::KeyCode code);
     /// Keeps every key from what lies under `dialog` while the dialog is on screen; a back key released runs
-    /// `onBack` (when given). The listener goes with the node.
+    /// `onBack` (when given), the arrows and Return / Space work its buttons. The listener goes with the node.
     static void closeOnBack(ov::Node* dialog, std::function<void()> onBack);
     /// The same for a hint that any touch dismisses: any key released runs `onKey`, and is used up.
     static void closeOnAnyKey(ov::Node* hint, std::function<void()> onKey);

@@ -229,9 +229,10 @@ TEST_F(StartScreen, GiftCounterFollowsTheHost) {
     EXPECT_EQ(s->giftCountLabel->getString(), "7");
 }
 
+// Only the back key: Return and Space press the focused button (play) instead.
 TEST_F(StartScreen, BackKeyLeadsToTheExitPath) {
     const std::pair<ov::KeyCode, int> keys[] = {
-        {ov::KeyCode::Back, 1}, {ov::KeyCode::Return, 1}, {ov::KeyCode::Space, 0}};
+        {ov::KeyCode::Back, 1}, {ov::KeyCode::Return, 0}, {ov::KeyCode::Space, 0}};
     open();
     for (const auto& [key, rated] : keys) {
         host.clear();
