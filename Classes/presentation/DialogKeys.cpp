@@ -13,13 +13,13 @@
 
 bool DialogKeys::isBack(ov::KeyCode code) { return code == ov::KeyCode::Back || code == ov::KeyCode::Menu; }
 
-void DialogKeys::closeOnBack(ov::Node* dialog, std::function<void()> onBack) {
-    listen(dialog, std::move(onBack), false);
+void DialogKeys::closeOnBack(ov::Node* dialog, std::function<void()> onBack, const std::string& preferred) {
+    listen(dialog, std::move(onBack), false, preferred);
 }
 
 void DialogKeys::closeOnAnyKey(ov::Node* hint, std::function<void()> onKey) { listen(hint, std::move(onKey), true); }
 
-void DialogKeys::listen(ov::Node* node, std::function<void()> action, bool anyKey) {
+void DialogKeys::listen(ov::Node* node, std::function<void()> action, bool anyKey, const std::string& preferred) {
     if (!node) return;
     auto* keys = ov::KeyboardListener::create();
     if (anyKey) {
@@ -30,7 +30,7 @@ void DialogKeys::listen(ov::Node* node, std::function<void()> action, bool anyKe
         };
     } else {
         // The dialog's buttons take the focus: the arrows move it, Return or Space presses the focused one.
-        auto ring = std::make_shared<FocusRing>([node] { return FocusRing::buttonsUnder(node); });
+        auto ring = std::make_shared<FocusRing>([node] { return FocusRing::buttonsUnder(node); }, preferred);
         keys->onKeyPressed = [ring](ov::KeyCode code, ov::Event* e) {
             e->stopPropagation();
             ring->keyPressed(code);

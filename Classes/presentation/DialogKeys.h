@@ -5,6 +5,7 @@
 // arrows move the focus over its buttons and Return or Space (a gamepad's A) presses the focused one.
 
 #include <functional>
+#include <string>
 
 namespace ov {
 class Node;
@@ -16,11 +17,12 @@ public:
     /// True for the keys that mean "back": Back (Escape, Backspace, Android back, gamepad B) and Menu (Start).
     static bool isBack(ov::KeyCode code);
     /// Keeps every key from what lies under `dialog` while the dialog is on screen; a back key released runs
-    /// `onBack` (when given), the arrows and Return / Space work its buttons. The listener goes with the node.
-    static void closeOnBack(ov::Node* dialog, std::function<void()> onBack);
+    /// `onBack` (when given), the arrows and Return / Space work its buttons, the one named `preferred` focused
+    /// first. The listener goes with the node.
+    static void closeOnBack(ov::Node* dialog, std::function<void()> onBack, const std::string& preferred = "");
     /// The same for a hint that any touch dismisses: any key released runs `onKey`, and is used up.
     static void closeOnAnyKey(ov::Node* hint, std::function<void()> onKey);
 
 private:
-    static void listen(ov::Node* node, std::function<void()> action, bool anyKey);
+    static void listen(ov::Node* node, std::function<void()> action, bool anyKey, const std::string& preferred = "");
 };

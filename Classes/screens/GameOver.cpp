@@ -223,7 +223,8 @@ void GameOver::buildLayout() {
         if (e == ov::ButtonEvent::Ended) toMap();
     });
     panel->addChild(closeButton);
-    DialogKeys::closeOnBack(this, toMap);  // the back key leaves for the map, as the close button does
+    // The back key leaves for the map, as the close button does; Return goes on to the next level after a win.
+    DialogKeys::closeOnBack(this, toMap, "result_next");
 
     panel->runAction(ov::Sequence::create(ov::MoveTo::create(0.8f, {360, 0.5f * H}), ov::CallFunc::create([this] {
                                               if (starCount > 0)

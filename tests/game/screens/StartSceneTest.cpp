@@ -3,6 +3,7 @@
 
 #include "ScreenTestSupport.h"
 
+#include "base/GameWide.h"
 #include "economy/MyCoins.h"
 #include "screens/LevelSelectScene.h"
 #include "screens/PopManager.h"
@@ -11,6 +12,8 @@
 #include "input/Events.h"
 #include "render/BitmapLabel.h"
 #include "ui/Button.h"
+
+#include <vector>
 
 namespace orbveil_test {
 namespace {
@@ -239,6 +242,61 @@ TEST_F(StartScreen, BackKeyLeadsToTheExitPath) {
         h.keyPress(key);
         EXPECT_EQ(host.count("rateGame"), rated) << static_cast<int>(key);
     }
+}
+
+TEST_F(StartScreen, ReturnAndSpacePressPlayAndOpenTheMap) {
+    for (ov::KeyCode key : {ov::KeyCode::Return, ov::KeyCode::Space}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        StartScene* s = open();
+        EXPECT_EQ(s->focus->focused(), s->playButton);
+        h.keyPress(key);
+        h.stepSeconds(0.5f);
+        EXPECT_NE(runningLayer<LevelSelectScene>(), nullptr);
+    }
+}
+
+// The desktop has no system back: Escape asks, and only Quit (Return, its default) takes the exit path.
+TEST_F(StartScreen, OnTheDesktopBackAsksBeforeQuittingAndOnlyQuitLeaves) {
+    gameWide().askBeforeQuit = true;
+    const struct {
+        std::vector<ov::KeyCode> keys;
+        bool asking;
+        int rated;
+    } cases[] = {
+        {{ov::KeyCode::Back}, true, 0},
+        {{ov::KeyCode::Back, ov::KeyCode::Back}, false, 0},                           // Escape again: stay
+        {{ov::KeyCode::Back, ov::KeyCode::Return}, true, 1},                          // Quit is the default
+        {{ov::KeyCode::Back, ov::KeyCode::Right, ov::KeyCode::Return}, false, 0},     // over to Stay
+        {{ov::KeyCode::Back, ov::KeyCode::Right, ov::KeyCode::Left, ov::KeyCode::Space}, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        open();
+        host.clear();
+        for (ov::KeyCode k : c.keys) {
+            h.keyPress(k);
+            h.stepFrames(1);
+        }
+        EXPECT_EQ(h.findByName("quitOverlay") != nullptr, c.asking);
+        EXPECT_EQ(host.count("rateGame"), c.rated);
+        EXPECT_NE(runningLayer<StartScene>(), nullptr);  // no key of the question reaches the title's play
+    }
+}
+
+TEST_F(StartScreen, TheQuitQuestionTakesTouchesToo) {
+    gameWide().askBeforeQuit = true;
+    open();
+    h.keyPress(ov::KeyCode::Back);
+    h.stepFrames(1);
+    ASSERT_NE(h.findByName("quit_no"), nullptr);
+    tapNode(h.findByName("quit_no"));
+    h.stepFrames(1);
+    EXPECT_EQ(h.findByName("quitOverlay"), nullptr);
+    host.clear();
+    h.keyPress(ov::KeyCode::Back);
+    h.stepFrames(1);
+    tapNode(h.findByName("quit_yes"));
+    EXPECT_EQ(host.count("rateGame"), 1);
 }
 
 // Over the title, the back key closes the help sheet first; only the next press leads to the exit path.
