@@ -30,6 +30,8 @@ struct GameWide {
     // title asks before it quits (the desktop program) instead of taking the host's exit path.
     bool keysInUse = false;
     bool askBeforeQuit = false;
+    // Dialogs on screen that take the keys (each listener of DialogKeys while it lives).
+    int keyDialogs = 0;
 
     // Coins: the coin widget on screen, coins still to be added when it appears.
     MyCoins* coinWidget = nullptr;

@@ -9,6 +9,7 @@
 #include "scene/Director.h"
 #include "scene/Node.h"
 
+#include <algorithm>
 #include <memory>
 
 bool DialogKeys::isBack(ov::KeyCode code) { return code == ov::KeyCode::Back || code == ov::KeyCode::Menu; }
@@ -19,11 +20,26 @@ void DialogKeys::closeOnBack(ov::Node* dialog, std::function<void()> onBack, con
 
 void DialogKeys::closeOnAnyKey(ov::Node* hint, std::function<void()> onKey) { listen(hint, std::move(onKey), true); }
 
+namespace {
+
+// Counts a dialog as open for as long as its key listener lives.
+struct OpenDialog {
+    OpenDialog() { gameWide().keyDialogs += 1; }
+    ~OpenDialog() { gameWide().keyDialogs = std::max(0, gameWide().keyDialogs - 1); }
+    OpenDialog(const OpenDialog&) = delete;
+    OpenDialog& operator=(const OpenDialog&) = delete;
+};
+
+}  // namespace
+
+int DialogKeys::openCount() { return gameWide().keyDialogs; }
+
 void DialogKeys::listen(ov::Node* node, std::function<void()> action, bool anyKey, const std::string& preferred) {
     if (!node) return;
     auto* keys = ov::KeyboardListener::create();
+    auto open = std::make_shared<OpenDialog>();  // held by the listener's handlers
     if (anyKey) {
-        keys->onKeyPressed = [](ov::KeyCode, ov::Event* e) { e->stopPropagation(); };
+        keys->onKeyPressed = [open](ov::KeyCode, ov::Event* e) { e->stopPropagation(); };
         keys->onKeyReleased = [action = std::move(action)](ov::KeyCode, ov::Event* e) {
             e->stopPropagation();
             if (action) action();
@@ -31,7 +47,7 @@ void DialogKeys::listen(ov::Node* node, std::function<void()> action, bool anyKe
     } else {
         // The dialog's buttons take the focus: the arrows move it, Return or Space presses the focused one.
         auto ring = std::make_shared<FocusRing>([node] { return FocusRing::buttonsUnder(node); }, preferred);
-        keys->onKeyPressed = [ring](ov::KeyCode code, ov::Event* e) {
+        keys->onKeyPressed = [ring, open](ov::KeyCode code, ov::Event* e) {
             e->stopPropagation();
             ring->keyPressed(code);
         };

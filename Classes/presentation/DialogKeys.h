@@ -16,6 +16,8 @@ class DialogKeys {
 public:
     /// True for the keys that mean "back": Back (Escape, Backspace, Android back, gamepad B) and Menu (Start).
     static bool isBack(ov::KeyCode code);
+    /// How many dialogs taking the keys are on screen now (a pop-up, a hint, the shop, the result).
+    static int openCount();
     /// Keeps every key from what lies under `dialog` while the dialog is on screen; a back key released runs
     /// `onBack` (when given), the arrows and Return / Space work its buttons, the one named `preferred` focused
     /// first. The listener goes with the node.

@@ -31,6 +31,14 @@ ov::Scene* StartScene::createScene() {
     return scene;
 }
 
+bool StartScene::isInFront() {
+    ov::Scene* scene = ov::Director::instance().getRunningScene();
+    if (!scene || dynamic_cast<ov::TransitionScene*>(scene) || DialogKeys::openCount() > 0) return false;
+    for (ov::Node* child : scene->getChildren())
+        if (dynamic_cast<StartScene*>(child)) return true;
+    return false;
+}
+
 StartScene::~StartScene() {
     DataManager::getInstance()->saveData();
     optionButtons.clear();

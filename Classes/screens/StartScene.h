@@ -26,6 +26,9 @@ class StartScene : public ov::Layer {
 public:
     /// A new scene holding one new layer of this screen.
     static ov::Scene* createScene();
+    /// True while the title is the screen in front with nothing over it (no pop-up, no question, no transition
+    /// under way): the browser's back leaves the page then, instead of coming to the game.
+    static bool isInFront();
     /// Builds the screen; false only when the base layer fails.
     bool init() override;
 

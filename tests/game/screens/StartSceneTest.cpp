@@ -299,6 +299,32 @@ TEST_F(StartScreen, TheQuitQuestionTakesTouchesToo) {
     EXPECT_EQ(host.count("rateGame"), 1);
 }
 
+// The browser's back leaves the page only from the title itself, not from a pop-up or question over it.
+TEST_F(StartScreen, IsInFrontOnlyWithNothingOverIt) {
+    gameWide().askBeforeQuit = true;
+    StartScene* s = open();
+    EXPECT_TRUE(StartScene::isInFront());
+    PopManager::showHelp(s);
+    h.stepFrames(1);
+    EXPECT_FALSE(StartScene::isInFront());
+    h.keyPress(ov::KeyCode::Back);
+    h.stepSeconds(0.8f);
+    ASSERT_EQ(h.findByName("helpOverlay"), nullptr);
+    EXPECT_TRUE(StartScene::isInFront());
+    h.keyPress(ov::KeyCode::Back);  // the quit question
+    h.stepFrames(1);
+    EXPECT_FALSE(StartScene::isInFront());
+    h.keyPress(ov::KeyCode::Back);
+    h.stepFrames(1);
+    EXPECT_TRUE(StartScene::isInFront());
+    tapNode(s->playButton);  // on the way to the map, and on it
+    h.stepFrames(2);
+    EXPECT_FALSE(StartScene::isInFront());
+    h.stepSeconds(1.0f);
+    ASSERT_NE(runningLayer<LevelSelectScene>(), nullptr);
+    EXPECT_FALSE(StartScene::isInFront());
+}
+
 // Over the title, the back key closes the help sheet first; only the next press leads to the exit path.
 TEST_F(StartScreen, BackKeyClosesTheHelpSheetBeforeLeaving) {
     StartScene* s = open();
