@@ -45,8 +45,9 @@ void DialogKeys::listen(ov::Node* node, std::function<void()> action, bool anyKe
             if (action) action();
         };
     } else {
-        // The dialog's buttons take the focus: the arrows move it, Return or Space presses the focused one.
-        auto ring = std::make_shared<FocusRing>([node] { return FocusRing::buttonsUnder(node); }, preferred);
+        // The dialog's buttons take the focus: the arrows move it, Return (a pad's A) presses the focused one.
+        // Space does not: it fires in play, and a shot fired as a dialog opens must not buy or watch anything.
+        auto ring = std::make_shared<FocusRing>([node] { return FocusRing::buttonsUnder(node); }, preferred, false);
         keys->onKeyPressed = [ring, open](ov::KeyCode code, ov::Event* e) {
             e->stopPropagation();
             ring->keyPressed(code);

@@ -2,7 +2,7 @@
 #pragma once
 // Keys on the game's dialogs: a dialog takes every key while it is the top-most one, and the back key
 // (Escape, Backspace, the Android back button, a gamepad's B or Start) does what its close button does; the
-// arrows move the focus over its buttons and Return or Space (a gamepad's A) presses the focused one.
+// arrows move the focus over its buttons and Return (a gamepad's A) presses the focused one.
 
 #include <functional>
 #include <string>
@@ -19,7 +19,7 @@ public:
     /// How many dialogs taking the keys are on screen now (a pop-up, a hint, the shop, the result).
     static int openCount();
     /// Keeps every key from what lies under `dialog` while the dialog is on screen; a back key released runs
-    /// `onBack` (when given), the arrows and Return / Space work its buttons, the one named `preferred` focused
+    /// `onBack` (when given), the arrows and Return work its buttons, the one named `preferred` focused
     /// first. The listener goes with the node.
     static void closeOnBack(ov::Node* dialog, std::function<void()> onBack, const std::string& preferred = "");
     /// The same for a hint that any touch dismisses: any key released runs `onKey`, and is used up.

@@ -41,7 +41,8 @@ bool looksLikeClose(const std::string& name) { return name.find("close") != std:
 
 }  // namespace
 
-FocusRing::FocusRing(Targets list, std::string preferred) : list_(std::move(list)), preferred_(std::move(preferred)) {}
+FocusRing::FocusRing(Targets list, std::string preferred, bool spacePresses)
+    : list_(std::move(list)), preferred_(std::move(preferred)), spacePresses_(spacePresses) {}
 
 std::vector<FocusRing::Target> FocusRing::buttonsUnder(ov::Node* root) {
     std::vector<ov::Button*> buttons;
@@ -137,7 +138,7 @@ bool FocusRing::keyPressed(ov::KeyCode code) {
 }
 
 bool FocusRing::keyReleased(ov::KeyCode code) {
-    if (!isPress(code)) return false;
+    if (!isPress(code) || (code == ov::KeyCode::Space && !spacePresses_)) return false;
     std::vector<Target> targets;
     size_t index = 0;
     if (!settle(targets, index)) return false;

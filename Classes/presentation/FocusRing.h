@@ -31,7 +31,8 @@ public:
 
     /// A ring over the targets `list` gives; `preferred` names the one focused first (the default action).
     /// With no name, or none of that name, the first target not named like a close button is the default.
-    explicit FocusRing(Targets list, std::string preferred = "");
+    /// Return presses it; Space too when `spacePresses` (not on dialogs over play, where Space fires).
+    explicit FocusRing(Targets list, std::string preferred = "", bool spacePresses = true);
 
     /// The buttons under `root` that a tap could press now (visible with every ancestor, enabled), top row first.
     static std::vector<Target> buttonsUnder(ov::Node* root);
@@ -45,7 +46,7 @@ public:
 
     /// A key went down: an arrow moves the focus (true). Any key marks keys as in use, so the outline shows.
     bool keyPressed(ov::KeyCode code);
-    /// A key went up: Return or Space presses the focused target (true).
+    /// A key went up: Return (or Space, when it presses) presses the focused target (true).
     bool keyReleased(ov::KeyCode code);
     /// The node focused now (the default when nothing was picked yet, or the picked one has gone); nullptr when
     /// there is no target.
@@ -59,6 +60,7 @@ private:
 
     Targets list_;
     std::string preferred_;
+    bool spacePresses_;
     ov::RefPtr<ov::Node> focused_;   // the picked node; kept alive so that it is compared, never dangling
     ov::RefPtr<ov::Node> outlined_;  // the node that carries the outline now
 };

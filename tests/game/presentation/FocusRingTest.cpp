@@ -151,6 +151,11 @@ TEST_F(FocusRingOnDialog, ReturnPressesTheFocusedButtonAndTheFocusFollowsTheArro
     EXPECT_TRUE(ring.keyReleased(ov::KeyCode::Space));
     EXPECT_FALSE(ring.keyReleased(ov::KeyCode::Back));
     EXPECT_EQ(pressed, (std::vector<std::string>{"right", "left"}));
+    // Over play Space fires: a dialog's ring leaves it alone.
+    FocusRing overPlay([this] { return FocusRing::buttonsUnder(dialog); }, "", false);
+    EXPECT_FALSE(overPlay.keyReleased(ov::KeyCode::Space));
+    EXPECT_TRUE(overPlay.keyReleased(ov::KeyCode::Return));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"right", "left", "left"}));
 }
 
 TEST_F(FocusRingOnDialog, AFocusedButtonThatGoesOrIsDisabledHandsTheFocusToTheDefault) {
