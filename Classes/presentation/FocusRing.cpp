@@ -4,7 +4,9 @@
 #include "base/GameWide.h"
 
 #include "input/Events.h"
+#include "scene/Director.h"
 #include "scene/Node.h"
+#include "scene/Scene.h"
 #include "ui/Button.h"
 #include "ui/ColorLayer.h"
 
@@ -35,6 +37,14 @@ void collect(ov::Node* node, std::vector<ov::Button*>& out) {
 ov::Vec2 centreOf(const ov::Node* node) {
     const ov::Size s = node->getContentSize();
     return node->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+// One outline on screen: a dialog's focus takes it from the screen beneath.
+void removeOutlines(ov::Node* node, const ov::Node* keep) {
+    if (!node) return;
+    if (ov::Node* ring = node->getChildByName(FocusRing::kOutlineName); ring && node != keep)
+        ring->removeFromParent(true);
+    for (ov::Node* child : std::vector<ov::Node*>(node->getChildren())) removeOutlines(child, keep);
 }
 
 bool looksLikeClose(const std::string& name) { return name.find("close") != std::string::npos; }
@@ -154,7 +164,9 @@ void FocusRing::outline(ov::Node* node) {
     if (outlined_ && outlined_.get() != node)
         if (ov::Node* old = outlined_->getChildByName(kOutlineName)) old->removeFromParent(true);
     outlined_ = node;
-    if (!node || !gameWide().keysInUse || node->getChildByName(kOutlineName)) return;
+    if (!node || !gameWide().keysInUse) return;
+    removeOutlines(ov::Director::instance().getRunningScene(), node);
+    if (node->getChildByName(kOutlineName)) return;
     const ov::Size s = node->getContentSize();
     ov::Node* ring = ov::Node::create();
     ring->setName(kOutlineName);

@@ -191,6 +191,17 @@ TEST_F(FocusRingOnDialog, TheOutlineShowsOnlyOnceKeysAreInUseAndMovesWithTheFocu
     ring.keyPressed(ov::KeyCode::Left);
     EXPECT_NE(a->getChildByName(FocusRing::kOutlineName), nullptr);
     EXPECT_EQ(b->getChildByName(FocusRing::kOutlineName), nullptr);
+    // A dialog over it takes the outline (one on screen); a key after the dialog has gone brings it back.
+    ov::Node* over = ov::Node::create();
+    scene->addChild(over);
+    ov::Button* yes = button("yes", {300, 300}, over);
+    FocusRing dialogRing([over] { return FocusRing::buttonsUnder(over); });
+    dialogRing.keyPressed(ov::KeyCode::Tab);
+    EXPECT_NE(yes->getChildByName(FocusRing::kOutlineName), nullptr);
+    EXPECT_EQ(a->getChildByName(FocusRing::kOutlineName), nullptr);
+    over->removeFromParent(true);
+    ring.keyPressed(ov::KeyCode::Tab);
+    EXPECT_NE(a->getChildByName(FocusRing::kOutlineName), nullptr);
 }
 
 }  // namespace
