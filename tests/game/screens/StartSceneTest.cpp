@@ -102,6 +102,32 @@ TEST_F(StartScreen, CountdownReachingZeroSwapsTheGiftAndClaimingRestartsIt) {
     EXPECT_EQ(h.findByName("rewardCoins"), nullptr);
 }
 
+// Without a mouse: the arrows reach the due gift, Return opens it and Return claims it (the back key does not:
+// the gift is only ever claimed); the coins come once and the focus goes back to play.
+TEST_F(StartScreen, TheDueGiftIsOpenedAndClaimedByKeys) {
+    StartScene* s = open();
+    ASSERT_TRUE(s->rewardReady);
+    const int coins = DataManager::getInstance()->getMyCoins();
+    h.keyPress(ov::KeyCode::Up);
+    ASSERT_EQ(s->focus->focused(), s->giftSprite);
+    h.keyPress(ov::KeyCode::Return);
+    ASSERT_NE(h.findByName("dailyReward"), nullptr);
+    h.stepSeconds(1.0f);
+    host.clear();
+    h.keyPress(ov::KeyCode::Back);
+    EXPECT_EQ(host.count("rateGame"), 0);  // nor does it reach the title's exit path
+    h.stepSeconds(1.0f);
+    ASSERT_NE(h.findByName("dailyReward"), nullptr);
+    h.keyPress(ov::KeyCode::Return);
+    h.keyPress(ov::KeyCode::Return);  // a second press while it slides away claims nothing more
+    EXPECT_EQ(DataManager::getInstance()->getLastGetCoinsTime(), kNow);
+    EXPECT_EQ(countdown(s), "10:00:00");
+    h.stepSeconds(6.0f);
+    EXPECT_EQ(h.findByName("dailyReward"), nullptr);
+    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), coins + 1000);
+    EXPECT_EQ(s->focus->focused(), s->playButton);
+}
+
 TEST_F(StartScreen, CountdownRunsAfterTheClockWasSetBack) {
     DataManager::getInstance()->setLastGetCoinsTime(kNow + 500000);
     StartScene* s = open();
