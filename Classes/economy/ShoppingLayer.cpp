@@ -31,7 +31,8 @@ bool ShoppingLayer::init() {
     swallow->onTouchBegan = [](ov::Touch*, ov::Event*) { return true; };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(swallow, dim);
     // Nor a key; the back key closes it. The focus starts on the close button: no key spends coins unasked.
-    DialogKeys::closeOnBack(this, [this] { close(); }, "shop_close");
+    const std::function<void()> closeShop = [this] { close(); };
+    DialogKeys::closeOnBack(this, closeShop, "shop_close");
 
     // The coin balance waits above the screen until it slides in.
     shopCoins = MyCoins::create();

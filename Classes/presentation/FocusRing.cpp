@@ -174,7 +174,8 @@ void FocusRing::outline(ov::Node* node) {
     const float outerW = s.width + 2 * g, outerH = s.height + 2 * g;
     const struct {
         float x, y, width, height;
-    } bands[] = {{-g, -g, outerW, w}, {-g, s.height + g - w, outerW, w}, {-g, -g, w, outerH}, {s.width + g - w, -g, w, outerH}};
+    } bands[] = {
+        {-g, -g, outerW, w}, {-g, s.height + g - w, outerW, w}, {-g, -g, w, outerH}, {s.width + g - w, -g, w, outerH}};
     for (const auto& b : bands) {
         ov::ColorLayer* band = ov::ColorLayer::create(kOutlineColor, b.width, b.height);
         band->setAnchorPoint({0, 0});

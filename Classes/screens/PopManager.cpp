@@ -113,7 +113,8 @@ ov::Button* makeCloseButton(ov::Node* panel, const std::function<void(ov::Button
     const ov::Size ps = panel->getContentSize();
     const ov::Size cs = close->getContentSize();
     close->setPosition(ps.width - cs.width / 2, ps.height - cs.height / 2);
-    DialogKeys::closeOnBack(panel, [onRelease, close] { onRelease(close); }, preferred);
+    const std::function<void()> closeIt = [onRelease, close] { onRelease(close); };
+    DialogKeys::closeOnBack(panel, closeIt, preferred);
     return close;
 }
 
@@ -222,7 +223,8 @@ void PopManager::pauseGame(PlayLayer* play) {
         play->resume();
     };
     makeButton("resume.png", "resume", panel, {pw / 2 + 65, ph / 2 - 125}, [leave, W](ov::Button*) { leave(W + 100); });
-    makeCloseButton(panel, [leave, W](ov::Button*) { leave(W + 500); }, "resume");
+    const std::function<void(ov::Button*)> closeMenu = [leave, W](ov::Button*) { leave(W + 500); };
+    makeCloseButton(panel, closeMenu, "resume");
 
     panel->runAction(ov::Sequence::create(ov::EaseInOut::create(ov::MoveTo::create(0.4f, {W / 2, H / 2 - 50}), 2.0f),
                                           ov::MoveTo::create(0.3f, {W / 2, H / 2})));

@@ -26,30 +26,29 @@ TEST(FocusRingNearest, EachArrowPicksTheClosestButtonThatWayAndStaysAtAnEdge) {
         size_t from;
         Move move;
         size_t to;
+        const char* why;
     } cases[] = {
-        {0, Move::Right, 1},  // level neighbour
-        {1, Move::Left, 0},
-        {0, Move::Up, 2},     // straight above beats the far one up to the right
-        {1, Move::Up, 2},     // 200 up and 200 across is nearer than 220 up and 300 across
-        {2, Move::Right, 3},  // nearly level beats the one below to the right
-        {3, Move::Left, 2},
-        {2, Move::Down, 0},
-        {0, Move::Left, 0},   // nothing that way: the focus stays
-        {0, Move::Down, 0},
-        {3, Move::Up, 3},
-        {3, Move::Right, 3},
+        {0, Move::Right, 1, "level neighbour"},
+        {1, Move::Left, 0, "level neighbour, back"},
+        {0, Move::Up, 2, "straight above beats the far one up to the right"},
+        {1, Move::Up, 2, "200 up and 200 across is nearer than 220 up and 300 across"},
+        {2, Move::Right, 3, "nearly level beats the one below to the right"},
+        {3, Move::Left, 2, "nearly level, back"},
+        {2, Move::Down, 0, "straight below"},
+        {0, Move::Left, 0, "nothing that way: the focus stays"},
+        {0, Move::Down, 0, "the bottom edge"},
+        {3, Move::Up, 3, "the top edge"},
+        {3, Move::Right, 3, "the right edge"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FocusRing::nearest(kLayout, c.from, c.move), c.to)
-            << "from " << c.from << " move " << static_cast<int>(c.move);
+    for (const auto& c : cases) EXPECT_EQ(FocusRing::nearest(kLayout, c.from, c.move), c.to) << c.why;
 }
 
 TEST(FocusRingNearest, APointLevelWithTheFocusIsNotAboveOrBelowIt) {
     const std::vector<ov::Vec2> row = {{100, 100}, {300, 100.5f}};
     EXPECT_EQ(FocusRing::nearest(row, 0, Move::Up), 0u);
     EXPECT_EQ(FocusRing::nearest(row, 0, Move::Down), 0u);
-    EXPECT_EQ(FocusRing::nearest({}, 0, Move::Up), 0u);          // no points at all
-    EXPECT_EQ(FocusRing::nearest(kLayout, 9, Move::Left), 9u);   // a focus past the end stays put
+    EXPECT_EQ(FocusRing::nearest({}, 0, Move::Up), 0u);         // no points at all
+    EXPECT_EQ(FocusRing::nearest(kLayout, 9, Move::Left), 9u);  // a focus past the end stays put
 }
 
 TEST(FocusRingKeys, ArrowsMoveReturnAndSpacePressNothingElseDoes) {
@@ -57,9 +56,9 @@ TEST(FocusRingKeys, ArrowsMoveReturnAndSpacePressNothingElseDoes) {
         ov::KeyCode key;
         bool moves, presses;
     } keys[] = {
-        {ov::KeyCode::Up, true, false},    {ov::KeyCode::Down, true, false}, {ov::KeyCode::Left, true, false},
-        {ov::KeyCode::Right, true, false}, {ov::KeyCode::Return, false, true}, {ov::KeyCode::Space, false, true},
-        {ov::KeyCode::Back, false, false}, {ov::KeyCode::Menu, false, false},  {ov::KeyCode::Tab, false, false},
+        {ov::KeyCode::Up, true, false},      {ov::KeyCode::Down, true, false},   {ov::KeyCode::Left, true, false},
+        {ov::KeyCode::Right, true, false},   {ov::KeyCode::Return, false, true}, {ov::KeyCode::Space, false, true},
+        {ov::KeyCode::Back, false, false},   {ov::KeyCode::Menu, false, false},  {ov::KeyCode::Tab, false, false},
         {ov::KeyCode::PageUp, false, false},
     };
     for (const auto& k : keys) {

@@ -290,9 +290,9 @@ TEST_F(StartScreen, OnTheDesktopBackAsksBeforeQuittingAndOnlyQuitLeaves) {
         int rated;
     } cases[] = {
         {{ov::KeyCode::Back}, true, 0},
-        {{ov::KeyCode::Back, ov::KeyCode::Back}, false, 0},                           // Escape again: stay
-        {{ov::KeyCode::Back, ov::KeyCode::Return}, true, 1},                          // Quit is the default
-        {{ov::KeyCode::Back, ov::KeyCode::Right, ov::KeyCode::Return}, false, 0},     // over to Stay
+        {{ov::KeyCode::Back, ov::KeyCode::Back}, false, 0},                        // Escape again: stay
+        {{ov::KeyCode::Back, ov::KeyCode::Return}, true, 1},                       // Quit is the default
+        {{ov::KeyCode::Back, ov::KeyCode::Right, ov::KeyCode::Return}, false, 0},  // over to Stay
         {{ov::KeyCode::Back, ov::KeyCode::Right, ov::KeyCode::Left, ov::KeyCode::Return}, true, 1},
         {{ov::KeyCode::Back, ov::KeyCode::Space}, true, 0},  // Space presses no dialog's button
     };
