@@ -26,6 +26,12 @@ struct GameWide {
     // Pop-ups: how many are open (the play screen takes no touch while any is), the controls line of the desktop help.
     int openPopUps = 0;
     std::string desktopControls;
+    // Keys: a key or pad button has been used (the focused button is drawn from then on); the back key on the
+    // title asks before it quits (the desktop program) instead of taking the host's exit path.
+    bool keysInUse = false;
+    bool askBeforeQuit = false;
+    // Dialogs on screen that take the keys (each listener of DialogKeys while it lives).
+    int keyDialogs = 0;
 
     // Coins: the coin widget on screen, coins still to be added when it appears.
     MyCoins* coinWidget = nullptr;

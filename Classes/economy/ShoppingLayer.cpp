@@ -31,7 +31,9 @@ bool ShoppingLayer::init() {
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](ov::Touch*, ov::Event*) { return true; };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(swallow, dim);
-    DialogKeys::closeOnBack(this, [this] { close(); });  // nor a key; the back key closes it
+    // Nor a key; the back key closes it. The focus starts on the close button: no key spends coins unasked.
+    const std::function<void()> closeShop = [this] { close(); };
+    DialogKeys::closeOnBack(this, closeShop, "shop_close");
 
     // The coin balance waits above the screen until it slides in.
     shopCoins = MyCoins::create();

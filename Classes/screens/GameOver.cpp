@@ -281,7 +281,8 @@ void GameOver::buildLayout() {
         if (e == ov::ButtonEvent::Ended) toMap();
     });
     panel->addChild(closeButton);
-    DialogKeys::closeOnBack(this, toMap);  // the back key leaves for the map, as the close button does
+    // The back key leaves for the map, as the close button does; Return goes on to the next level after a win.
+    DialogKeys::closeOnBack(this, toMap, "result_next");
     // Any key finishes the count-up too; the panel's listener hears it before the dialog's keys take it.
     auto* keys = ov::KeyboardListener::create();
     keys->onKeyPressed = [this](ov::KeyCode, ov::Event*) { finishCountUp(); };

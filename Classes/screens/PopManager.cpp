@@ -109,13 +109,16 @@ ov::Button* makeButton(const std::string& frame, const char* name, ov::Node* par
     return button;
 }
 
-// The close button sits in the panel's top-right corner; the back key does what it does.
-ov::Button* makeCloseButton(ov::Node* panel, const std::function<void(ov::Button*)>& onRelease) {
+// The close button sits in the panel's top-right corner; the back key does what it does. Return presses the
+// button named `preferred` until the arrows pick another.
+ov::Button* makeCloseButton(ov::Node* panel, const std::function<void(ov::Button*)>& onRelease,
+                            const std::string& preferred = "") {
     ov::Button* close = makeButton("close.png", "close", panel, {0, 0}, onRelease);
     const ov::Size ps = panel->getContentSize();
     const ov::Size cs = close->getContentSize();
     close->setPosition(ps.width - cs.width * close->getScaleX() / 2, ps.height - cs.height * close->getScaleY() / 2);
-    DialogKeys::closeOnBack(panel, [onRelease, close] { onRelease(close); });
+    const std::function<void()> closeIt = [onRelease, close] { onRelease(close); };
+    DialogKeys::closeOnBack(panel, closeIt, preferred);
     return close;
 }
 
@@ -224,7 +227,8 @@ void PopManager::pauseGame(PlayLayer* play) {
         play->resume();
     };
     makeButton("resume.png", "resume", panel, {pw / 2 + 65, ph / 2 - 125}, [leave, W](ov::Button*) { leave(W + 100); });
-    makeCloseButton(panel, [leave, W](ov::Button*) { leave(W + 500); });
+    const std::function<void(ov::Button*)> closeMenu = [leave, W](ov::Button*) { leave(W + 500); };
+    makeCloseButton(panel, closeMenu, "resume");
 
     panel->runAction(ov::Sequence::create(ov::EaseInOut::create(ov::MoveTo::create(0.4f, {W / 2, H / 2 - 50}), 2.0f),
                                           ov::MoveTo::create(0.3f, {W / 2, H / 2})));

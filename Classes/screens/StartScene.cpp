@@ -6,6 +6,8 @@
 #include "persistence/DataManager.h"
 #include "persistence/GameClock.h"
 #include "presentation/BoardArt.h"
+#include "presentation/DialogKeys.h"
+#include "presentation/FocusRing.h"
 #include "presentation/SoundManager.h"
 #include "presentation/TouchTarget.h"
 #include "screens/PopManager.h"
@@ -19,6 +21,7 @@
 #include "scene/Director.h"
 #include "scene/Transition.h"
 #include "ui/Button.h"
+#include "ui/ColorLayer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +30,14 @@ ov::Scene* StartScene::createScene() {
     ov::Scene* scene = ov::Scene::create();
     if (StartScene* layer = ov::createAuto<StartScene>()) scene->addChild(layer);
     return scene;
+}
+
+bool StartScene::isInFront() {
+    ov::Scene* scene = ov::Director::instance().getRunningScene();
+    if (!scene || dynamic_cast<ov::TransitionScene*>(scene) || DialogKeys::openCount() > 0) return false;
+    for (ov::Node* child : scene->getChildren())
+        if (dynamic_cast<StartScene*>(child)) return true;
+    return false;
 }
 
 StartScene::~StartScene() {
@@ -90,7 +101,9 @@ bool StartScene::init() {
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(touch, this);
     auto* keys = ov::KeyboardListener::create();
     keys->onKeyReleased = [this](ov::KeyCode code, ov::Event* e) { onKeyReleased(code, e); };
+    keys->onKeyPressed = [this](ov::KeyCode code, ov::Event*) { focus->keyPressed(code); };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, this);
+    focus = std::make_unique<FocusRing>([this] { return focusTargets(); }, "play");
 
     router().showBanner();
     return true;
@@ -275,6 +288,61 @@ void StartScene::onTouchEnded(ov::Touch* touch, ov::Event* event) {
 
 void StartScene::onKeyReleased(ov::KeyCode code, ov::Event* event) {
     (void)event;
-    const int key = static_cast<int>(code);
-    if (key == 6 || key == 10) router().exitGame();
+    if (focus->keyReleased(code)) return;
+    if (!DialogKeys::isBack(code)) return;
+    // The desktop asks first; a phone's back key leaves at once, as its other apps do.
+    if (gameWide().askBeforeQuit) {
+        askToQuit();
+    } else {
+        router().exitGame();
+    }
+}
+
+std::vector<FocusRing::Target> StartScene::focusTargets() {
+    std::vector<FocusRing::Target> targets;
+    if (rewardReady && giftSprite) targets.push_back({giftSprite, [this] { getDailyReward(); }});
+    for (FocusRing::Target& t : FocusRing::buttonsUnder(this)) targets.push_back(std::move(t));
+    return targets;
+}
+
+void StartScene::askToQuit() {
+    if (getChildByName("quitOverlay")) return;
+    const ov::Size vs = ov::Director::instance().getVisibleSize();
+    ov::ColorLayer* overlay = ov::ColorLayer::create(ov::Color4B{0, 0, 0, 170});
+    overlay->setName("quitOverlay");
+    auto* touches = ov::TouchListener::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [](ov::Touch*, ov::Event*) { return true; };
+    ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(touches, overlay);
+    addChild(overlay, 10);
+    ov::TextLabel* question = ov::TextLabel::createWithSystemFont("Quit Orbveil?", 44);
+    question->setPosition(vs.width / 2, vs.height / 2 + 90);
+    overlay->addChild(question);
+    auto stay = [overlay] { overlay->removeFromParent(true); };
+    const struct {
+        const char* name;
+        const char* title;
+        float x;
+    } choices[] = {{"quit_yes", "Quit", vs.width / 2 - 130}, {"quit_no", "Stay", vs.width / 2 + 130}};
+    for (const auto& c : choices) {
+        ov::Button* b = ov::Button::create();
+        b->setName(c.name);
+        b->setContentSize({220, 96});
+        b->setTitleText(c.title);
+        b->setTitleFontSize(40);
+        b->setPosition(c.x, vs.height / 2 - 40);
+        const bool quit = c.name == choices[0].name;
+        b->addTouchEventListener([quit, stay](ov::Button*, ov::ButtonEvent e) {
+            if (e != ov::ButtonEvent::Ended) return;
+            SoundManager::playClick();
+            if (quit) {
+                router().exitGame();
+            } else {
+                stay();
+            }
+        });
+        overlay->addChild(b);
+    }
+    // Return quits (the focus starts on Quit), Escape stays.
+    DialogKeys::closeOnBack(overlay, stay);
 }

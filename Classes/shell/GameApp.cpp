@@ -103,5 +103,8 @@ ov::Application* ov::createGameApplication() {
     PopManager::desktopControls =
         "Mouse: press to aim, release to fire. Keys: arrows, Space, Tab, Esc.\n"
         "Gamepad: stick aims, A fires, X swaps, B goes back.";
+#ifndef __EMSCRIPTEN__
+    gameWide().askBeforeQuit = true;  // a desktop window has no system back: Escape on the title asks first
+#endif
     return new GameApp();
 }

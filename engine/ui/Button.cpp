@@ -72,6 +72,16 @@ bool Button::hitTest(Vec2 world) const {
     return p.x >= 0 && p.y >= 0 && p.x <= s.width && p.y <= s.height;
 }
 
+bool Button::click() {
+    if (!enabled_) return false;
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    RefPtr<Button> keep(this);  // the release may remove the button
+    fire(ButtonEvent::Began);
+    fire(ButtonEvent::Ended);
+    return true;
+}
+
 void Button::loadTextureNormal(const std::string& name, ImageSource source) {
     normal_ = loadWidgetFrame(name, source, "Button");
     if (normal_) setContentSize(normal_->getOriginalSize());

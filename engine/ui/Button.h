@@ -62,6 +62,9 @@ public:
     void addTouchEventListener(Callback callback) { callback_ = std::move(callback); }
     /// True when a touch at `world` would be claimed now: visible with every ancestor, enabled, inside.
     bool hitTest(Vec2 world) const;
+    /// A tap from a key: Began then Ended go to the listener, when the button and every ancestor are visible and
+    /// it is enabled; false (nothing sent) otherwise.
+    bool click();
 
     /// Resizes the button; its picture and title are laid out again.
     void setContentSize(const Size& size) override;

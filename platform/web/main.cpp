@@ -4,6 +4,7 @@
 #include "FrameGate.h"
 #include "WebQa.h"
 #include "screens/PopManager.h"
+#include "screens/StartScene.h"
 #include "shell/GameApp.h"
 
 #include "presentation/ReduceMotion.h"
@@ -17,6 +18,7 @@
 #include "files/FileUtils.h"
 #include "platform/GameEntry.h"
 #include "scene/Director.h"
+#include "scene/Transition.h"
 
 #include <emscripten.h>
 
@@ -40,6 +42,10 @@ struct WebRun {
     double lastFrameMs = 0;  // the work of the last frame (the benchmark reads it)
     bool over = false;
     bool hidden = false;  // the page is hidden: no frames until it shows again
+    // What the page was last told: the title is in front (its back leaves the page); nothing is told before the
+    // title first shows, so the loading screen pushes no history entry.
+    bool titleInFront = true;
+    bool titleSeen = false;
 };
 
 WebRun* run = nullptr;
@@ -47,6 +53,21 @@ WebRun* run = nullptr;
 double nowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Tells the page when the title comes to the front or leaves it (Module.orbveilScreen in page.js).
+void tellScreen() {
+    ov::Scene* scene = ov::Director::instance().getRunningScene();
+    if (!scene || dynamic_cast<ov::TransitionScene*>(scene)) return;  // half-way between two screens
+    const bool title = StartScene::isInFront();
+    run->titleSeen = run->titleSeen || title;
+    if (!run->titleSeen || title == run->titleInFront) return;
+    run->titleInFront = title;
+    EM_ASM(
+        {
+            if (Module.orbveilScreen) Module.orbveilScreen($0 != 0);
+        },
+        title ? 1 : 0);
 }
 
 void frame() {
@@ -61,7 +82,10 @@ void frame() {
     run->lastFrameMs = nowMs() - began;
     if (ov::Director::instance().getFrameCount() != stepsBefore && ov::Director::instance().lastFramePresented())
         ++run->drawn;
-    if (going) return;
+    if (going) {
+        tellScreen();
+        return;
+    }
     // The game closed (the host's exit): the page shows that it is over.
     run->over = true;
     emscripten_cancel_main_loop();
@@ -158,6 +182,7 @@ int main(int argc, char** argv) {
     });
 
     run = new WebRun();  // lives as long as the page: main returns while the browser goes on calling frame()
+    run->titleSeen = level != 0;  // started on a level: the title is behind it already, and back comes to the game
     ov::RunOptions options;
     options.browserLoop = true;
     run->runner = std::make_unique<ov::DesktopRunner>(options);

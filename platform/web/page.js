@@ -1,6 +1,40 @@
-// The page around the game: layout, loading bar, missing-feature messages, back gesture, offline cache.
+// The page around the game: layout, loading bar, missing-feature messages, back gesture and history, offline
+// cache.
 'use strict';
 (function () {
+  // The page's one history entry: while the game shows anything but its title, one entry of the page's own
+  // stands over it, so that the browser's back comes to the game (`sendBack`) and stays on the page; on the
+  // title there is none, and back leaves the page as it leaves any other. `history` is window.history's shape.
+  function backHistory(history, sendBack) {
+    var held = false;    // the page's entry is the current one
+    var onTitle = true;  // the game starts on its loading screen, then its title
+    function hold() {
+      if (held || onTitle) return;
+      history.pushState({ orbveil: true }, '');
+      held = true;
+    }
+    return {
+      screen: function (title) {
+        onTitle = !!title;
+        hold();
+      },
+      popstate: function () {
+        if (!held) return;  // not the page's entry: the browser's own
+        held = false;
+        if (onTitle) {
+          history.back();  // the game came back to its title by its own buttons: this back leaves too
+          return;
+        }
+        sendBack();
+        hold();  // the game may still be off its title; if it went there, the next back leaves
+      },
+    };
+  }
+  if (typeof document === 'undefined') {  // node, for the tests: the page logic only
+    module.exports = { backHistory: backHistory };
+    return;
+  }
+
   var canvas = document.getElementById('canvas');
   var loading = document.getElementById('loading');
   var bar = document.querySelector('#bar div');
@@ -45,12 +79,11 @@
     document.addEventListener(type, function (e) { e.preventDefault(); }, { passive: false });
   });
 
-  // The browser's back (gesture or button) is the game's back key; the page stays.
-  history.pushState({ orbveil: true }, '');
-  window.addEventListener('popstate', function () {
-    history.pushState({ orbveil: true }, '');
+  // The browser's back (gesture or button) is the game's back key; on the title it leaves the page.
+  var back = backHistory(history, function () {
     if (window.Module && Module.calledRun && Module._orbveil_back) Module._orbveil_back();
   });
+  window.addEventListener('popstate', back.popstate);
 
   // The build names the big files by their content and writes the names here (none: the plain names).
   var FILES = /*@FILES@*/null || {};
@@ -60,6 +93,8 @@
   window.Module = {
     canvas: canvas,
     locateFile: function (name) { return fileName(name); },
+    // The game tells when its title comes to the front (true) or another screen or a pop-up does (false).
+    orbveilScreen: back.screen,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     // "Downloading data... (loaded/total)" while the game's data arrives.

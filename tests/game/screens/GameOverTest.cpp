@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -224,6 +225,31 @@ TEST_F(ResultScreen, BackKeyLeavesTheResultForTheMap) {
     for (const std::string& line : log.lines) EXPECT_EQ(line.find("pause"), std::string::npos) << line;
     harness.stepSeconds(0.7f);
     EXPECT_NE(harness.findFirst<LevelSelectScene>(), nullptr);
+}
+
+// Return presses the result's main choice: Next after a win, Replay after a loss (there is no Next then); the
+// arrows move the focus to another button first.
+TEST_F(ResultScreen, ReturnGoesOnAfterAWinAndPlaysAgainAfterALoss) {
+    const struct {
+        GameState state;
+        std::vector<ov::KeyCode> keys;
+        int level;  // the current level afterwards; -1: the map
+    } cases[] = {
+        {GS_WON, {ov::KeyCode::Return}, kEmptyLevel + 1},
+        {GS_FAILED, {ov::KeyCode::Return}, kEmptyLevel},
+        {GS_WON, {ov::KeyCode::Left, ov::KeyCode::Return}, kEmptyLevel},  // Replay, left of Next
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << ", " << c.keys.size() << " keys");
+        ov::Director::instance().reset();
+        result(kEmptyLevel, c.state, 1000);
+        harness.stepSeconds(1.0f);
+        for (ov::KeyCode k : c.keys) harness.keyPress(k);
+        harness.stepSeconds(0.7f);
+        ASSERT_NE(orbveil_test::playOnScreen(), nullptr);
+        EXPECT_EQ(harness.findFirst<GameOver>(), nullptr);
+        EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), c.level);
+    }
 }
 
 // Test level 1 played from its first shot (props from the stock) through the result screen and "next"; the progress

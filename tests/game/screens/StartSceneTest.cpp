@@ -3,6 +3,7 @@
 
 #include "ScreenTestSupport.h"
 
+#include "base/GameWide.h"
 #include "economy/MyCoins.h"
 #include "screens/LevelSelectScene.h"
 #include "screens/PopManager.h"
@@ -11,6 +12,8 @@
 #include "input/Events.h"
 #include "render/BitmapLabel.h"
 #include "ui/Button.h"
+
+#include <vector>
 
 namespace orbveil_test {
 namespace {
@@ -97,6 +100,32 @@ TEST_F(StartScreen, CountdownReachingZeroSwapsTheGiftAndClaimingRestartsIt) {
     EXPECT_EQ(DataManager::getInstance()->getMyCoins(), coins + 1000);
     EXPECT_EQ(h.findByName("dailyReward"), nullptr);
     EXPECT_EQ(h.findByName("rewardCoins"), nullptr);
+}
+
+// Without a mouse: the arrows reach the due gift, Return opens it and Return claims it (the back key does not:
+// the gift is only ever claimed); the coins come once and the focus goes back to play.
+TEST_F(StartScreen, TheDueGiftIsOpenedAndClaimedByKeys) {
+    StartScene* s = open();
+    ASSERT_TRUE(s->rewardReady);
+    const int coins = DataManager::getInstance()->getMyCoins();
+    h.keyPress(ov::KeyCode::Up);
+    ASSERT_EQ(s->focus->focused(), s->giftSprite);
+    h.keyPress(ov::KeyCode::Return);
+    ASSERT_NE(h.findByName("dailyReward"), nullptr);
+    h.stepSeconds(1.0f);
+    host.clear();
+    h.keyPress(ov::KeyCode::Back);
+    EXPECT_EQ(host.count("rateGame"), 0);  // nor does it reach the title's exit path
+    h.stepSeconds(1.0f);
+    ASSERT_NE(h.findByName("dailyReward"), nullptr);
+    h.keyPress(ov::KeyCode::Return);
+    h.keyPress(ov::KeyCode::Return);  // a second press while it slides away claims nothing more
+    EXPECT_EQ(DataManager::getInstance()->getLastGetCoinsTime(), kNow);
+    EXPECT_EQ(countdown(s), "10:00:00");
+    h.stepSeconds(6.0f);
+    EXPECT_EQ(h.findByName("dailyReward"), nullptr);
+    EXPECT_EQ(DataManager::getInstance()->getMyCoins(), coins + 1000);
+    EXPECT_EQ(s->focus->focused(), s->playButton);
 }
 
 TEST_F(StartScreen, CountdownRunsAfterTheClockWasSetBack) {
@@ -229,15 +258,98 @@ TEST_F(StartScreen, GiftCounterFollowsTheHost) {
     EXPECT_EQ(s->giftCountLabel->getString(), "7");
 }
 
+// Only the back key: Return and Space press the focused button (play) instead.
 TEST_F(StartScreen, BackKeyLeadsToTheExitPath) {
     const std::pair<ov::KeyCode, int> keys[] = {
-        {ov::KeyCode::Back, 1}, {ov::KeyCode::Return, 1}, {ov::KeyCode::Space, 0}};
+        {ov::KeyCode::Back, 1}, {ov::KeyCode::Return, 0}, {ov::KeyCode::Space, 0}};
     open();
     for (const auto& [key, rated] : keys) {
         host.clear();
         h.keyPress(key);
         EXPECT_EQ(host.count("rateGame"), rated) << static_cast<int>(key);
     }
+}
+
+TEST_F(StartScreen, ReturnAndSpacePressPlayAndOpenTheMap) {
+    for (ov::KeyCode key : {ov::KeyCode::Return, ov::KeyCode::Space}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        StartScene* s = open();
+        EXPECT_EQ(s->focus->focused(), s->playButton);
+        h.keyPress(key);
+        h.stepSeconds(0.5f);
+        EXPECT_NE(runningLayer<LevelSelectScene>(), nullptr);
+    }
+}
+
+// The desktop has no system back: Escape asks, and only Quit (Return, its default) takes the exit path.
+TEST_F(StartScreen, OnTheDesktopBackAsksBeforeQuittingAndOnlyQuitLeaves) {
+    gameWide().askBeforeQuit = true;
+    const struct {
+        std::vector<ov::KeyCode> keys;
+        bool asking;
+        int rated;
+    } cases[] = {
+        {{ov::KeyCode::Back}, true, 0},
+        {{ov::KeyCode::Back, ov::KeyCode::Back}, false, 0},                        // Escape again: stay
+        {{ov::KeyCode::Back, ov::KeyCode::Return}, true, 1},                       // Quit is the default
+        {{ov::KeyCode::Back, ov::KeyCode::Right, ov::KeyCode::Return}, false, 0},  // over to Stay
+        {{ov::KeyCode::Back, ov::KeyCode::Right, ov::KeyCode::Left, ov::KeyCode::Return}, true, 1},
+        {{ov::KeyCode::Back, ov::KeyCode::Space}, true, 0},  // Space presses no dialog's button
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        open();
+        host.clear();
+        for (ov::KeyCode k : c.keys) {
+            h.keyPress(k);
+            h.stepFrames(1);
+        }
+        EXPECT_EQ(h.findByName("quitOverlay") != nullptr, c.asking);
+        EXPECT_EQ(host.count("rateGame"), c.rated);
+        EXPECT_NE(runningLayer<StartScene>(), nullptr);  // no key of the question reaches the title's play
+    }
+}
+
+TEST_F(StartScreen, TheQuitQuestionTakesTouchesToo) {
+    gameWide().askBeforeQuit = true;
+    open();
+    h.keyPress(ov::KeyCode::Back);
+    h.stepFrames(1);
+    ASSERT_NE(h.findByName("quit_no"), nullptr);
+    tapNode(h.findByName("quit_no"));
+    h.stepFrames(1);
+    EXPECT_EQ(h.findByName("quitOverlay"), nullptr);
+    host.clear();
+    h.keyPress(ov::KeyCode::Back);
+    h.stepFrames(1);
+    tapNode(h.findByName("quit_yes"));
+    EXPECT_EQ(host.count("rateGame"), 1);
+}
+
+// The browser's back leaves the page only from the title itself, not from a pop-up or question over it.
+TEST_F(StartScreen, IsInFrontOnlyWithNothingOverIt) {
+    gameWide().askBeforeQuit = true;
+    StartScene* s = open();
+    EXPECT_TRUE(StartScene::isInFront());
+    PopManager::showHelp(s);
+    h.stepFrames(1);
+    EXPECT_FALSE(StartScene::isInFront());
+    h.keyPress(ov::KeyCode::Back);
+    h.stepSeconds(0.8f);
+    ASSERT_EQ(h.findByName("helpOverlay"), nullptr);
+    EXPECT_TRUE(StartScene::isInFront());
+    h.keyPress(ov::KeyCode::Back);  // the quit question
+    h.stepFrames(1);
+    EXPECT_FALSE(StartScene::isInFront());
+    h.keyPress(ov::KeyCode::Back);
+    h.stepFrames(1);
+    EXPECT_TRUE(StartScene::isInFront());
+    tapNode(s->playButton);  // on the way to the map, and on it
+    h.stepFrames(2);
+    EXPECT_FALSE(StartScene::isInFront());
+    h.stepSeconds(1.0f);
+    ASSERT_NE(runningLayer<LevelSelectScene>(), nullptr);
+    EXPECT_FALSE(StartScene::isInFront());
 }
 
 // Over the title, the back key closes the help sheet first; only the next press leads to the exit path.

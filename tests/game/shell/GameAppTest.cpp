@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ShellTestSupport.h"
+
+#include "base/GameWide.h"
 #include "shell/DesktopHost.h"
 #include "shell/GameApp.h"
 #include "shell/Loading.h"
@@ -194,8 +196,10 @@ TEST_F(GameAppTest, ScriptHostCommandsReachTheEntryPoints) {
 }
 
 TEST_F(ShellTest, DesktopProgramGetsTheGameWithTheDesktopHost) {
+    EXPECT_FALSE(gameWide().askBeforeQuit);  // a host activity's back key leaves at once
     std::unique_ptr<ov::Application> game(ov::createGameApplication());
     EXPECT_NE(dynamic_cast<GameApp*>(game.get()), nullptr);
+    EXPECT_TRUE(gameWide().askBeforeQuit);  // a desktop window has no system back: the title asks first
     EXPECT_EQ(Tool::getGiftCount(), -1);  // no gift wall on desktop
     EXPECT_EQ(host.count("getGiftCount"), 0);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// One player's road through the game, headless: title, map, level 1 won, result, next, map, title, exit.
+// One player's road through the game, headless: title, map, level 1 won, result, next, map, title, exit; and the
+// road from the title's gift to a won level and back to the map with keys only, on a keyboard and on a gamepad.
 
 #include "ScreenTestSupport.h"
 
@@ -8,7 +9,10 @@
 #include "screens/LevelSelectScene.h"
 #include "screens/StartScene.h"
 
+#include "persistence/GameClock.h"
+
 #include "input/Events.h"
+#include "input/GamepadKeys.h"
 #include "scene/Transition.h"
 
 #include <functional>
@@ -26,7 +30,80 @@ protected:
         }
         return done();
     }
+
+    /// What a player without a mouse does; each road sends these as its own keys or pad buttons.
+    enum class Act { Up, Down, Press, Back };
+
+    /// Title (the gift due) → the gift claimed → map → level 1 → won → result → map, by `act` alone.
+    void roadByKeys(const std::function<void(Act)>& act) {
+        ShoppingLayer::declineAtOnce = false;  // the player closes the pre-level offer
+        CallBack::getInstance()->toStartScene([](ov::Scene* s) { ov::Director::instance().runScene(s); });
+        h.stepSeconds(0.3f);
+        StartScene* title = runningLayer<StartScene>();
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(title->rewardReady);
+        EXPECT_EQ(title->focus->focused(), title->playButton);  // play is the title's default
+
+        // Up to the big gift, pressed: the daily reward; pressed again: claimed.
+        act(Act::Up);
+        EXPECT_EQ(title->focus->focused(), title->giftSprite);
+        act(Act::Press);
+        ASSERT_TRUE(runUntil([this] { return h.findByName("dailyReward") != nullptr; }, 1));
+        h.stepSeconds(0.8f);
+        act(Act::Press);
+        ASSERT_TRUE(runUntil([this] { return h.findByName("dailyReward") == nullptr; }, 2));
+        EXPECT_EQ(DataManager::getInstance()->getLastGetCoinsTime(), GameClock::now());
+        EXPECT_FALSE(title->rewardReady);
+
+        // The gift has gone: the focus is back on play, and play opens the map.
+        act(Act::Down);
+        EXPECT_EQ(title->focus->focused(), title->playButton);
+        act(Act::Press);
+        ASSERT_TRUE(runUntil([this] { return runningLayer<LevelSelectScene>() != nullptr; }, 1));
+
+        // The current level, its tip dismissed, the offer declined.
+        act(Act::Press);
+        ASSERT_TRUE(runUntil([this] { return runningLayer<PlayLayer>() != nullptr; }, 2));
+        PlayLayer* pl = runningLayer<PlayLayer>();
+        ASSERT_TRUE(runUntil([this] { return h.findByName("collectionTip") != nullptr; }, 1));
+        h.stepSeconds(0.6f);
+        act(Act::Press);
+        ASSERT_TRUE(runUntil([this] { return h.findByName("shop_close") != nullptr; }, 5));
+        h.stepSeconds(1.0f);
+        act(Act::Back);
+        ASSERT_TRUE(runUntil([this, pl] { return pl->gameState == GS_READY && !h.findByName("shop_close"); }, 3));
+
+        // The last candy is gone: the shot fired by the press wins the level.
+        pl->candyCount = 0;
+        act(Act::Press);
+        ASSERT_TRUE(runUntil([pl] { return pl->gameState == GS_WON; }, 5));
+        ASSERT_TRUE(runUntil([this] { return h.findByName("result_next") != nullptr; }, 20));
+        h.stepSeconds(3.0f);
+        act(Act::Back);
+        ASSERT_TRUE(runUntil([this] { return runningLayer<LevelSelectScene>() != nullptr; }, 2));
+        EXPECT_GE(DataManager::getInstance()->getBestLevel(), 1);
+    }
 };
+
+TEST_F(Walkthrough, KeysAloneLeadFromTheTitlesGiftThroughAWonLevelBackToTheMap) {
+    roadByKeys([this](Act a) {
+        const ov::KeyCode keys[] = {ov::KeyCode::Up, ov::KeyCode::Down, ov::KeyCode::Return, ov::KeyCode::Back};
+        h.keyPress(keys[static_cast<int>(a)]);
+    });
+}
+
+TEST_F(Walkthrough, AGamepadAloneLeadsFromTheTitlesGiftThroughAWonLevelBackToTheMap) {
+    ov::GamepadKeys pad([](ov::KeyCode k, bool down) { ov::Director::instance().handleKey(k, down); });
+    roadByKeys([this, &pad](Act a) {
+        const ov::PadButton buttons[] = {ov::PadButton::DpadUp, ov::PadButton::DpadDown, ov::PadButton::A,
+                                         ov::PadButton::B};
+        const ov::PadButton b = buttons[static_cast<int>(a)];
+        pad.button(b, true);
+        h.stepFrames(1);
+        pad.button(b, false);
+        h.stepFrames(1);
+    });
+}
 
 TEST_F(Walkthrough, TitleMapLevelOneWonResultNextMapTitleExit) {
     ShoppingLayer::declineAtOnce = false;  // the player closes the pre-level offer
