@@ -32,13 +32,16 @@ std::string WebProgress::exportAnswer(const std::string& dir, ov::DesktopSetting
     return answer(true, "text", ProgressTransfer::toJson(p));
 }
 
-std::string WebProgress::importAnswer(const std::string& dir, const std::string& text, ov::DesktopSettings& settings) {
+std::string WebProgress::importAnswer(const std::string& dir, const std::string& text, ov::DesktopSettings& settings,
+                                      bool& imported) {
+    imported = false;
     Progress checked;
     std::string error, backup;
     if (!ProgressTransfer::parse(text, checked, error))
         return answer(false, "message", "This file cannot be imported: " + error + ". Nothing was changed.");
     if (!ProgressTransfer::importInto(dir, text, error, backup))
         return answer(false, "message", "The progress could not be imported: " + error + ".");
+    imported = true;
     std::string message = "Progress imported.";
     if (checked.reduceMotion) {
         settings.load();

@@ -16,6 +16,8 @@ public:
     /// {"ok":true,"text":TEXT}, or {"ok":false,"message":...} naming the unreadable file.
     static std::string exportAnswer(const std::string& dir, ov::DesktopSettings& settings);
     /// Checks `text` whole as `orbveil-data import` does, then makes it the progress of `dir` in one step (and its
-    /// reduced-motion switch that of `settings`), or changes nothing: {"ok":B,"message":...}, one sentence.
-    static std::string importAnswer(const std::string& dir, const std::string& text, ov::DesktopSettings& settings);
+    /// reduced-motion switch that of `settings`), or changes nothing: {"ok":B,"message":...}, one sentence;
+    /// `imported` tells whether the progress was replaced.
+    static std::string importAnswer(const std::string& dir, const std::string& text, ov::DesktopSettings& settings,
+                                    bool& imported);
 };

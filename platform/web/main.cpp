@@ -130,8 +130,9 @@ EMSCRIPTEN_KEEPALIVE const char* orbveil_import_progress(const char* path) {
     }
     // What the game changed goes first, so that the import replaces it and no later save writes over the import.
     DataManager::saveChanges();
-    answer = WebProgress::importAnswer(kDataDir, text, webSettings());
-    if (answer.rfind(R"({"ok":true)", 0) == 0) {
+    bool imported = false;
+    answer = WebProgress::importAnswer(kDataDir, text, webSettings(), imported);
+    if (imported) {
         run->replaced = true;
         ov::Audio::instance().pauseAll();
     }

@@ -105,8 +105,10 @@ TEST_F(WebProgressFolder, ImportRefusesABadFileWholeAndChangesNothing) {
     };
     const auto before = savedFiles(dir);
     for (const auto& c : cases) {
-        const Answer a = read(WebProgress::importAnswer(dir.path(), c.text, settings));
+        bool imported = true;
+        const Answer a = read(WebProgress::importAnswer(dir.path(), c.text, settings, imported));
         EXPECT_FALSE(a.ok) << c.what;
+        EXPECT_FALSE(imported) << c.what;
         EXPECT_NE(a.message.find(c.named), std::string::npos) << c.what << ": " << a.message;
         EXPECT_NE(a.message.find("Nothing was changed"), std::string::npos) << c.what << ": " << a.message;
         EXPECT_EQ(savedFiles(dir), before) << c.what;
@@ -129,8 +131,10 @@ TEST_F(WebProgressFolder, ImportMakesTheFileTheProgressAndTheSwitchTheSettings) 
     const std::string text = read(WebProgress::exportAnswer(other.path(), otherSettings)).text;
     ASSERT_FALSE(text.empty());
 
-    const Answer a = read(WebProgress::importAnswer(dir.path(), text, settings));
+    bool imported = false;
+    const Answer a = read(WebProgress::importAnswer(dir.path(), text, settings, imported));
     ASSERT_TRUE(a.ok) << a.message;
+    EXPECT_TRUE(imported);
     EXPECT_NE(a.message.find("imported"), std::string::npos) << a.message;
     EXPECT_EQ(read(WebProgress::exportAnswer(dir.path(), settings)).text, text);
     ov::DesktopSettings reread(dir.file("settings.json"));
