@@ -38,15 +38,17 @@ cases=(
 )
 
 failures=0
+n=0
 for row in "${cases[@]}"; do
+    n=$((n + 1))
     IFS='|' read -r -a cells <<< "$row"
     what="${cells[0]}"
     start="${cells[1]}"
     check="${cells[${#cells[@]}-1]}"
-    data="$scratch/data-${start}-$RANDOM"
+    data="$scratch/data-$n"
     mkdir -p "$data"
     "$data_tool" import "$data" < "$scratch/$start.json" 2>/dev/null || { echo "FAIL: $what: cannot seed $data"; exit 1; }
-    # The dump marks the frame after the change; the kill follows it at once.
+    # The dump tells that the change has been made; the kill follows it at once.
     { printf '%s\n' "${cells[@]:2:${#cells[@]}-3}"; printf 'dump %s\nwait 1000000\n' "$data.done"; } > "$data.txt"
     "$orbveil" --headless --data-dir "$data" --script "$data.txt" > "$data.log" 2>&1 &
     game=$!
