@@ -2,14 +2,17 @@
 // The browser program: the game in a canvas, its frames driven by the browser, progress in IndexedDB.
 
 #include "FrameGate.h"
+#include "WebProgress.h"
 #include "WebQa.h"
 #include "screens/PopManager.h"
 #include "screens/StartScene.h"
 #include "shell/GameApp.h"
 
+#include "persistence/DataManager.h"
 #include "presentation/ReduceMotion.h"
 #include "qa/PlayDump.h"
 
+#include "audio/Audio.h"
 #include "cli/CommandLine.h"
 #include "core/Log.h"
 #include "desktop/DesktopRunner.h"
@@ -46,6 +49,7 @@ struct WebRun {
     // title first shows, so the loading screen pushes no history entry.
     bool titleInFront = true;
     bool titleSeen = false;
+    bool replaced = false;  // an import replaced the progress: the game stops saving, the page starts it again
 };
 
 WebRun* run = nullptr;
@@ -71,7 +75,7 @@ void tellScreen() {
 }
 
 void frame() {
-    if (!run || run->over || run->hidden) return;
+    if (!run || run->over || run->hidden || run->replaced) return;
     // The browser calls at its display's rate; the game keeps its own.
     if (!run->gate.due(nowMs(), ov::Director::instance().getAnimationInterval() * 1000.0)) return;
     const double began = nowMs();
@@ -130,12 +134,45 @@ EMSCRIPTEN_KEEPALIVE double orbveil_drawn_frames() { return run ? static_cast<do
 
 /// The page was hidden (1) or shows again (0): the game and its frames pause, and what changed is saved first.
 EMSCRIPTEN_KEEPALIVE void orbveil_page_hidden(int hidden) {
-    if (!run || run->over || run->hidden == (hidden != 0)) return;
+    if (!run || run->over || run->replaced || run->hidden == (hidden != 0)) return;
     run->hidden = hidden != 0;
     if (run->hidden)
         run->app->applicationDidEnterBackground();
     else
         run->app->applicationWillEnterForeground();
+}
+
+/// The page menu's export: the progress as `orbveil-data export` writes it, the game's changes saved first
+/// (a JSON answer, see WebProgress::exportAnswer).
+EMSCRIPTEN_KEEPALIVE const char* orbveil_export_progress() {
+    static std::string answer;
+    if (run && !run->replaced) DataManager::saveChanges();
+    answer = WebProgress::exportAnswer(kDataDir, webSettings());
+    return answer.c_str();
+}
+
+/// The page menu's import of the file the page put at `path`: checked whole, then all of it or nothing (see
+/// WebProgress::importAnswer). Once it is in, the game saves nothing more and the page starts it again on it.
+EMSCRIPTEN_KEEPALIVE const char* orbveil_import_progress(const char* path) {
+    static std::string answer;
+    if (!run || run->over || run->replaced) {
+        answer = R"({"ok":false,"message":"The game is not running: nothing was imported."})";
+        return answer.c_str();
+    }
+    std::string text;
+    if (!ov::FileUtils::instance().readFile(path ? path : "", text)) {
+        answer = R"({"ok":false,"message":"The chosen file could not be read. Nothing was changed."})";
+        return answer.c_str();
+    }
+    // What the game changed goes first, so that the import replaces it and no later save writes over the import.
+    DataManager::saveChanges();
+    bool imported = false;
+    answer = WebProgress::importAnswer(kDataDir, text, webSettings(), imported);
+    if (imported) {
+        run->replaced = true;
+        ov::Audio::instance().pauseAll();
+    }
+    return answer.c_str();
 }
 
 /// The browser's back gesture: the game's back key, pressed and released.

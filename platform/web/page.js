@@ -1,5 +1,5 @@
 // The page around the game: layout, loading bar, missing-feature messages, back gesture and history, offline
-// cache.
+// cache, and its menu that exports and imports the progress.
 'use strict';
 (function () {
   // The page's one history entry: while the game shows anything but its title, one entry of the page's own
@@ -89,6 +89,76 @@
   var FILES = /*@FILES@*/null || {};
   function fileName(name) { return FILES[name] || name; }
 
+  // A short message over the game (the page menu's outcome); window.orbveilNotice keeps the last one.
+  var notice = document.getElementById('notice'), noticeTimer = 0;
+  var NOTICE_KEY = 'orbveil-notice';  // a message for the page started again after an import
+  function tell(text) {
+    notice.textContent = text;
+    notice.style.display = 'block';
+    window.orbveilNotice = text;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { notice.style.display = 'none'; }, 8000);
+  }
+  function takeNotice() {
+    try {
+      var text = sessionStorage.getItem(NOTICE_KEY);
+      sessionStorage.removeItem(NOTICE_KEY);
+      return text;
+    } catch (e) { return null; }
+  }
+
+  // The page menu: the progress exported to a file, as the data tool's export writes it, and imported from one,
+  // checked whole by the game and taken all or not at all.
+  var menu = document.getElementById('menu'), items = document.getElementById('menu-items');
+  var chooser = document.getElementById('import-file');
+  document.getElementById('menu-button').addEventListener('click', function () { items.hidden = !items.hidden; });
+  document.getElementById('export').addEventListener('click', function () {
+    items.hidden = true;
+    var answer = JSON.parse(Module.ccall('orbveil_export_progress', 'string', [], []));
+    if (!answer.ok) { tell(answer.message); return; }
+    var url = URL.createObjectURL(new Blob([answer.text], { type: 'application/json' }));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = 'orbveil-progress.json';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    tell('Progress exported to orbveil-progress.json.');
+  });
+  document.getElementById('import').addEventListener('click', function () {
+    items.hidden = true;
+    chooser.value = '';
+    chooser.click();
+  });
+  var IMPORT_LIMIT = 1 << 20;  // a whole progress is some kilobytes
+  chooser.addEventListener('change', function () {
+    var file = chooser.files && chooser.files[0];
+    if (!file) return;
+    if (file.size > IMPORT_LIMIT) {
+      tell(file.name + ' is too large to be Orbveil progress. Nothing was changed.');
+      return;
+    }
+    file.arrayBuffer().then(function (bytes) {
+      // Handed over as a file: the game reads it as the data tool reads its input.
+      var path = '/tmp/orbveil-import.json';
+      Module.FS.writeFile(path, new Uint8Array(bytes));
+      var answer = JSON.parse(Module.ccall('orbveil_import_progress', 'string', ['string'], [path]));
+      try { Module.FS.unlink(path); } catch (e) { /* gone already */ }
+      tell(answer.message);
+      if (!answer.ok) return;
+      // The new files are in the save journal already; the game starts again on them once IndexedDB holds
+      // them too (or after a few seconds: the journal brings them back at the start).
+      try { sessionStorage.setItem(NOTICE_KEY, answer.message); } catch (e) { /* shown once only */ }
+      if (Module.orbveilStore) Module.orbveilStore();
+      var until = Date.now() + 5000;
+      (function restart() {
+        if (Module.orbveilStorePending && Date.now() < until) { setTimeout(restart, 50); return; }
+        location.reload();
+      })();
+    }, function (e) { tell(file.name + ' could not be read (' + e + '). Nothing was changed.'); });
+  });
+
   var started = 0;  // navigation start: load times count from the request of the page
   window.Module = {
     canvas: canvas,
@@ -110,6 +180,9 @@
     },
     orbveilStarted: function () {
       loading.style.display = 'none';
+      menu.style.display = 'block';
+      var left = takeNotice();
+      if (left) tell(left);
       Module.orbveilStartMs = performance.now() - started;
       // The first frame is drawn at the browser's next display callback.
       requestAnimationFrame(function () { Module.orbveilFirstFrameMs = performance.now(); });

@@ -273,6 +273,52 @@ describe('saved progress in IndexedDB', () => {
     }
   });
 
+  it('keeps a won level when the tab is closed with no wait on the result screen, 20 times in a row', async () => {
+    // The sound-mix test's level, won in four shots (the desktop kill test plays it the same way); each win adds
+    // its coins. As above, no IndexedDB store ever ends, and the tab is closed the moment the result screen shows.
+    const level = [...fs.readFileSync(path.join(b.ROOT, 'tests/mix/level100.b'))];
+    const win = ['dump /tmp/orbveil-qa.json', 'level 100', 'wait 150', 'tap 653 924', 'wait 60', 'tap 335 980',
+                 'wait 100', 'tap 122 1030', 'wait 100', 'tap 610 1030', 'wait 100', 'tap 335 1075'].join('\n');
+    // Level 100 as the page's export gives it (stars and score), or undefined.
+    const level100 = (p) => p.evaluate(() => JSON.parse(JSON.parse(Module.ccall('orbveil_export_progress', 'string',
+                                                                                   [], [])).text)
+                                         .levels.find((l) => l.level === 100));
+    const openOnLevel1 = async (p) => {
+      await b.openGame(p, session.url);
+      await toTitle(p);
+      await b.qa(p, 'level 1');
+      return (await b.waitForState(p, (st) => st.scene === 'play' && st.coins !== undefined, 'level 1')).coins;
+    };
+    const context = await session.context();
+    try {
+      let page = await context.newPage();
+      let coins = await openOnLevel1(page);
+      for (let round = 1; round <= 20; ++round) {
+        await page.evaluate((bytes) => {
+          const real = Module.FS.syncfs;
+          Module.FS.syncfs = (populate, done) => { if (populate) real(populate, done); };
+          try { Module.FS.mkdir('/orbveil/levelsout'); } catch (e) { /* there already */ }
+          Module.FS.writeFile('/orbveil/levelsout/100.b', new Uint8Array(bytes));
+          Module.orbveilJournal.put('/orbveil/levelsout/100.b');  // the level itself outlives the tab too
+        }, level);
+        await b.qa(page, win);
+        const result = await b.waitForState(page, (st) => st.popups.includes('GameOver'), `round ${round}: the win`,
+                                            1200);
+        assert.equal(result.gameState, 6, `round ${round}: the level is won`);
+        assert.ok(result.coins > coins, `round ${round}: the win earned coins`);
+        await page.close();
+        page = await context.newPage();
+        const after = await openOnLevel1(page);
+        assert.equal(after, result.coins, `round ${round}: the coins after closing the tab at once and opening it again`);
+        const kept = await level100(page);
+        assert.ok(kept && kept.stars > 0 && kept.score > 0, `round ${round}: level 100's stars and score: ${kept}`);
+        coins = after;
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
   it('refuses a second tab on the same progress, and pauses a hidden page', async () => {
     const context = await session.context();
     try {
@@ -291,6 +337,63 @@ describe('saved progress in IndexedDB', () => {
       await first.evaluate(() => Module._orbveil_page_hidden(0));
       await first.waitForFunction(() => !JSON.parse(Module.orbveilQa('')).running, null, { timeout: 10000 });
       await b.waitFrames(first, 5);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('exports the progress from the page menu and imports a file all or nothing, with one message', async () => {
+    const context = await session.context();
+    try {
+      const page = await context.newPage();
+      const onLevel1 = async () => {
+        await toTitle(page);
+        await b.qa(page, 'level 1');
+        return b.waitForState(page, (st) => st.scene === 'play' && st.coins !== undefined, 'level 1');
+      };
+      await b.openGame(page, session.url);
+      const coins = (await onLevel1()).coins;
+      await b.qa(page, 'host callcppSeeOverRewardsVideo');
+      await b.waitForState(page, (st) => st.coins === coins + 50, "the video's coins", 60);
+
+      // Export: the download is the data tool's text, holding the coins just earned.
+      await page.click('#menu-button');
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+      assert.equal(download.suggestedFilename(), 'orbveil-progress.json');
+      const text = fs.readFileSync(await download.path(), 'utf8');
+      const exported = JSON.parse(text);
+      assert.equal(exported.format, 'orbveil-progress');
+      assert.equal(exported.coins, coins + 50);
+
+      const importFile = async (name, body) => {
+        await page.click('#menu-button');
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#import')]);
+        await chooser.setFiles({ name, mimeType: 'application/json', buffer: Buffer.from(body) });
+      };
+      // Refused whole: one message naming the field, and the game goes on with its progress as it was.
+      const cases = [
+        { name: 'inconsistent.json', body: text.replace(/"currentLevel": \d+/, '"currentLevel": 50'),
+          named: /currentLevel/ },
+        { name: 'torn.json', body: text.slice(0, text.length / 2), named: /not JSON/ },
+      ];
+      for (const c of cases) {
+        await page.evaluate(() => { window.orbveilNotice = ''; });
+        await importFile(c.name, c.body);
+        const said = await (await page.waitForFunction(() => window.orbveilNotice)).jsonValue();
+        assert.match(said, c.named, c.name);
+        assert.match(said, /Nothing was changed/, c.name);
+        const s = await b.dump(page);
+        assert.equal(s.coins, coins + 50, `${c.name}: the coins are as they were`);
+      }
+
+      // Taken: the page starts the game again on the imported progress and says so.
+      const wanted = text.replace(/"coins": \d+/, '"coins": 777');
+      await Promise.all([page.waitForEvent('load', { timeout: 30000 }), importFile('mine.json', wanted)]);
+      await page.waitForFunction(() => window.Module && Module.calledRun && window.orbveilNotice, null,
+                                 { timeout: 60000 });
+      assert.match(await page.evaluate(() => window.orbveilNotice), /Progress imported/);
+      assert.equal((await onLevel1()).coins, 777);
+      assert.deepEqual(page.orbveilErrors, []);
     } finally {
       await context.close();
     }
