@@ -157,6 +157,22 @@ std::vector<std::string> resourceCandidates(const std::string& exePath, const st
     return roots;
 }
 
+bool displayAvailable() {
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+bool checkDisplay(const RunOptions& run) {
+    if (run.headless || displayAvailable()) return true;
+    // Without this, the video system would look for one on its own (and may wait a long time doing so),
+    // and the run would go on to write settings for a window that never was.
+    std::fprintf(stderr, "orbveil: no display; use --headless for runs without a window\n");
+    return false;
+}
+
 bool lockDataDirectory(DataDirectoryLock& lock, const std::string& dir) {
     std::string why;
     switch (lock.acquire(dir, why)) {
@@ -192,6 +208,8 @@ int runProgram(int argc, const char* const* argv, const std::string& version, co
 
 int runParsedProgram(ProgramOptions opts, const std::string& sourceDir, GameFactory game, const std::string& buildDir,
                      std::function<void(DesktopSettings&)> settingsLoaded) {
+    // Before any file is read or written: a run that cannot open its window leaves nothing behind.
+    if (!checkDisplay(opts.run)) return 1;
     if (!opts.dataDir.empty()) FileUtils::instance().setWritablePath(opts.dataDir);
     // One game per data directory: a second one would write its progress over the first one's.
     DataDirectoryLock lock;

@@ -102,6 +102,15 @@ std::unique_ptr<Renderer> SdlDesktopWindow::open(const std::string& title, int w
         logLine("Desktop: cannot open the window: %s", SDL_GetError());
         return nullptr;
     }
+    if (x != SDL_WINDOWPOS_CENTERED) {
+        // A window manager puts its frame where a new window asks to be, and the window itself lower and to the
+        // right by the frame's edges, while the remembered place is the window's own (SDL_GetWindowPosition's).
+        // Once the manager has placed it, a move puts the window itself back there: no creep from run to run.
+        placing_ = true;
+        placeX_ = x;
+        placeY_ = y;
+        placeUntilMs_ = SDL_GetTicks64() + 1000;
+    }
     sdlRenderer_ = createWindowRenderer(window_);
     if (!sdlRenderer_) {
         logLine("Desktop: cannot create a renderer: %s", SDL_GetError());
@@ -168,6 +177,7 @@ void SdlDesktopWindow::pollEvents(Application& app) {
                 background_ = false;
                 app.applicationWillEnterForeground();
             } else if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_MOVED) finishPlacing();
                 trackPlacement();
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 d.requestRedraw();  // a still frame is not drawn again by itself
@@ -218,9 +228,23 @@ void SdlDesktopWindow::waitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms);
 
 // Placement and fullscreen
 
+void SdlDesktopWindow::finishPlacing() {
+    if (!placing_ || !window_) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    if (SDL_GetTicks64() >= placeUntilMs_ || (x == placeX_ && y == placeY_)) {
+        placing_ = false;
+        return;
+    }
+    placing_ = false;
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowPosition(window_, placeX_, placeY_);
+}
+
 void SdlDesktopWindow::trackPlacement() {
-    // Only the windowed size and place are remembered: leaving fullscreen goes back to them.
-    if (!window_ || placement_.fullscreen || SDL_GetTicks64() < settleUntilMs_) return;
+    // Only the windowed size and place are remembered: leaving fullscreen goes back to them. A window still
+    // being put back in its place is not where the player left it yet.
+    if (placing_ && SDL_GetTicks64() >= placeUntilMs_) placing_ = false;
+    if (!window_ || placement_.fullscreen || placing_ || SDL_GetTicks64() < settleUntilMs_) return;
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
     SDL_GetWindowSize(window_, &placement_.width, &placement_.height);

@@ -66,6 +66,8 @@ public:
 
 private:
     void followOutputSize();
+    // Moves a new window back to its remembered place once the window manager has placed it (see open()).
+    void finishPlacing();
 
     TouchTranslator touches_;
     SDL_Window* window_ = nullptr;
@@ -80,6 +82,9 @@ private:
     WindowPlacement placement_;   // the windowed size and place (kept while fullscreen) and the fullscreen flag
     uint64_t settleUntilMs_ = 0;  // window events before this (SDL ticks) follow a fullscreen switch
     bool windowReturn_ = false;   // the Return of an Alt+Return is down
+    bool placing_ = false;        // a new window is not yet back in its remembered place (placeX_, placeY_)
+    int placeX_ = 0, placeY_ = 0;
+    uint64_t placeUntilMs_ = 0;  // after this (SDL ticks) a window manager's placement is left as it is
 };
 
 }  // namespace ov
