@@ -4,6 +4,7 @@
 #include "audio/sdl/SdlAudio.h"
 #include "core/Log.h"
 #include "platform/Application.h"
+#include "platform/sdl/SdlWindowManager.h"
 #include "render/sdl/SdlRenderer.h"
 #include "render/sdl/SdlWindowRenderer.h"
 #include "scene/Director.h"
@@ -95,12 +96,20 @@ std::unique_ptr<Renderer> SdlDesktopWindow::open(const std::string& title, int w
         if (saved->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         placement_ = *saved;
     }
+    w = std::max(w, kMinimumWidth);
+    h = std::max(h, kMinimumHeight);
     placement_.width = w;
     placement_.height = h;
     window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!window_) {
         logLine("Desktop: cannot open the window: %s", SDL_GetError());
         return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) && !windowManagerRuns(window_)) {
+        // Remembered fullscreen with no window manager: the window covers its display itself (see setFullscreen).
+        SDL_SetWindowFullscreen(window_, 0);
+        coverDisplay(true);
     }
     if (x != SDL_WINDOWPOS_CENTERED) {
         // A window manager puts its frame where a new window asks to be, and the window itself lower and to the
@@ -122,7 +131,7 @@ std::unique_ptr<Renderer> SdlDesktopWindow::open(const std::string& title, int w
     vsync_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     SDL_DisplayMode mode{};
     displayHz_ = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
-    placement_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    placement_.fullscreen = coveringDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     int ow = w, oh = h;
     SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
     framePixels_ = Size(static_cast<float>(ow), static_cast<float>(oh));
@@ -252,10 +261,31 @@ void SdlDesktopWindow::trackPlacement() {
     placement_.hasPosition = true;
 }
 
+bool SdlDesktopWindow::coverDisplay(bool on) {
+    if (!on) {
+        coveringDisplay_ = false;
+        return true;
+    }
+    // With no window manager nobody makes a window fullscreen: the window itself is moved over the whole
+    // display (the window system does as it is asked), so that what is drawn fills what is shown.
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        logLine("Desktop: cannot enter fullscreen: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    coveringDisplay_ = true;
+    return true;
+}
+
 void SdlDesktopWindow::setFullscreen(bool on) {
     if (!window_ || on == placement_.fullscreen) return;
     if (on) trackPlacement();
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (coveringDisplay_ || (on && !windowManagerRuns(window_))) {
+        if (!coverDisplay(on)) return;
+    } else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logLine("Desktop: cannot %s fullscreen: %s", on ? "enter" : "leave", SDL_GetError());
         return;
     }

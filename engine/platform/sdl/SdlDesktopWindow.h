@@ -25,6 +25,11 @@ public:
     SdlDesktopWindow(const SdlDesktopWindow&) = delete;
     SdlDesktopWindow& operator=(const SdlDesktopWindow&) = delete;
 
+    /// The smallest window (points) the player can make: at three eighths of the 720 × 1200 design frame the
+    /// screens' smallest text (28 design units) is still over 10 pixels tall and every button can be hit.
+    static constexpr int kMinimumWidth = 270;
+    static constexpr int kMinimumHeight = 450;
+
     /// Sets the input hints, starts the event queue, the video system and the game controllers (once).
     bool startVideo() override;
     /// Quits SDL when startVideo() started it (this also ends its helpers, D-Bus and the like).
@@ -68,6 +73,8 @@ private:
     void followOutputSize();
     // Moves a new window back to its remembered place once the window manager has placed it (see open()).
     void finishPlacing();
+    // Fullscreen where no window manager runs: the window moved over its display (on), or back (off).
+    bool coverDisplay(bool on);
 
     TouchTranslator touches_;
     SDL_Window* window_ = nullptr;
@@ -85,6 +92,7 @@ private:
     bool placing_ = false;        // a new window is not yet back in its remembered place (placeX_, placeY_)
     int placeX_ = 0, placeY_ = 0;
     uint64_t placeUntilMs_ = 0;  // after this (SDL ticks) a window manager's placement is left as it is
+    bool coveringDisplay_ = false;  // fullscreen is the window moved over its display (no window manager)
 };
 
 }  // namespace ov
