@@ -93,33 +93,40 @@ std::unique_ptr<Renderer> SdlDesktopWindow::open(const std::string& title, int w
                 }
             }
         }
-        if (saved->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         placement_ = *saved;
+        if (saved->fullscreen && windowManagerRuns()) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        } else if (saved->fullscreen) {
+            // Remembered fullscreen with no window manager: the window covers its display itself (as
+            // setFullscreen does); the remembered window is kept for leaving it.
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+                x = bounds.x;
+                y = bounds.y;
+                coveringDisplay_ = true;
+            }
+        }
     }
     w = std::max(w, kMinimumWidth);
     h = std::max(h, kMinimumHeight);
     placement_.width = w;
     placement_.height = h;
+    if (coveringDisplay_) {
+        SDL_Rect bounds{};
+        SDL_GetDisplayBounds(0, &bounds);
+        w = bounds.w;
+        h = bounds.h;
+    }
     window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!window_) {
         logLine("Desktop: cannot open the window: %s", SDL_GetError());
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
-    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) && !windowManagerRuns(window_)) {
-        // Remembered fullscreen with no window manager: the window covers its display itself (see setFullscreen).
-        SDL_SetWindowFullscreen(window_, 0);
-        coverDisplay(true);
-    }
-    if (x != SDL_WINDOWPOS_CENTERED) {
-        // A window manager puts its frame where a new window asks to be, and the window itself lower and to the
-        // right by the frame's edges, while the remembered place is the window's own (SDL_GetWindowPosition's).
-        // Once the manager has placed it, a move puts the window itself back there: no creep from run to run.
-        placing_ = true;
-        placeX_ = x;
-        placeY_ = y;
-        placeUntilMs_ = SDL_GetTicks64() + 1000;
-    }
+    // A window manager puts its frame where a new window asks to be, and the window itself lower and to the
+    // right by the frame's edges, while the remembered place is the window's own (SDL_GetWindowPosition's).
+    // Once the manager has placed it, a move puts the window itself back there: no creep from run to run.
+    if (x != SDL_WINDOWPOS_CENTERED && !(flags & SDL_WINDOW_FULLSCREEN_DESKTOP) && !coveringDisplay_) placeAt(x, y);
     sdlRenderer_ = createWindowRenderer(window_);
     if (!sdlRenderer_) {
         logLine("Desktop: cannot create a renderer: %s", SDL_GetError());
@@ -143,6 +150,8 @@ std::unique_ptr<Renderer> SdlDesktopWindow::open(const std::string& title, int w
 
 void SdlDesktopWindow::close() {
     drawing_ = nullptr;
+    placing_ = false;
+    coveringDisplay_ = false;
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
@@ -192,6 +201,7 @@ void SdlDesktopWindow::pollEvents(Application& app) {
                 d.requestRedraw();  // a still frame is not drawn again by itself
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                keepMinimumSize();
                 trackPlacement();  // a size set by the program comes only as this event (not fullscreen or maximised)
                 followOutputSize();
             }
@@ -237,8 +247,15 @@ void SdlDesktopWindow::waitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms);
 
 // Placement and fullscreen
 
+void SdlDesktopWindow::placeAt(int x, int y) {
+    placing_ = true;
+    placeX_ = x;
+    placeY_ = y;
+    placeUntilMs_ = SDL_GetTicks64() + 1000;
+}
+
 void SdlDesktopWindow::finishPlacing() {
-    if (!placing_ || !window_) return;
+    if (!placing_ || !window_ || placement_.fullscreen) return;
     int x = 0, y = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     if (SDL_GetTicks64() >= placeUntilMs_ || (x == placeX_ && y == placeY_)) {
@@ -247,6 +264,17 @@ void SdlDesktopWindow::finishPlacing() {
     }
     placing_ = false;
     if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowPosition(window_, placeX_, placeY_);
+}
+
+void SdlDesktopWindow::keepMinimumSize() {
+    // The window manager keeps a player's drag above the minimum; a program's resize, or one with no manager
+    // there, is not held by anyone: the window grows back.
+    if (!window_ || placement_.fullscreen) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w < kMinimumWidth || h < kMinimumHeight)
+        SDL_SetWindowSize(window_, std::max(w, kMinimumWidth), std::max(h, kMinimumHeight));
 }
 
 void SdlDesktopWindow::trackPlacement() {
@@ -283,7 +311,7 @@ bool SdlDesktopWindow::coverDisplay(bool on) {
 void SdlDesktopWindow::setFullscreen(bool on) {
     if (!window_ || on == placement_.fullscreen) return;
     if (on) trackPlacement();
-    if (coveringDisplay_ || (on && !windowManagerRuns(window_))) {
+    if (coveringDisplay_ || (on && !windowManagerRuns())) {
         if (!coverDisplay(on)) return;
     } else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logLine("Desktop: cannot %s fullscreen: %s", on ? "enter" : "leave", SDL_GetError());
@@ -295,7 +323,11 @@ void SdlDesktopWindow::setFullscreen(bool on) {
     settleUntilMs_ = SDL_GetTicks64() + 500;
     if (!on) {
         SDL_SetWindowSize(window_, placement_.width, placement_.height);
-        if (placement_.hasPosition) SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+        if (placement_.hasPosition) {
+            SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+            // A window that started fullscreen had no frame yet: the manager may put the frame there instead.
+            placeAt(placement_.x, placement_.y);
+        }
     }
     followOutputSize();
 }

@@ -73,6 +73,10 @@ private:
     void followOutputSize();
     // Moves a new window back to its remembered place once the window manager has placed it (see open()).
     void finishPlacing();
+    // Asks finishPlacing() to put the window's inside at x, y once the window manager has framed it.
+    void placeAt(int x, int y);
+    // Grows a window made smaller than the minimum back to it.
+    void keepMinimumSize();
     // Fullscreen where no window manager runs: the window moved over its display (on), or back (off).
     bool coverDisplay(bool on);
 

@@ -3,12 +3,10 @@
 // Whether a window manager looks after the SDL window (kept apart: the window system's headers name things
 // the game's own code also names).
 
-struct SDL_Window;
-
 namespace ov {
 
-/// False only when the window is on an X display that no window manager runs on (nobody there resizes a
-/// window asked to be fullscreen); true elsewhere and when it cannot be told.
-bool windowManagerRuns(SDL_Window* window);
+/// False only when SDL's video system runs on an X display that no window manager runs on (nobody there
+/// resizes a window asked to be fullscreen); true elsewhere and when it cannot be told.
+bool windowManagerRuns();
 
 }  // namespace ov
