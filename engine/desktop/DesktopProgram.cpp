@@ -5,6 +5,7 @@
 #include "desktop/ScriptCommands.h"
 #include "files/DataDirectoryLock.h"
 #include "files/FileUtils.h"
+#include "platform/sdl/SdlWindowManager.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -89,7 +90,7 @@ void addProgramFlags(cli::CommandLine& line, ProgramOptions& out, const std::str
     footer +=
         "\nExit status: 0 when the run ends well (also by Ctrl+C, SIGTERM or SIGHUP, progress saved first), 1\n"
         "when it fails (a file that cannot be read, a script line that fails, progress that cannot be saved,\n"
-        "another game on the data directory), 2 on a wrong command line.\n";
+        "another game on the data directory, no display without --headless), 2 on a wrong command line.\n";
     app.footer(footer);
 }
 
@@ -155,14 +156,6 @@ std::vector<std::string> resourceCandidates(const std::string& exePath, const st
         if (buildDir.empty() || (!rel.empty() && *rel.begin() != ".." && exe.is_absolute())) roots.push_back(sourceDir);
     }
     return roots;
-}
-
-bool displayAvailable() {
-    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    return false;
 }
 
 bool checkDisplay(const RunOptions& run) {

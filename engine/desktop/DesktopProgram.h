@@ -52,9 +52,6 @@ bool chooseResourceRoot(const std::vector<std::string>& candidates);
 std::vector<std::string> resourceCandidates(const std::string& exePath, const std::string& sourceDir,
                                             const std::string& buildDir);
 
-/// True when a window can be asked for: SDL_VIDEODRIVER names a video system, or DISPLAY or WAYLAND_DISPLAY
-/// is set (non-empty). Reads only the environment: it is checked before the program touches any file.
-bool displayAvailable();
 /// False (after the one line "orbveil: no display; use --headless for runs without a window") when a window
 /// run has no display to open its window on; true for headless runs and when a display is there.
 bool checkDisplay(const RunOptions& run);

@@ -57,8 +57,14 @@ await() {
 
 start
 wid="$(window)"
-xdotool windowmove "$wid" 200 150
-xdotool windowsize "$wid" 400 640
+# Asked again until it holds: a window manager still busy with the new window may set it back once.
+for _ in $(seq 30); do
+    xdotool windowmove "$wid" 200 150
+    xdotool windowsize "$wid" 400 640
+    sleep 0.3
+    read -r _ _ pw ph <<<"$(geometry)"
+    [[ $pw == 400 && $ph == 640 ]] && break
+done
 sleep 0.5
 placed="$(geometry)"
 read -r px py pw ph <<<"$placed"

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #if defined(ORBVEIL_HAVE_X11)
 #include <X11/Xatom.h>
@@ -11,6 +13,14 @@
 #endif
 
 namespace ov {
+
+bool displayAvailable() {
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
 
 bool windowManagerRuns() {
 #if defined(ORBVEIL_HAVE_X11)
