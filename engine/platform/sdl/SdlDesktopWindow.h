@@ -95,7 +95,7 @@ private:
     bool windowReturn_ = false;   // the Return of an Alt+Return is down
     bool placing_ = false;        // a new window is not yet back in its remembered place (placeX_, placeY_)
     int placeX_ = 0, placeY_ = 0;
-    uint64_t placeUntilMs_ = 0;  // after this (SDL ticks) a window manager's placement is left as it is
+    uint64_t placeUntilMs_ = 0;     // after this (SDL ticks) a window manager's placement is left as it is
     bool coveringDisplay_ = false;  // fullscreen is the window moved over its display (no window manager)
 };
 
