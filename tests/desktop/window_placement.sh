@@ -7,18 +7,21 @@
 set -uo pipefail
 build="$1"
 wm="$2"
-for tool in xvfb-run xdotool xwininfo xwd python3 $([[ $wm == openbox ]] && echo openbox); do
+for tool in Xvfb xdotool xwininfo xwd python3 $([[ $wm == openbox ]] && echo openbox); do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/dev/packages.txt lists it)"; exit 77; }
 done
-if [[ -z "${ORBVEIL_OWN_DISPLAY:-}" ]]; then
-    # A display of its own: the window manager must not take over the display other tests run on.
-    ORBVEIL_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
 orbveil="$build/platform/desktop/orbveil"
 scratch="$(mktemp -d)"
 game=""
 manager=""
-trap '[[ -n $game ]] && kill -9 $game 2>/dev/null; [[ -n $manager ]] && kill $manager 2>/dev/null; rm -rf "$scratch"' EXIT
+trap '[[ -n $game ]] && kill -9 $game 2>/dev/null; [[ -n $manager ]] && kill $manager 2>/dev/null; kill $server 2>/dev/null; rm -rf "$scratch"' EXIT
+# A display of its own, its number chosen by the server itself (two tests started at once never share one): the
+# window manager must not take over the display other tests run on.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+server=$!
+for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
+[[ -s "$scratch/display" ]] || { echo "FAIL ($wm): Xvfb did not start"; cat "$scratch/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -1 "$scratch/display")"
 export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 failures=0
@@ -30,7 +33,7 @@ if [[ $wm == openbox ]]; then
     for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 fi
 
-window() { xdotool search --name '^Orbveil$' 2>/dev/null | head -1; }
+window() { xdotool search --pid "$game" --name '^Orbveil$' 2>/dev/null | head -1; }
 # geometry: "X Y WIDTH HEIGHT" of the game's own window (its inside, without a frame) on the display.
 geometry() {
     xwininfo -id "$(window)" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
@@ -56,11 +59,11 @@ await() {
 }
 
 start
-wid="$(window)"
-# Asked again until it holds: a window manager still busy with the new window may set it back once.
+# Asked again until it holds: a window manager still busy with the new window may set it back once, and a slow
+# start may still be making the window again for its renderer.
 for _ in $(seq 30); do
-    xdotool windowmove "$wid" 200 150
-    xdotool windowsize "$wid" 400 640
+    xdotool windowmove "$(window)" 200 150 2>/dev/null
+    xdotool windowsize "$(window)" 400 640 2>/dev/null
     sleep 0.3
     read -r _ _ pw ph <<<"$(geometry)"
     [[ $pw == 400 && $ph == 640 ]] && break
