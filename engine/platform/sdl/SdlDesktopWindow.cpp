@@ -68,6 +68,7 @@ std::unique_ptr<Renderer> SdlDesktopWindow::open(const std::string& title, int w
     int w = width, h = height;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    SDL_Rect cover{};  // the display a remembered fullscreen covers where no window manager runs
     if (saved) {
         // The player's window: as it was left, else sized to the display.
         SDL_DisplayMode desktop{};
@@ -99,25 +100,15 @@ std::unique_ptr<Renderer> SdlDesktopWindow::open(const std::string& title, int w
         } else if (saved->fullscreen) {
             // Remembered fullscreen with no window manager: the window covers its display itself (as
             // setFullscreen does); the remembered window is kept for leaving it.
-            SDL_Rect bounds{};
-            if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
-                x = bounds.x;
-                y = bounds.y;
-                coveringDisplay_ = true;
-            }
+            coveringDisplay_ = SDL_GetDisplayBounds(0, &cover) == 0 && cover.w > 0 && cover.h > 0;
         }
     }
     w = std::max(w, kMinimumWidth);
     h = std::max(h, kMinimumHeight);
     placement_.width = w;
     placement_.height = h;
-    if (coveringDisplay_) {
-        SDL_Rect bounds{};
-        SDL_GetDisplayBounds(0, &bounds);
-        w = bounds.w;
-        h = bounds.h;
-    }
-    window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
+    window_ = coveringDisplay_ ? SDL_CreateWindow(title.c_str(), cover.x, cover.y, cover.w, cover.h, flags)
+                               : SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!window_) {
         logLine("Desktop: cannot open the window: %s", SDL_GetError());
         return nullptr;
@@ -258,12 +249,10 @@ void SdlDesktopWindow::finishPlacing() {
     if (!placing_ || !window_ || placement_.fullscreen) return;
     int x = 0, y = 0;
     SDL_GetWindowPosition(window_, &x, &y);
-    if (SDL_GetTicks64() >= placeUntilMs_ || (x == placeX_ && y == placeY_)) {
-        placing_ = false;
-        return;
-    }
-    placing_ = false;
-    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowPosition(window_, placeX_, placeY_);
+    placing_ = false;  // one move at most: a manager that will not have it there has the last word
+    if (SDL_GetTicks64() < placeUntilMs_ && (x != placeX_ || y != placeY_) &&
+        !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
+        SDL_SetWindowPosition(window_, placeX_, placeY_);
 }
 
 void SdlDesktopWindow::keepMinimumSize() {
