@@ -25,8 +25,8 @@ public:
     SdlDesktopWindow(const SdlDesktopWindow&) = delete;
     SdlDesktopWindow& operator=(const SdlDesktopWindow&) = delete;
 
-    /// The smallest window (points) the player can make: at three eighths of the 720 × 1200 design frame the
-    /// screens' smallest text (28 design units) is still over 10 pixels tall and every button can be hit.
+    /// The smallest window (points) the player can make: three quarters of the game's 360 × 600, where a design
+    /// unit is 0.375 pixels, the 28-unit texts 10.5 pixels tall and the smallest scaled numbers about 8.
     static constexpr int kMinimumWidth = 270;
     static constexpr int kMinimumHeight = 450;
 
