@@ -5,6 +5,7 @@
 #include "desktop/ScriptCommands.h"
 #include "files/DataDirectoryLock.h"
 #include "files/FileUtils.h"
+#include "platform/sdl/SdlWindowManager.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -89,7 +90,7 @@ void addProgramFlags(cli::CommandLine& line, ProgramOptions& out, const std::str
     footer +=
         "\nExit status: 0 when the run ends well (also by Ctrl+C, SIGTERM or SIGHUP, progress saved first), 1\n"
         "when it fails (a file that cannot be read, a script line that fails, progress that cannot be saved,\n"
-        "another game on the data directory), 2 on a wrong command line.\n";
+        "another game on the data directory, no display without --headless), 2 on a wrong command line.\n";
     app.footer(footer);
 }
 
@@ -157,6 +158,14 @@ std::vector<std::string> resourceCandidates(const std::string& exePath, const st
     return roots;
 }
 
+bool checkDisplay(const RunOptions& run) {
+    if (run.headless || displayAvailable()) return true;
+    // Without this, the video system would look for one on its own (and may wait a long time doing so),
+    // and the run would go on to write settings for a window that never was.
+    std::fprintf(stderr, "orbveil: no display; use --headless for runs without a window\n");
+    return false;
+}
+
 bool lockDataDirectory(DataDirectoryLock& lock, const std::string& dir) {
     std::string why;
     switch (lock.acquire(dir, why)) {
@@ -192,6 +201,8 @@ int runProgram(int argc, const char* const* argv, const std::string& version, co
 
 int runParsedProgram(ProgramOptions opts, const std::string& sourceDir, GameFactory game, const std::string& buildDir,
                      std::function<void(DesktopSettings&)> settingsLoaded) {
+    // Before any file is read or written: a run that cannot open its window leaves nothing behind.
+    if (!checkDisplay(opts.run)) return 1;
     if (!opts.dataDir.empty()) FileUtils::instance().setWritablePath(opts.dataDir);
     // One game per data directory: a second one would write its progress over the first one's.
     DataDirectoryLock lock;

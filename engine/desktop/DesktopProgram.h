@@ -52,6 +52,10 @@ bool chooseResourceRoot(const std::vector<std::string>& candidates);
 std::vector<std::string> resourceCandidates(const std::string& exePath, const std::string& sourceDir,
                                             const std::string& buildDir);
 
+/// False (after the one line "orbveil: no display; use --headless for runs without a window") when a window
+/// run has no display to open its window on; true for headless runs and when a display is there.
+bool checkDisplay(const RunOptions& run);
+
 class DataDirectoryLock;
 
 /// Takes `lock` on the data directory `dir` and then removes the temporary files stale writes left in it. False

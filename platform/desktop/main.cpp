@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (game.apply(error) != ov::cli::kGoOn) return line.fail(ov::cli::kFailed, error);
 
+    if (!ov::checkDisplay(opts.run)) return 1;  // before the replay's scratch directory or any file
     // "--replay FILE" plays a recorded attempt in a scratch data directory, so the player's progress is never touched.
     std::string scratch;
     if (game.replaying()) {

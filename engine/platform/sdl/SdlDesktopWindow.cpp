@@ -4,6 +4,7 @@
 #include "audio/sdl/SdlAudio.h"
 #include "core/Log.h"
 #include "platform/Application.h"
+#include "platform/sdl/SdlWindowManager.h"
 #include "render/sdl/SdlRenderer.h"
 #include "render/sdl/SdlWindowRenderer.h"
 #include "scene/Director.h"
@@ -67,6 +68,7 @@ std::unique_ptr<Renderer> SdlDesktopWindow::open(const std::string& title, int w
     int w = width, h = height;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    SDL_Rect cover{};  // the display a remembered fullscreen covers where no window manager runs
     if (saved) {
         // The player's window: as it was left, else sized to the display.
         SDL_DisplayMode desktop{};
@@ -92,16 +94,30 @@ std::unique_ptr<Renderer> SdlDesktopWindow::open(const std::string& title, int w
                 }
             }
         }
-        if (saved->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         placement_ = *saved;
+        if (saved->fullscreen && windowManagerRuns()) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        } else if (saved->fullscreen) {
+            // Remembered fullscreen with no window manager: the window covers its display itself (as
+            // setFullscreen does); the remembered window is kept for leaving it.
+            coveringDisplay_ = SDL_GetDisplayBounds(0, &cover) == 0 && cover.w > 0 && cover.h > 0;
+        }
     }
+    w = std::max(w, kMinimumWidth);
+    h = std::max(h, kMinimumHeight);
     placement_.width = w;
     placement_.height = h;
-    window_ = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
+    window_ = coveringDisplay_ ? SDL_CreateWindow(title.c_str(), cover.x, cover.y, cover.w, cover.h, flags)
+                               : SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
     if (!window_) {
         logLine("Desktop: cannot open the window: %s", SDL_GetError());
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+    // A window manager puts its frame where a new window asks to be, and the window itself lower and to the
+    // right by the frame's edges, while the remembered place is the window's own (SDL_GetWindowPosition's).
+    // Once the manager has placed it, a move puts the window itself back there: no creep from run to run.
+    if (x != SDL_WINDOWPOS_CENTERED && !(flags & SDL_WINDOW_FULLSCREEN_DESKTOP) && !coveringDisplay_) placeAt(x, y);
     sdlRenderer_ = createWindowRenderer(window_);
     if (!sdlRenderer_) {
         logLine("Desktop: cannot create a renderer: %s", SDL_GetError());
@@ -113,7 +129,7 @@ std::unique_ptr<Renderer> SdlDesktopWindow::open(const std::string& title, int w
     vsync_ = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     SDL_DisplayMode mode{};
     displayHz_ = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
-    placement_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    placement_.fullscreen = coveringDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     int ow = w, oh = h;
     SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
     framePixels_ = Size(static_cast<float>(ow), static_cast<float>(oh));
@@ -125,6 +141,8 @@ std::unique_ptr<Renderer> SdlDesktopWindow::open(const std::string& title, int w
 
 void SdlDesktopWindow::close() {
     drawing_ = nullptr;
+    placing_ = false;
+    coveringDisplay_ = false;
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
@@ -168,11 +186,13 @@ void SdlDesktopWindow::pollEvents(Application& app) {
                 background_ = false;
                 app.applicationWillEnterForeground();
             } else if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_MOVED) finishPlacing();
                 trackPlacement();
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 d.requestRedraw();  // a still frame is not drawn again by itself
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                keepMinimumSize();
                 trackPlacement();  // a size set by the program comes only as this event (not fullscreen or maximised)
                 followOutputSize();
             }
@@ -218,9 +238,39 @@ void SdlDesktopWindow::waitForEvent(int ms) { SDL_WaitEventTimeout(nullptr, ms);
 
 // Placement and fullscreen
 
+void SdlDesktopWindow::placeAt(int x, int y) {
+    placing_ = true;
+    placeX_ = x;
+    placeY_ = y;
+    placeUntilMs_ = SDL_GetTicks64() + 1000;
+}
+
+void SdlDesktopWindow::finishPlacing() {
+    if (!placing_ || !window_ || placement_.fullscreen) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    placing_ = false;  // one move at most: a manager that will not have it there has the last word
+    if (SDL_GetTicks64() < placeUntilMs_ && (x != placeX_ || y != placeY_) &&
+        !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
+        SDL_SetWindowPosition(window_, placeX_, placeY_);
+}
+
+void SdlDesktopWindow::keepMinimumSize() {
+    // The window manager keeps a player's drag above the minimum; a program's resize, or one with no manager
+    // there, is not held by anyone: the window grows back.
+    if (!window_ || placement_.fullscreen) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w < kMinimumWidth || h < kMinimumHeight)
+        SDL_SetWindowSize(window_, std::max(w, kMinimumWidth), std::max(h, kMinimumHeight));
+}
+
 void SdlDesktopWindow::trackPlacement() {
-    // Only the windowed size and place are remembered: leaving fullscreen goes back to them.
-    if (!window_ || placement_.fullscreen || SDL_GetTicks64() < settleUntilMs_) return;
+    // Only the windowed size and place are remembered: leaving fullscreen goes back to them. A window still
+    // being put back in its place is not where the player left it yet.
+    if (placing_ && SDL_GetTicks64() >= placeUntilMs_) placing_ = false;
+    if (!window_ || placement_.fullscreen || placing_ || SDL_GetTicks64() < settleUntilMs_) return;
     const Uint32 flags = SDL_GetWindowFlags(window_);
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
     SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
@@ -228,10 +278,31 @@ void SdlDesktopWindow::trackPlacement() {
     placement_.hasPosition = true;
 }
 
+bool SdlDesktopWindow::coverDisplay(bool on) {
+    if (!on) {
+        coveringDisplay_ = false;
+        return true;
+    }
+    // With no window manager nobody makes a window fullscreen: the window itself is moved over the whole
+    // display (the window system does as it is asked), so that what is drawn fills what is shown.
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        logLine("Desktop: cannot enter fullscreen: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    coveringDisplay_ = true;
+    return true;
+}
+
 void SdlDesktopWindow::setFullscreen(bool on) {
     if (!window_ || on == placement_.fullscreen) return;
     if (on) trackPlacement();
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (coveringDisplay_ || (on && !windowManagerRuns())) {
+        if (!coverDisplay(on)) return;
+    } else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logLine("Desktop: cannot %s fullscreen: %s", on ? "enter" : "leave", SDL_GetError());
         return;
     }
@@ -241,7 +312,11 @@ void SdlDesktopWindow::setFullscreen(bool on) {
     settleUntilMs_ = SDL_GetTicks64() + 500;
     if (!on) {
         SDL_SetWindowSize(window_, placement_.width, placement_.height);
-        if (placement_.hasPosition) SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+        if (placement_.hasPosition) {
+            SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+            // A window that started fullscreen had no frame yet: the manager may put the frame there instead.
+            placeAt(placement_.x, placement_.y);
+        }
     }
     followOutputSize();
 }

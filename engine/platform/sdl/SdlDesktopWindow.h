@@ -25,6 +25,11 @@ public:
     SdlDesktopWindow(const SdlDesktopWindow&) = delete;
     SdlDesktopWindow& operator=(const SdlDesktopWindow&) = delete;
 
+    /// The smallest window (points) the player can make: three quarters of the game's 360 × 600, where a design
+    /// unit is 0.375 pixels, the 28-unit texts 10.5 pixels tall and the smallest scaled numbers about 8.
+    static constexpr int kMinimumWidth = 270;
+    static constexpr int kMinimumHeight = 450;
+
     /// Sets the input hints, starts the event queue, the video system and the game controllers (once).
     bool startVideo() override;
     /// Quits SDL when startVideo() started it (this also ends its helpers, D-Bus and the like).
@@ -66,6 +71,14 @@ public:
 
 private:
     void followOutputSize();
+    // Moves a new window back to its remembered place once the window manager has placed it (see open()).
+    void finishPlacing();
+    // Asks finishPlacing() to put the window's inside at x, y once the window manager has framed it.
+    void placeAt(int x, int y);
+    // Grows a window made smaller than the minimum back to it.
+    void keepMinimumSize();
+    // Fullscreen where no window manager runs: the window moved over its display (on), or back (off).
+    bool coverDisplay(bool on);
 
     TouchTranslator touches_;
     SDL_Window* window_ = nullptr;
@@ -80,6 +93,10 @@ private:
     WindowPlacement placement_;   // the windowed size and place (kept while fullscreen) and the fullscreen flag
     uint64_t settleUntilMs_ = 0;  // window events before this (SDL ticks) follow a fullscreen switch
     bool windowReturn_ = false;   // the Return of an Alt+Return is down
+    bool placing_ = false;        // a new window is not yet back in its remembered place (placeX_, placeY_)
+    int placeX_ = 0, placeY_ = 0;
+    uint64_t placeUntilMs_ = 0;     // after this (SDL ticks) a window manager's placement is left as it is
+    bool coveringDisplay_ = false;  // fullscreen is the window moved over its display (no window manager)
 };
 
 }  // namespace ov
