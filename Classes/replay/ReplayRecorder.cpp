@@ -204,7 +204,7 @@ bool startPlayback(uint64_t frame) {
         ov::logLine("Replay: recorded by version %s, played by %s", r.gameVersion.c_str(), gameVersion());
     // The screen's layout (where the cannon stands) follows the visible height and the banner band.
     ov::Director& d = ov::Director::instance();
-    if (d.getVisibleSize().height != r.start.viewHeight) {
+    if (ov::Director::visibleHeightFor(d.getFrameSize(), d.getDesignResolution().width) != r.start.viewHeight) {
         const float w = d.getFrameSize().width;
         d.setFrameSize({w, w * r.start.viewHeight / d.getDesignResolution().width});
     }

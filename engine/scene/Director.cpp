@@ -46,9 +46,26 @@ float Director::visibleHeightFor(Size frame, float designWidth) {
 void Director::setDesignResolution(Size design) {
     if (design.width <= 0 || design.height <= 0) return;
     design_ = design;
+    updateVisibleSize();
+}
+
+void Director::updateVisibleSize() {
     const Size before = visible_;
-    visible_ = Size(design.width, visibleHeightFor(frameSize_, design.width));
+    visible_ = Size(design_.width, holder_ ? heldHeight_ : visibleHeightFor(frameSize_, design_.width));
     if (visibleSizeListener_ && !(visible_ == before)) visibleSizeListener_(visible_);
+}
+
+void Director::holdVisibleHeight(const void* owner, float height) {
+    if (!owner || !(height > 0)) return;
+    holder_ = owner;
+    heldHeight_ = height;
+    updateVisibleSize();
+}
+
+void Director::releaseVisibleHeight(const void* owner) {
+    if (!owner || owner != holder_) return;
+    holder_ = nullptr;
+    updateVisibleSize();
 }
 
 Vec2 Director::frameToDesign(Vec2 pixel) const {
@@ -249,6 +266,10 @@ void Director::reset() {
     frameHook_ = nullptr;
     frameEndHook_ = nullptr;
     visibleSizeListener_ = nullptr;
+    if (holder_) {
+        holder_ = nullptr;
+        updateVisibleSize();
+    }
     animating_ = true;
     ended_ = false;
     frames_ = 0;

@@ -55,6 +55,11 @@ public:
     /// Converts a point of the drawing surface (pixels, y down) into design units (y up), through the same
     /// letterbox the renderer draws with: a point on a bar maps outside 0..width × 0..height.
     Vec2 frameToDesign(Vec2 pixel) const;
+    /// Keeps the visible height at `height` whatever the frame does, until `owner` lets it go: a screen whose
+    /// rules depend on its layout is letterboxed meanwhile. A later hold replaces an earlier one.
+    void holdVisibleHeight(const void* owner, float height);
+    /// Ends `owner`'s hold (nothing when another owner holds it now); the height follows the frame again.
+    void releaseVisibleHeight(const void* owner);
     /// Called after the visible size changed, with the new one: the game lays its screens out again
     /// (one listener; empty: none).
     void setVisibleSizeListener(std::function<void(Size visible)> listener) {
@@ -150,10 +155,13 @@ private:
     ~Director();
     void switchScene();
     void observeInput(InputRecord r);
+    void updateVisibleSize();
 
     Size frameSize_{360, 600};
     Size design_{720, 1280};
     Size visible_{720, 1200};
+    const void* holder_ = nullptr;  // who holds the visible height (nullptr: it follows the frame)
+    float heldHeight_ = 0;
     double interval_ = 1.0 / 60.0;
     bool displayStats_ = false;
 
