@@ -106,6 +106,8 @@ bool PlayLayer::init() {
     // One background for every 15 levels, four in turn.
     background = ArtSprite::createWithFile(format("bg/bg_%d.jpg", (level / 15) % 4));
     background->setPosition(W / 2, H / 2);
+    // The pictures are 720 x 1560: the tallest screens get them scaled up to cover.
+    if (const float art = background->getContentSize().height; art > 0 && H > art) background->setScale(H / art);
     addChild(background);
 
     // The bar: the field hangs from it and scrolls with it.
