@@ -46,8 +46,10 @@ struct GameWide {
     HostBridge* host = nullptr;
     std::string qaDumpPath;
 
-    // The router: the banner band's height.
+    // The router: the banner band's height; frames until the running screen is laid out again at a new visible
+    // size (0: none due).
     float adHeight = 0;
+    int relayoutDueIn = 0;
 
     // The shop: decline at once (the desktop's choice, and the QA's).
     bool shopDeclinesAtOnce = false;

@@ -45,6 +45,16 @@ std::string format(const char* fmt, int value) {
 }
 }  // namespace
 
+PlayLayer::PropButtonPlace PlayLayer::propButtonPlace(int i, float viewHeight, float adHeight) {
+    const auto n = static_cast<float>(i);
+    // From a 9:15 screen up there is room for the whole row under the cannon; the replays recorded there tap
+    // the buttons at these places.
+    if (viewHeight >= kFullPropRowHeight) return {{80 + 110.0f * n, 50 + adHeight}, 1.0f};
+    // Shorter screens bring the cannon down to the bottom edge: the buttons go left of it, two rows of three.
+    const float col = static_cast<float>(i % 3), row = static_cast<float>(i / 3);
+    return {{48 + 90.0f * col, 45 + 90.0f * row + adHeight}, 0.85f};
+}
+
 ov::Scene* PlayLayer::createScene() {
     ov::Scene* scene = ov::Scene::create();
     if (PlayLayer* layer = ov::createAuto<PlayLayer>()) scene->addChild(layer);
@@ -58,7 +68,18 @@ PlayLayer* PlayLayer::inScene(ov::Node* scene) {
     return nullptr;
 }
 
+void PlayLayer::onEnter() {
+    ov::Layer::onEnter();
+    ov::Director::instance().holdVisibleHeight(this, visibleSize.height);
+}
+
+void PlayLayer::onExit() {
+    ov::Director::instance().releaseVisibleHeight(this);
+    ov::Layer::onExit();
+}
+
 PlayLayer::~PlayLayer() {
+    ov::Director::instance().releaseVisibleHeight(this);
     playExits().layerGone(this);
     DataManager::getInstance()->saveData();
     stoneBubbles.clear();
@@ -77,13 +98,20 @@ bool PlayLayer::init() {
     DataManager* data = DataManager::getInstance();
     const int level = data->getCurrentLevel();
     const bool isNew = data->getScoreByLevel(level) == 0;
-    visibleSize = ov::Director::instance().getVisibleSize();
+    // The attempt keeps the layout it starts with (its rules depend on the view height, and a replay records
+    // one): the frame's own visible size, whatever an earlier screen held, then held until the attempt ends.
+    ov::Director& director = ov::Director::instance();
+    visibleSize = {director.getDesignResolution().width,
+                   ov::Director::visibleHeightFor(director.getFrameSize(), director.getDesignResolution().width)};
+    director.holdVisibleHeight(this, visibleSize.height);
     const float W = visibleSize.width, H = visibleSize.height;
     const float A = gameWide().adHeight;
 
     // One background for every 15 levels, four in turn.
     background = ArtSprite::createWithFile(format("bg/bg_%d.jpg", (level / 15) % 4));
     background->setPosition(W / 2, H / 2);
+    // The pictures are 720 x 1560: the tallest screens get them scaled up to cover.
+    if (const float art = background->getContentSize().height; art > 0 && H > art) background->setScale(H / art);
     addChild(background);
 
     // The bar: the field hangs from it and scrolls with it.
@@ -99,11 +127,13 @@ bool PlayLayer::init() {
     cannon->setPosition(360, H * 0.5f - 427 + A);
     addChild(cannon);
 
-    // The six prop buttons along the bottom, with the player's stock.
+    // The six prop buttons at the bottom, with the player's stock, laid out so that they leave the cannon clear.
     for (int i = 0; i <= 5; ++i) {
         const auto type = static_cast<PROP_TYPE>(i);
         PropBasket* basket = PropBasket::create(type, data->getPropNumberByType(type));
-        basket->setPosition(80 + 110.0f * static_cast<float>(i), 50 + A);
+        const PropButtonPlace place = propButtonPlace(i, H, A);
+        basket->setPosition(place.at);
+        basket->setScale(place.scale);
         addChild(basket);
         propBaskets[type] = basket;
     }

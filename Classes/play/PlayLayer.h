@@ -44,6 +44,19 @@ class PlayLayer : public ov::Layer, public PlayScreenEvents {
 public:
     /// A new scene holding a new play layer for the current level.
     static ov::Scene* createScene();
+    /// Where a prop button stands (index 0 to 5, in layer space) and its scale, for a view `viewHeight` tall
+    /// over a banner band `adHeight` tall: it never covers the cannon, its bubbles or the shots counter.
+    struct PropButtonPlace {
+        ov::Vec2 at;
+        float scale = 1.0f;
+    };
+    static PropButtonPlace propButtonPlace(int i, float viewHeight, float adHeight);
+    /// The shortest view that has the whole prop row under the cannon (a 9:15 screen).
+    static constexpr float kFullPropRowHeight = 1200.0f;
+    /// Holds the visible height at the attempt's while the screen runs: other frame shapes letterbox it.
+    void onEnter() override;
+    /// Lets the visible height follow the frame again.
+    void onExit() override;
     /// The play layer `scene` holds (a play scene's one child layer), or nullptr for any other node.
     static PlayLayer* inScene(ov::Node* scene);
     /// Builds the screen and the field; false only when the base layer fails.

@@ -204,7 +204,20 @@ bool startPlayback(uint64_t frame) {
         ov::logLine("Replay: recorded by version %s, played by %s", r.gameVersion.c_str(), gameVersion());
     // The screen's layout (where the cannon stands) follows the visible height and the banner band.
     ov::Director& d = ov::Director::instance();
-    if (d.getVisibleSize().height != r.start.viewHeight) {
+    const float designWidth = d.getDesignResolution().width;
+    // The range the director keeps the visible height in: what a very wide and a very tall frame get.
+    const float shortest = ov::Director::visibleHeightFor({1, 0.0001f}, designWidth);
+    const float tallest = ov::Director::visibleHeightFor({1, 1000000.0f}, designWidth);
+    if (r.start.viewHeight < shortest || r.start.viewHeight > tallest) {
+        char buf[200];
+        std::snprintf(buf, sizeof buf,
+                      "recorded on a screen %g units tall, outside the %g to %g the game lays out; it is not played",
+                      static_cast<double>(r.start.viewHeight), static_cast<double>(shortest),
+                      static_cast<double>(tallest));
+        refuse(buf);
+        return false;
+    }
+    if (ov::Director::visibleHeightFor(d.getFrameSize(), d.getDesignResolution().width) != r.start.viewHeight) {
         const float w = d.getFrameSize().width;
         d.setFrameSize({w, w * r.start.viewHeight / d.getDesignResolution().width});
     }

@@ -71,8 +71,12 @@ bool StartScene::init() {
 
     SoundManager::playBackGroundMusicNormal();
 
+    // The picture (720 x 1560) covers the tallest screens scaled up; on screens shorter than 9:15 it keeps the
+    // name at its distance from the top, clear of the gift, and gives up some of its bottom instead.
     ov::Sprite* background = ArtSprite::createWithFile("bg/start_bg.jpg");
-    background->setPosition(W / 2, H / 2);
+    const float artHeight = background->getContentSize().height;
+    if (artHeight > 0 && H > artHeight) background->setScale(H / artHeight);
+    background->setPosition(W / 2, H < 1200 ? H - 600 : H / 2);
     addChild(background);
 
     // The gift counter only shows the host's count; a release on it does nothing.

@@ -7,7 +7,9 @@
 #include "qa/PlayDump.h"
 #include "qa/ScreenCommands.h"
 #include "replay/ReplayRecorder.h"
+#include "screens/LevelSelectScene.h"
 #include "screens/PopManager.h"
+#include "screens/StartScene.h"
 #include "shell/CallBack.h"
 #include "shell/DesktopHost.h"
 #include "shell/Tool.h"
@@ -17,6 +19,7 @@
 #include "platform/GameEntry.h"
 #include "render/TextureCipher.h"
 #include "scene/Director.h"
+#include "scene/Transition.h"
 
 #include <memory>
 #include <thread>
@@ -57,7 +60,12 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
     // Progress is written when it changes: whatever a frame (or the input before it) changed is saved at its end.
-    director.setFrameEndHook([] { DataManager::saveChanges(); });
+    director.setFrameEndHook([] {
+        DataManager::saveChanges();
+        relayoutWhenSettled();
+    });
+    // A resize, fullscreen switch or rotation lays the screens out again once the size has settled.
+    director.setVisibleSizeListener([](ov::Size) { gameWide().relayoutDueIn = 2; });
     // The key is a build setting; it must match the packed textures under res/.
     ov::setTextureKey(ORBVEIL_TEXTURE_KEY);
     ov::FileUtils::instance().addSearchPath("res");
@@ -73,6 +81,39 @@ void GameApp::registerScriptCommands(ov::ScriptRunner& script) { gameCommands(sc
 void GameApp::gameCommands(ov::ScriptRunner& script) {
     PlayDump::registerCommands(script);
     ScreenCommands::registerCommands(script);
+}
+
+void GameApp::relayoutWhenSettled() {
+    int& due = gameWide().relayoutDueIn;
+    if (due <= 0 || --due > 0) return;
+    // A transition is on its way to a screen that is built already: try again once it has landed.
+    if (dynamic_cast<ov::TransitionScene*>(ov::Director::instance().getRunningScene())) {
+        due = 1;
+        return;
+    }
+    relayoutRunningScreen();
+}
+
+bool GameApp::relayoutRunningScreen() {
+    ov::Director& director = ov::Director::instance();
+    ov::Scene* running = director.getRunningScene();
+    if (!running) return false;
+    for (ov::Node* child : running->getChildren()) {
+        if (dynamic_cast<StartScene*>(child)) {
+            director.replaceScene(StartScene::createScene());
+            return true;
+        }
+        if (auto* map = dynamic_cast<LevelSelectScene*>(child)) {
+            const float scrolled = map->container ? map->container->getPositionY() : 0.0f;
+            ov::Scene* scene = LevelSelectScene::createScene();
+            for (ov::Node* laid : scene->getChildren())
+                if (auto* fresh = dynamic_cast<LevelSelectScene*>(laid); fresh && fresh->container)
+                    fresh->container->setPosition(0, static_cast<float>(fresh->adjustY(static_cast<int>(scrolled))));
+            director.replaceScene(scene);
+            return true;
+        }
+    }
+    return false;
 }
 
 void GameApp::applicationDidEnterBackground() {

@@ -24,6 +24,12 @@ public:
     void registerScriptCommands(ov::ScriptRunner& script) override;
     /// Adds every QA command of the game to `script` (also for the --help text, with no game running).
     static void gameCommands(ov::ScriptRunner& script);
+    /// Builds the running title or map screen again at the current visible size, in the same state (the map
+    /// scrolled as it was); the play screen keeps its attempt's layout, the loading screen and the editor theirs.
+    /// True when a screen was replaced.
+    static bool relayoutRunningScreen();
+    /// The end of a frame: a relayout that is due runs once the visible size has stayed the same for a frame.
+    static void relayoutWhenSettled();
 
 private:
     bool exiting_ = false;  // a second close must not stack a second exit screen

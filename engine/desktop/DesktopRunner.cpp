@@ -104,6 +104,21 @@ bool DesktopRunner::createWindowView(const std::string& title, int width, int he
     return true;
 }
 
+std::string DesktopRunner::resizeHeadlessFrame(int width, int height) {
+    if (!options_.headless) return "frame works only with --headless (a window is resized by its user)";
+    const Size pixels(static_cast<float>(width), static_cast<float>(height));
+    auto offscreen = std::make_unique<OffscreenRenderer>(pixels);
+    if (!offscreen->isValid())
+        return "cannot create the offscreen surface of " + std::to_string(width) + " x " + std::to_string(height);
+    Director& d = Director::instance();
+    d.setRenderer(offscreen.get());
+    renderer_ = std::move(offscreen);
+    framePixels_ = pixels;
+    d.setFrameSize(framePixels_);
+    d.requestRedraw();
+    return {};
+}
+
 Vec2 DesktopRunner::pixelToDesign(Vec2 pixel) const {
     if (!renderer_) return Director::instance().frameToDesign(pixel);
     if (options_.headless) return static_cast<const OffscreenRenderer&>(*renderer_).pixelToDesign(pixel);
@@ -196,7 +211,8 @@ bool DesktopRunner::begin(Application& app) {
     scripted_ = !options_.scriptPath.empty();
     if (scripted_) {
         installStandardCommands(
-            script_, app.hostCalls(), [this](const std::string& p) { return saveScreenshot(p); }, &pad_);
+            script_, app.hostCalls(), [this](const std::string& p) { return saveScreenshot(p); }, &pad_,
+            [this](int w, int h) { return resizeHeadlessFrame(w, h); });
         app.registerScriptCommands(script_);
         if (!script_.loadFile(options_.scriptPath)) {
             std::fprintf(stderr, "orbveil: %s\n", script_.error().c_str());

@@ -72,6 +72,8 @@ public:
     bool saveScreenshot(const std::string& path);
     /// Drawing-surface pixel (y down) to design units through the installed renderer.
     Vec2 pixelToDesign(Vec2 pixel) const;
+    /// A headless run's new drawing surface of `width` x `height` pixels; the error text, empty on success.
+    std::string resizeHeadlessFrame(int width, int height);
     /// Milliseconds from launch to the first presented frame (negative before it).
     double startupMs() const { return startupMs_; }
 

@@ -87,7 +87,23 @@ std::string keyNames() {
 }
 
 void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
-                             const std::function<bool(const std::string& path)>& saveScreenshot, GamepadKeys* gamepad) {
+                             const std::function<bool(const std::string& path)>& saveScreenshot, GamepadKeys* gamepad,
+                             std::function<std::string(int width, int height)> resizeFrame) {
+    runner.registerCommand(
+        "frame",
+        [resizeFrame](const Args& args, std::string& error) -> StepAction {
+            int w = 0, h = 0;
+            if (args.size() != 2 || !ScriptRunner::parseCount(args[0], w, 8192) ||
+                !ScriptRunner::parseCount(args[1], h, 8192) || w < 1 || h < 1) {
+                error = "expected frame WIDTH HEIGHT (pixels, 1 to 8192 each)";
+                return {};
+            }
+            return [resizeFrame, w, h]() {
+                if (!resizeFrame) return Outcome{0, "this program cannot change its frame's size"};
+                return Outcome{0, resizeFrame(w, h)};
+            };
+        },
+        "frame W H         give the drawing surface W x H pixels (headless runs), as a resized window would");
     runner.registerCommand(
         "wait",
         [](const Args& args, std::string& error) -> StepAction {

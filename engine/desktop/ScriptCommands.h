@@ -15,10 +15,12 @@ enum class KeyCode : int;
 
 /// Registers the standard commands on `runner`. Touches and keys go to the director; `screenshot` saves
 /// the current frame through `saveScreenshot` (false = failure); `host NAME` runs a call of `hostCalls`;
-/// `pad` and `stick` drive `gamepad` (when null they check their arguments and do nothing).
+/// `pad` and `stick` drive `gamepad` (when null they check their arguments and do nothing); `frame W H` gives
+/// the drawing surface a new size through `resizeFrame` (its error text, empty on success; none: an error).
 void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
                              const std::function<bool(const std::string& path)>& saveScreenshot,
-                             GamepadKeys* gamepad = nullptr);
+                             GamepadKeys* gamepad = nullptr,
+                             std::function<std::string(int width, int height)> resizeFrame = {});
 
 /// The key of a script key name ("back", "left", "pageup", "wheelup"...); KeyCode::None for an unknown name.
 KeyCode keyCodeFromName(const std::string& name);

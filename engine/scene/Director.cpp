@@ -31,15 +31,49 @@ void Director::setFrameSize(Size pixels) {
     setDesignResolution(design_);
 }
 
+namespace {
+// The portrait shapes the screens are laid out for, as height over width: a 4:3 tablet to a 21:9 phone.
+constexpr float kShortestAspect = 4.0f / 3.0f;
+constexpr float kTallestAspect = 21.0f / 9.0f;
+}  // namespace
+
+float Director::visibleHeightFor(Size frame, float designWidth) {
+    if (frame.width <= 0 || frame.height <= 0) return designWidth * kShortestAspect;
+    const float h = designWidth * frame.height / frame.width;
+    return std::clamp(h, designWidth * kShortestAspect, designWidth * kTallestAspect);
+}
+
 void Director::setDesignResolution(Size design) {
     if (design.width <= 0 || design.height <= 0) return;
     design_ = design;
-    visible_ = Size(design.width, design.width * frameSize_.height / frameSize_.width);
+    updateVisibleSize();
+}
+
+void Director::updateVisibleSize() {
+    const Size before = visible_;
+    visible_ = Size(design_.width, holder_ ? heldHeight_ : visibleHeightFor(frameSize_, design_.width));
+    if (visibleSizeListener_ && !(visible_ == before)) visibleSizeListener_(visible_);
+}
+
+void Director::holdVisibleHeight(const void* owner, float height) {
+    if (!owner || !(height > 0)) return;
+    holder_ = owner;
+    heldHeight_ = height;
+    updateVisibleSize();
+}
+
+void Director::releaseVisibleHeight(const void* owner) {
+    if (!owner || owner != holder_) return;
+    holder_ = nullptr;
+    updateVisibleSize();
 }
 
 Vec2 Director::frameToDesign(Vec2 pixel) const {
-    float scale = design_.width / frameSize_.width;
-    return {pixel.x * scale, (frameSize_.height - pixel.y) * scale};
+    // The visible area fitted whole into the frame and centred, as the renderer's viewport does.
+    const float scale = std::min(frameSize_.width / visible_.width, frameSize_.height / visible_.height);
+    const float ox = (frameSize_.width - visible_.width * scale) * 0.5f;
+    const float oy = (frameSize_.height - visible_.height * scale) * 0.5f;
+    return {(pixel.x - ox) / scale, visible_.height - (pixel.y - oy) / scale};
 }
 
 // Scenes
@@ -231,6 +265,11 @@ void Director::reset() {
     inputObserver_ = nullptr;
     frameHook_ = nullptr;
     frameEndHook_ = nullptr;
+    visibleSizeListener_ = nullptr;
+    if (holder_) {
+        holder_ = nullptr;
+        updateVisibleSize();
+    }
     animating_ = true;
     ended_ = false;
     frames_ = 0;

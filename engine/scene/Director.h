@@ -40,16 +40,31 @@ public:
     /// Size of the drawing surface in pixels.
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return frameSize_; }
-    /// Design resolution with the fixed-width fit: the design width spans the screen,
-    /// the visible height follows the screen's aspect ratio.
+    /// Design resolution with the fixed-width fit: the design width spans the screen, the visible height
+    /// follows the screen's aspect ratio within the portrait range the screens are laid out for.
     void setDesignResolution(Size design);
     Size getDesignResolution() const { return design_; }
-    /// Visible area in design units (720 × 720·height/width for a 720-wide design).
+    /// Visible area in design units: 720 × 720·height/width for a 720-wide design, the height kept between
+    /// 720·4/3 (a 4:3 tablet) and 720·21/9 (a 21:9 phone); a frame of another shape shows that area
+    /// letterboxed or pillarboxed in its middle.
     Size getVisibleSize() const { return visible_; }
+    /// The visible height a frame of `frame` pixels gets for a design `designWidth` wide (the range above).
+    static float visibleHeightFor(Size frame, float designWidth);
     /// Bottom left of the visible area in design units.
     Vec2 getVisibleOrigin() const { return {}; }
-    /// Converts a point of the drawing surface (pixels, y down) into design units (y up).
+    /// Converts a point of the drawing surface (pixels, y down) into design units (y up), through the same
+    /// letterbox the renderer draws with: a point on a bar maps outside 0..width × 0..height.
     Vec2 frameToDesign(Vec2 pixel) const;
+    /// Keeps the visible height at `height` whatever the frame does, until `owner` lets it go: a screen whose
+    /// rules depend on its layout is letterboxed meanwhile. A later hold replaces an earlier one.
+    void holdVisibleHeight(const void* owner, float height);
+    /// Ends `owner`'s hold (nothing when another owner holds it now); the height follows the frame again.
+    void releaseVisibleHeight(const void* owner);
+    /// Called after the visible size changed, with the new one: the game lays its screens out again
+    /// (one listener; empty: none).
+    void setVisibleSizeListener(std::function<void(Size visible)> listener) {
+        visibleSizeListener_ = std::move(listener);
+    }
 
     /// Time between frames in seconds. Usually 1/60.
     void setAnimationInterval(double seconds) { interval_ = seconds; }
@@ -140,10 +155,13 @@ private:
     ~Director();
     void switchScene();
     void observeInput(InputRecord r);
+    void updateVisibleSize();
 
     Size frameSize_{360, 600};
     Size design_{720, 1280};
     Size visible_{720, 1200};
+    const void* holder_ = nullptr;  // who holds the visible height (nullptr: it follows the frame)
+    float heldHeight_ = 0;
     double interval_ = 1.0 / 60.0;
     bool displayStats_ = false;
 
@@ -160,6 +178,7 @@ private:
     std::function<void(const InputRecord&)> inputObserver_;
     std::function<void(uint64_t, float&)> frameHook_;
     std::function<void()> frameEndHook_;
+    std::function<void(Size)> visibleSizeListener_;
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;

@@ -44,6 +44,7 @@
   function fail(text) {
     loading.style.display = 'none';
     canvas.style.display = 'none';
+    if (upright.parentNode) upright.parentNode.removeChild(upright);  // no game to turn
     message.textContent = text;
     message.style.display = 'block';
     window.orbveilPageError = text;
@@ -51,6 +52,16 @@
 
   // The game is laid out for a portrait phone: the canvas is the largest box between 9:21 and 3:4 (width to
   // height) that fits the window, centred; the rest stays black.
+  // A phone held sideways leaves the portrait game little width: the page says so in the bar beside the game where
+  // the smallest touch target (81 design units of 720, 44 CSS px on a 390 px wide phone) would be under 44 CSS px.
+  var upright = document.createElement('div');
+  upright.id = 'upright';
+  upright.setAttribute('role', 'status');
+  upright.textContent = 'Turn your phone upright';
+  upright.style.cssText = 'position:absolute;display:none;color:#fff;font:600 18px sans-serif;text-align:center;' +
+    'pointer-events:none;transform:translateY(-50%);top:50%;left:0;padding:0 8px;box-sizing:border-box';
+  document.body.appendChild(upright);
+
   function layout() {
     var w = window.innerWidth, h = window.innerHeight;
     var aspect = Math.min(Math.max(w / h, 9 / 21), 3 / 4);
@@ -59,6 +70,9 @@
     canvas.style.height = ch + 'px';
     canvas.style.left = Math.floor((w - cw) / 2) + 'px';
     canvas.style.top = Math.floor((h - ch) / 2) + 'px';
+    var sideways = w > h && 81 * cw / 720 < 44;
+    upright.style.width = Math.floor((w - cw) / 2) + 'px';
+    upright.style.display = sideways ? 'block' : 'none';
   }
   layout();
   window.addEventListener('resize', layout);

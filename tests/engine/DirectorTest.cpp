@@ -3,6 +3,7 @@
 
 #include "harness/Harness.h"
 #include "render/sdl/HeadlessRenderer.h"
+#include "render/sdl/SdlRenderer.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 #include "ui/ColorLayer.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 using namespace ov;
 
@@ -36,6 +38,58 @@ TEST(Director, FixedWidthVisibleSizeFollowsTheScreen) {
     EXPECT_FLOAT_EQ(Director::instance().getVisibleSize().height, 1200);
     Director::instance().setFrameSize({1080, 2340});
     EXPECT_FLOAT_EQ(Director::instance().getVisibleSize().height, 1560);
+}
+
+TEST(Director, VisibleHeightIsKeptWithinThePortraitRangeAndTheRestIsBoxed) {
+    struct Case {
+        Size frame;
+        float height;      // visible height in design units
+        Vec2 topLeft;      // frame pixel of the visible area's top left corner
+        Vec2 bottomRight;  // frame pixel of its bottom right corner
+    };
+    const Case cases[] = {
+        {{720, 1280}, 1280, {0, 0}, {720, 1280}},     // 9:16, as designed
+        {{1080, 2400}, 1600, {0, 0}, {1080, 2400}},   // 9:20 phone, inside the range
+        {{900, 2100}, 1680, {0, 0}, {900, 2100}},     // exactly 9:21, the tallest kept
+        {{900, 2400}, 1680, {0, 150}, {900, 2250}},   // taller than 9:21: bars above and below
+        {{1536, 2048}, 960, {0, 0}, {1536, 2048}},    // exactly 3:4, the shortest kept
+        {{400, 600}, 1080, {0, 0}, {400, 600}},       // 2:3
+        {{1920, 1080}, 960, {555, 0}, {1365, 1080}},  // landscape: pillarboxed
+        {{1280, 720}, 960, {370, 0}, {910, 720}},
+        {{1000, 1000}, 960, {125, 0}, {875, 1000}},  // square: still a 3:4 portrait
+    };
+    Harness h({360, 600});
+    Director& d = Director::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
+        d.setFrameSize(c.frame);
+        EXPECT_FLOAT_EQ(d.getVisibleSize().width, 720);
+        EXPECT_NEAR(d.getVisibleSize().height, c.height, 1e-3);
+        EXPECT_NEAR(Director::visibleHeightFor(c.frame, 720), c.height, 1e-3);
+        const Vec2 tl = d.frameToDesign(c.topLeft), br = d.frameToDesign(c.bottomRight);
+        EXPECT_NEAR(tl.x, 0, 1e-2);
+        EXPECT_NEAR(tl.y, c.height, 1e-2);
+        EXPECT_NEAR(br.x, 720, 1e-2);
+        EXPECT_NEAR(br.y, 0, 1e-2);
+        // The renderer draws the visible area into the same box the touches are mapped through.
+        const Viewport v = Viewport::fit(d.getVisibleSize(), c.frame);
+        const Vec2 back = v.pixelToDesign(c.topLeft);
+        EXPECT_NEAR(back.x, tl.x, 1e-2);
+        EXPECT_NEAR(back.y, tl.y, 1e-2);
+    }
+}
+
+TEST(Director, VisibleSizeListenerHearsEachChangeOnce) {
+    Harness h({360, 600});
+    Director& d = Director::instance();
+    std::vector<float> heard;
+    d.setVisibleSizeListener([&](Size s) { heard.push_back(s.height); });
+    d.setFrameSize({720, 1200});  // same shape: nothing changed
+    d.setFrameSize({720, 1280});
+    d.setFrameSize({1920, 1080});  // clamped to 960
+    d.setFrameSize({1280, 720});   // another landscape: still 960, nothing to hear
+    d.setFrameSize({0, 720});      // ignored
+    EXPECT_EQ(heard, (std::vector<float>{1280, 960}));
 }
 
 TEST(Director, FirstSceneRunsAtTheNextFrame) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ov;
@@ -83,6 +84,10 @@ TEST(ScriptRunner, BadLinesReportTheirLineNumber) {
         {"stick nan 0\n", 1, "stick X Y"},
         {"screenshot\n", 1, "screenshot FILE"},
         {"screenshot a b\n", 1, "screenshot FILE"},
+        {"frame 720\n", 1, "frame WIDTH HEIGHT"},
+        {"frame 0 720\n", 1, "frame WIDTH HEIGHT"},
+        {"frame 720 8193\n", 1, "frame WIDTH HEIGHT"},
+        {"frame 720.5 1280\n", 1, "frame WIDTH HEIGHT"},
         {"host\n", 1, "host NAME"},
         {"wait 1\nwait 1\nhost cppExit\n", 3, "unknown host call \"cppExit\""},
         {"TAP 1 2\n", 1, "unknown command"},
@@ -95,6 +100,29 @@ TEST(ScriptRunner, BadLinesReportTheirLineNumber) {
         EXPECT_EQ(f.runner.error().rfind("s.txt:" + std::to_string(c.line) + ": ", 0), 0u) << f.runner.error();
         EXPECT_EQ(f.runner.advance(), ScriptRunner::Status::Failed);
     }
+}
+
+TEST(ScriptRunner, FrameResizesThroughTheProgramOrFailsWhereItCannot) {
+    ScriptFixture none;  // a program that gives no way to resize
+    ASSERT_TRUE(none.runner.load("frame 1920 1080\n"));
+    EXPECT_EQ(none.runner.advance(), ScriptRunner::Status::Failed);
+    EXPECT_NE(none.runner.error().find("cannot change its frame"), std::string::npos) << none.runner.error();
+
+    std::vector<std::pair<int, int>> asked;
+    std::string answer;
+    ScriptRunner runner;
+    HostCalls host;
+    installStandardCommands(runner, host, nullptr, nullptr, [&](int w, int h) {
+        asked.emplace_back(w, h);
+        return answer;
+    });
+    ASSERT_TRUE(runner.load("frame 1 8192\nframe 1280 720\n"));
+    EXPECT_EQ(runner.advance(), ScriptRunner::Status::Finished);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 8192}, {1280, 720}}));
+    answer = "no surface";
+    ASSERT_TRUE(runner.load("frame 400 600\n"));
+    EXPECT_EQ(runner.advance(), ScriptRunner::Status::Failed);
+    EXPECT_NE(runner.error().find("no surface"), std::string::npos) << runner.error();
 }
 
 TEST(ScriptRunner, NothingRunsWhenALaterLineIsBad) {

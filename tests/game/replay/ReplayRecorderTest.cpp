@@ -367,6 +367,27 @@ TEST_F(Replays, AChangedLevelFileStopsThePlayback) {
     EXPECT_EQ(orbveil_test::playOnScreen(), nullptr);  // nothing was started
 }
 
+TEST_F(Replays, AViewHeightOutsideThePortraitRangeIsRefusedAndTheEdgesPlay) {
+    struct Case {
+        float viewHeight;
+        bool played;
+    };
+    const Case cases[] = {{959.5f, false}, {960, true}, {1680, true}, {1680.5f, false}, {405, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.viewHeight);
+        ov::Director::instance().reset();
+        Replay recorded = leftAttempt(4, 30);
+        recorded.start.viewHeight = c.viewHeight;
+        const ReplayRecorder::Verdict v = playBack(recorded);
+        ASSERT_TRUE(v.finished);
+        const bool refused = v.message.find("outside the 960 to 1680") != std::string::npos;
+        EXPECT_EQ(refused, !c.played) << v.message;
+        if (c.played) {
+            EXPECT_FLOAT_EQ(ov::Director::instance().getVisibleSize().height, c.viewHeight);
+        }
+    }
+}
+
 TEST_F(Replays, ADifferentEndingIsReported) {
     Replay recorded = leftAttempt(4, 40);
     recorded.outcome.score += 10;

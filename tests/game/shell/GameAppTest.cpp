@@ -7,6 +7,8 @@
 #include "shell/Loading.h"
 
 #include "persistence/DataManager.h"
+#include "screens/LevelSelectScene.h"
+#include "screens/StartScene.h"
 
 #include "audio/Audio.h"
 #include "files/FileUtils.h"
@@ -202,4 +204,47 @@ TEST_F(ShellTest, DesktopProgramGetsTheGameWithTheDesktopHost) {
     EXPECT_TRUE(gameWide().askBeforeQuit);  // a desktop window has no system back: the title asks first
     EXPECT_EQ(Tool::getGiftCount(), -1);  // no gift wall on desktop
     EXPECT_EQ(host.count("getGiftCount"), 0);
+}
+
+TEST_F(GameAppTest, AResizedTitleOrMapIsBuiltAgainAtTheNewSizeOnceItHasSettled) {
+    ov::Director& d = ov::Director::instance();
+    d.setFrameSize({720, 1280});
+    app.applicationDidFinishLaunching();
+    ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
+    DataManager::getInstance()->loadResource();  // the title's and the map's sprite sheets
+    // The title: its settings button keeps 60 units under the top edge.
+    d.replaceScene(StartScene::createScene());
+    h.stepSeconds(2.0f);  // the title's buttons come in a moment after the title itself
+    StartScene* title = runningLayer<StartScene>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->settingsButton, nullptr);
+    d.setFrameSize({1536, 2048});  // 3:4, height 960
+    h.stepFrames(1);
+    d.setFrameSize({1080, 2400});  // still settling: 9:20, height 1600
+    h.stepFrames(1);
+    EXPECT_EQ(runningLayer<StartScene>(), title) << "rebuilt before the size had settled";
+    h.stepFrames(3);
+    StartScene* again = runningLayer<StartScene>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, title);
+    h.stepSeconds(2.0f);
+    ASSERT_NE(again->settingsButton, nullptr);
+    EXPECT_FLOAT_EQ(again->settingsButton->getPositionY(), 1600 - 60);
+
+    // The map, scrolled up a page: rebuilt at the new size, scrolled as it was.
+    d.replaceScene(LevelSelectScene::createScene());
+    h.stepFrames(2);
+    LevelSelectScene* map = runningLayer<LevelSelectScene>();
+    ASSERT_NE(map, nullptr);
+    map->container->setPosition(0, static_cast<float>(map->adjustY(-LevelSelectScene::kPageHeight)));
+    const float scrolled = map->container->getPositionY();
+    d.setFrameSize({400, 600});  // 2:3, height 1080
+    h.stepFrames(4);
+    LevelSelectScene* rebuilt = runningLayer<LevelSelectScene>();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, map);
+    EXPECT_FLOAT_EQ(rebuilt->container->getPositionY(), scrolled);
+    ov::Node* back = h.findByName("back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->getPositionY(), 1080 - 10);
 }
