@@ -59,6 +59,7 @@ std::vector<FocusRing::Target> FocusRing::buttonsUnder(ov::Node* root) {
     if (!root || !shownWithAncestors(root)) return {};
     collect(root, buttons);
     std::vector<std::pair<ov::Vec2, ov::Button*>> placed;
+    placed.reserve(buttons.size());
     for (ov::Button* b : buttons) placed.emplace_back(centreOf(b), b);
     // Reading order: rows from the top (centres within a few units are one row), then left to right.
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
@@ -141,6 +142,7 @@ bool FocusRing::keyPressed(ov::KeyCode code) {
     size_t index = 0;
     if (!settle(targets, index)) return true;
     std::vector<ov::Vec2> centres;
+    centres.reserve(targets.size());
     for (const Target& t : targets) centres.push_back(centreOf(t.node));
     focused_ = targets[nearest(centres, index, move)].node;
     outline(focused_.get());

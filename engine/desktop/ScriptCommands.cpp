@@ -88,7 +88,7 @@ std::string keyNames() {
 
 void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
                              const std::function<bool(const std::string& path)>& saveScreenshot, GamepadKeys* gamepad,
-                             std::function<std::string(int width, int height)> resizeFrame) {
+                             const std::function<std::string(int width, int height)>& resizeFrame) {
     runner.registerCommand(
         "frame",
         [resizeFrame](const Args& args, std::string& error) -> StepAction {

@@ -20,7 +20,7 @@ enum class KeyCode : int;
 void installStandardCommands(ScriptRunner& runner, const HostCalls& hostCalls,
                              const std::function<bool(const std::string& path)>& saveScreenshot,
                              GamepadKeys* gamepad = nullptr,
-                             std::function<std::string(int width, int height)> resizeFrame = {});
+                             const std::function<std::string(int width, int height)>& resizeFrame = {});
 
 /// The key of a script key name ("back", "left", "pageup", "wheelup"...); KeyCode::None for an unknown name.
 KeyCode keyCodeFromName(const std::string& name);

@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
         webSettings().save();
     });
 
-    run = new WebRun();  // lives as long as the page: main returns while the browser goes on calling frame()
+    run = new WebRun();           // lives as long as the page: main returns while the browser goes on calling frame()
     run->titleSeen = level != 0;  // started on a level: the title is behind it already, and back comes to the game
     ov::RunOptions options;
     options.browserLoop = true;

@@ -99,8 +99,7 @@ TEST(SdlWindowRenderer, AGlFoundToRasteriseOnTheCpuIsNotTriedAgain) {
     // The GL tried first rasterised on the CPU: remembered with the video driver, and the next window takes
     // the blitter straight away (and remembers nothing new).
     const std::string text = memo.text();
-    EXPECT_TRUE(memoSaysSoftware(text, SDL_GetCurrentVideoDriver(), static_cast<int64_t>(std::time(nullptr))))
-        << text;
+    EXPECT_TRUE(memoSaysSoftware(text, SDL_GetCurrentVideoDriver(), static_cast<int64_t>(std::time(nullptr)))) << text;
     SDL_Renderer* second = createWindowRenderer(w.window, memo.path);
     ASSERT_NE(second, nullptr) << SDL_GetError();
     ASSERT_EQ(SDL_GetRendererInfo(second, &info), 0);
@@ -120,11 +119,11 @@ TEST(SdlWindowRenderer, MemoHoldsForItsDriverAndAWeek) {
         {"software x11 " + std::to_string(now - 60) + "\n", true},
         {"software x11 " + std::to_string(now), true},
         {"software x11 " + std::to_string(now - week + 1), true},
-        {"software x11 " + std::to_string(now - week), false},      // a week old: GL is tried again
-        {"software x11 " + std::to_string(now + 3600), false},      // from the future: a clock set back
-        {"software wayland " + std::to_string(now - 60), false},    // another window system
+        {"software x11 " + std::to_string(now - week), false},    // a week old: GL is tried again
+        {"software x11 " + std::to_string(now + 3600), false},    // from the future: a clock set back
+        {"software wayland " + std::to_string(now - 60), false},  // another window system
         {"accelerated x11 " + std::to_string(now - 60), false},
-        {"software x11", false},                                    // cut short
+        {"software x11", false},  // cut short
         {"software x11 soon", false},
         {"", false},
         {std::string("\0\xff software", 10), false},

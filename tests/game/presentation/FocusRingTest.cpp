@@ -93,6 +93,7 @@ protected:
     }
     std::vector<std::string> names(const std::vector<FocusRing::Target>& targets) const {
         std::vector<std::string> out;
+        out.reserve(targets.size());
         for (const auto& t : targets) out.push_back(t.node->getName());
         return out;
     }

@@ -202,7 +202,7 @@ TEST_F(ShellTest, DesktopProgramGetsTheGameWithTheDesktopHost) {
     std::unique_ptr<ov::Application> game(ov::createGameApplication());
     EXPECT_NE(dynamic_cast<GameApp*>(game.get()), nullptr);
     EXPECT_TRUE(gameWide().askBeforeQuit);  // a desktop window has no system back: the title asks first
-    EXPECT_EQ(Tool::getGiftCount(), -1);  // no gift wall on desktop
+    EXPECT_EQ(Tool::getGiftCount(), -1);    // no gift wall on desktop
     EXPECT_EQ(host.count("getGiftCount"), 0);
 }
 
