@@ -302,6 +302,9 @@ describe('saved progress in IndexedDB', () => {
           Module.orbveilJournal.put('/orbveil/levelsout/100.b');  // the level itself outlives the tab too
         }, level);
         await b.qa(page, win);
+        // Won: a tap skips the win's ending (its rules still run to their end), as a player in a hurry does.
+        await b.waitForState(page, (st) => st.gameState === 6, `round ${round}: the winning shot`, 1200);
+        await b.qa(page, 'tap 360 600');
         const result = await b.waitForState(page, (st) => st.popups.includes('GameOver'), `round ${round}: the win`,
                                             1200);
         assert.equal(result.gameState, 6, `round ${round}: the level is won`);
