@@ -7,6 +7,9 @@
 set -uo pipefail
 build="$1"
 wm="$2"
+# The sanitizer pass keeps window runs out (ORBVEIL_TEST_DISPLAY=0): the display libraries keep memory the leak
+# checker reports.
+if [[ ${ORBVEIL_TEST_DISPLAY:-1} == 0 ]]; then echo "SKIP: no window runs in this pass (ORBVEIL_TEST_DISPLAY=0)"; exit 77; fi
 for tool in Xvfb xdotool xwininfo xwd python3 $([[ $wm == openbox ]] && echo openbox); do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/dev/packages.txt lists it)"; exit 77; }
 done
