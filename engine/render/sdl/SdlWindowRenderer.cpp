@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "render/sdl/SdlWindowRenderer.h"
 
+#include "files/FileUtils.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <sstream>
 
@@ -32,24 +33,15 @@ namespace {
 constexpr int64_t kMemoSeconds = 7 * 24 * 3600;  // how long a GL found to rasterise on the CPU is not tried
 
 std::string readMemo(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text, why;
+    return FileUtils::instance().readExisting(path, text, why) == FileUtils::ReadStatus::Read ? text : std::string();
 }
 
 void writeMemo(const std::string& path, const std::string& text) {
-    // A cache: written whole through a temporary file; any failure only means the next start tries GL again.
+    // A cache: any failure only means the next start tries GL again.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << text;
-        if (!out.flush()) return;
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) std::filesystem::remove(tmp, ec);
+    FileUtils::instance().writeStringAtomically(path, text);
 }
 }  // namespace
 
