@@ -414,12 +414,12 @@ TEST_F(DesktopRunnerTest, AResizedWindowIsSavedOnceItSettlesNotOnlyAtTheEnd) {
 TEST_F(DesktopRunnerTest, F11AndAltReturnToggleFullscreenAndTheWindowIsRemembered) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
-    // The display as the first window finds it: read before the run, since the window system may still be
-    // settling back from fullscreen when the run has ended.
-    SDL_Init(SDL_INIT_VIDEO);
+    // The display as the first window finds it, read by the run's own video system on its first frame (before
+    // F11; after the run the window system may still be settling back from fullscreen). A separate start of SDL
+    // before the run may end on another video system than the run's (SDL falls through its list when one
+    // cannot connect), and its display then is not the window's.
     SDL_DisplayMode mode{};
-    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
-    SDL_Quit();
+    std::string driver;
     const std::string settings = harness_.writableDir() + "config/settings.json";
     WindowPlacement first;
     bool fullscreenSeen = false;
@@ -434,6 +434,8 @@ TEST_F(DesktopRunnerTest, F11AndAltReturnToggleFullscreenAndTheWindowIsRemembere
         app.perFrame = [&](int frame) {
             if (frame == 1) {
                 first = runner.placement();
+                ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+                if (const char* name = SDL_GetCurrentVideoDriver()) driver = name;
                 pushKey(SDLK_F11);
             } else if (frame == 20) {
                 fullscreenSeen = runner.isFullscreen();
@@ -445,7 +447,7 @@ TEST_F(DesktopRunnerTest, F11AndAltReturnToggleFullscreenAndTheWindowIsRemembere
         EXPECT_FALSE(runner.isFullscreen());
         EXPECT_TRUE(app.events.empty()) << "the window's keys never reach the game: " << app.events[0];
     }
-    EXPECT_NEAR(first.height, mode.h * 0.85, 2.0);
+    EXPECT_NEAR(first.height, mode.h * 0.85, 2.0) << "video system " << driver;
     EXPECT_NEAR(first.width, first.height * 0.6, 1.0);
     EXPECT_TRUE(fullscreenSeen);
     EXPECT_GE(fullFrame.height, static_cast<float>(mode.h)) << "fullscreen covers the display";
