@@ -262,7 +262,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const QuadVertex (&corners)[4
 namespace {
 // Past these the rectangles cost about what the whole frame does, and it is drawn whole.
 constexpr std::size_t kMaxDamageQuads = 256;  // changed quads
-constexpr std::size_t kMaxDamageRects = 8;    // rectangles after merging
+constexpr std::size_t kMaxDamageRects = 24;   // rectangles after merging
 constexpr double kWholeShare = 0.6;           // of the design area
 // How far ahead the comparison looks for a quad that was inserted or removed before the next equal pair.
 constexpr std::size_t kLookAhead = 32;
