@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What a frame of the real play screen costs to draw, offscreen, at a half, the first-run window's 653/720
 // and the whole of the design size (720 x 1280): a frame while the aim dots follow a moving finger, a still
-// frame and a frame of a shot in flight; each drawn only where it changed (as the game draws) and whole.
+// frame and a frame of a shot in flight; each drawn only where it changed (as the game draws) and whole. Then
+// the title's and the level map's idle animations, at the same scales.
 //
 //   DrawBench [--benchmark_filter=...]
 //
@@ -13,7 +14,9 @@
 #include "persistence/DataManager.h"
 #include "play/Cannon.h"
 #include "play/PlayLayer.h"
+#include "screens/LevelSelectScene.h"
 #include "screens/PopManager.h"
+#include "screens/StartScene.h"
 #include "shell/CallBack.h"
 #include "shell/RecordingHost.h"
 
@@ -38,7 +41,8 @@ constexpr int kLevel = 4;  // the fifth level: a full field, no tip on arrival
 /// The play screen of one level on an offscreen target of the design size times `scale`.
 class Screen {
 public:
-    Screen(float scale, bool inPlaces)
+    /// `scene` makes the screen; none: the play screen of the level, waited on until it may be aimed.
+    Screen(float scale, bool inPlaces, ov::Scene* (*scene)() = nullptr)
         : size_(std::round(720 * scale), std::round(1280 * scale)), harness_(size_), renderer_(size_) {
         ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
         DataManager::getInstance()->loadResource();
@@ -49,7 +53,12 @@ public:
         srand48(2024);
         renderer_.setDamageDrawing(inPlaces);
         ov::Director::instance().setRenderer(&renderer_);
-        open();
+        if (!scene) {
+            open();
+            return;
+        }
+        ov::Director::instance().runScene(scene());
+        harness_.stepSeconds(3);  // the map's opening scroll, the title's entrance
     }
     ~Screen() {
         ov::Director::instance().setRenderer(nullptr);
@@ -163,6 +172,25 @@ void BM_ShotFrame(benchmark::State& state) {
     s.report(state);
 }
 
+// The title and the map left alone: only their idle animations move.
+void BM_TitleFrame(benchmark::State& state) {
+    Screen s(scaleOf(state), state.range(1) != 0, &StartScene::createScene);
+    for (auto _ : state) {
+        s.harness().stepFrames(1);
+        s.count();
+    }
+    s.report(state);
+}
+
+void BM_MapFrame(benchmark::State& state) {
+    Screen s(scaleOf(state), state.range(1) != 0, [] { return LevelSelectScene::createScene(); });
+    for (auto _ : state) {
+        s.harness().stepFrames(1);
+        s.count();
+    }
+    s.report(state);
+}
+
 void scalesAndWays(benchmark::internal::Benchmark* b) {
     b->ArgNames({"scale_permille", "in_places"});
     for (int scale : {500, 907, 1000})
@@ -173,6 +201,8 @@ void scalesAndWays(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_AimingFrame)->Apply(scalesAndWays);
 BENCHMARK(BM_StillFrame)->Apply(scalesAndWays);
 BENCHMARK(BM_ShotFrame)->Apply(scalesAndWays);
+BENCHMARK(BM_TitleFrame)->Apply(scalesAndWays);
+BENCHMARK(BM_MapFrame)->Apply(scalesAndWays);
 
 }  // namespace
 
