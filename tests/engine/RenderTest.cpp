@@ -342,7 +342,14 @@ TEST(HeadlessRenderer, AFrameDrawnWhereItChangedEqualsItDrawnWhole) {
         bool whole;  // expected to be drawn whole
     };
     const Piece back{0, Rect(0, 0, 720, 1280)};
+    // Three hundred sparks, each a few pixels, all moving: few pixels but too many changes to track.
+    auto sparks = [&back](float dx) {
+        std::vector<Piece> v{back};
+        for (int i = 0; i < 300; ++i) v.push_back({1, Rect(float(i % 20) * 30 + dx, float(i / 20) * 30 + 200, 6, 6)});
+        return v;
+    };
     const Case cases[] = {
+        {"three hundred sparks move", sparks(0), sparks(2), true},
         {"a small picture moves", {back, {1, Rect(100, 100, 61, 61)}}, {back, {1, Rect(133, 117, 61, 61)}}, false},
         {"a picture comes between two",
          {back, {1, Rect(100, 100, 61, 61)}, {1, Rect(130, 120, 61, 61), 0, 0, BlendMode::Normal, 120}},
