@@ -450,18 +450,21 @@ void SdlRenderer::endFrame() {
     present();
 }
 
+void SdlRenderer::indicesFor(std::size_t n) {
+    if (indices_.size() >= n * 6) return;
+    std::size_t from = indices_.size() / 6;
+    indices_.resize(n * 6);
+    for (std::size_t q = from; q < n; ++q) {
+        int b = static_cast<int>(q * 4);
+        int* p = &indices_[q * 6];
+        p[0] = b, p[1] = b + 1, p[2] = b + 2, p[3] = b, p[4] = b + 2, p[5] = b + 3;
+    }
+}
+
 void SdlRenderer::flush() {
     if (commands_.empty()) return;
     std::size_t n = commands_.size();
-    if (indices_.size() < n * 6) {
-        std::size_t from = indices_.size() / 6;
-        indices_.resize(n * 6);
-        for (std::size_t q = from; q < n; ++q) {
-            int b = static_cast<int>(q * 4);
-            int* p = &indices_[q * 6];
-            p[0] = b, p[1] = b + 1, p[2] = b + 2, p[3] = b, p[4] = b + 2, p[5] = b + 3;
-        }
-    }
+    indicesFor(n);
     const SDL_Vertex* verts = vertices_.data();
     std::size_t start = 0;
     for (std::size_t i = 1; i <= n; ++i) {
@@ -475,15 +478,7 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::drawDamaged() {
     const std::size_t n = commands_.size();
-    if (indices_.size() < n * 6) {
-        std::size_t from = indices_.size() / 6;
-        indices_.resize(n * 6);
-        for (std::size_t q = from; q < n; ++q) {
-            int b = static_cast<int>(q * 4);
-            int* p = &indices_[q * 6];
-            p[0] = b, p[1] = b + 1, p[2] = b + 2, p[3] = b, p[4] = b + 2, p[5] = b + 3;
-        }
-    }
+    indicesFor(n);
     boxes_.resize(n);
     for (std::size_t q = 0; q < n; ++q) boxes_[q] = boundsOf(&vertices_[q * 4]);
     // The quads of one rectangle are packed together, so runs of one texture stay one call.

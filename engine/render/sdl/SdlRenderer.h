@@ -72,14 +72,13 @@ public:
         int x0, y0, x1, y1;
         uint64_t area() const { return uint64_t(x1 - x0) * uint64_t(y1 - y0); }
     };
-    /// The rectangles the last frame was drawn in when it was drawn in places (empty when drawn whole).
-    const std::vector<PixelBox>& lastDamage() const { return damage_; }
 
     /// What the last finished frame sent to SDL.
     struct FrameStats {
         std::size_t quads = 0;          // quads queued
         std::size_t culled = 0;         // quads skipped as wholly off screen
-        std::size_t geometryCalls = 0;  // SDL_RenderGeometry calls (one per run of equal texture and blend)
+        std::size_t geometryCalls = 0;  // SDL_RenderGeometry calls (one per run of equal texture and blend;
+                                        // drawn in places, a picture cut by a rectangle's edge makes its own)
         std::size_t rectangles = 0;     // quads sent as upright rectangles, which SDL's software path copies
         bool presented = false;         // false when the frame equalled the last one and nothing was drawn
         bool whole = false;             // drawn whole rather than in the changed places only
@@ -132,6 +131,7 @@ private:
     PixelBox boundsOf(const SDL_Vertex* quad) const;
     bool findDamage();
     void clearTarget();
+    void indicesFor(std::size_t quads);
     void flush();
     void drawDamaged();
     void drawRun(const Texture* texture, BlendMode blend, const SDL_Vertex* vertices, std::size_t quads,
