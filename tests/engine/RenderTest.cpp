@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The SDL renderer through its offscreen target: letterboxing, order, batching, culling, PNG output.
+#include "MediaFixtures.h"
+
 #include "harness/Harness.h"
 #include "render/Texture.h"
 #include "render/sdl/HeadlessRenderer.h"
@@ -8,6 +10,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -292,6 +298,157 @@ TEST(HeadlessRenderer, AFrameEqualToTheLastIsNotDrawnAgain) {
     EXPECT_TRUE(frame(b.get(), 10));  // the background changed
     r.setOutputSize(Size(36, 64));
     EXPECT_TRUE(frame(b.get(), 10));  // resized
+}
+
+// One picture of a frame for the damage cases: which texture (0 gradient, 1 checks, -1 none), where, how.
+struct Piece {
+    int texture;
+    Rect at;
+    float degrees = 0;
+    float z = 0;
+    BlendMode blend = BlendMode::Normal;
+    uint8_t alpha = 255;
+    bool flipped = false;  // mirrored left to right
+};
+
+void drawPiece(Renderer& r, const Texture* const (&textures)[2], const Piece& p) {
+    const Vec2 c(p.at.midX(), p.at.midY());
+    const float a = p.degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+    auto turn = [&](float x, float y) {
+        const Vec2 d(x - c.x, y - c.y);
+        return Vec2(c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs);
+    };
+    const Color4B w(255, 255, 255, p.alpha);
+    const float ul = p.flipped ? 1 : 0, ur = 1 - ul;
+    QuadVertex q[4] = {{turn(p.at.minX(), p.at.minY()), w, {ul, 1}},
+                       {turn(p.at.maxX(), p.at.minY()), w, {ur, 1}},
+                       {turn(p.at.maxX(), p.at.maxY()), w, {ur, 0}},
+                       {turn(p.at.minX(), p.at.maxY()), w, {ul, 0}}};
+    r.drawQuad(p.texture < 0 ? nullptr : textures[p.texture], q, p.blend, p.z);
+}
+
+long differingPixels(const HeadlessRenderer& a, const HeadlessRenderer& b) {
+    long n = 0;
+    const Size s = a.getPixelSize();
+    for (int y = 0; y < int(s.height); ++y)
+        for (int x = 0; x < int(s.width); ++x) n += !(a.pixelAt(x, y) == b.pixelAt(x, y));
+    return n;
+}
+
+TEST(HeadlessRenderer, AFrameDrawnWhereItChangedEqualsItDrawnWhole) {
+    struct Case {
+        const char* what;
+        std::vector<Piece> before, after;
+        bool whole;  // expected to be drawn whole
+    };
+    const Piece back{0, Rect(0, 0, 720, 1280)};
+    // Three hundred sparks, each a few pixels, all moving: few pixels but too many changes to track.
+    auto sparks = [&back](float dx) {
+        std::vector<Piece> v{back};
+        for (int i = 0; i < 300; ++i) v.push_back({1, Rect(float(i % 20) * 30 + dx, float(i / 20) * 30 + 200, 6, 6)});
+        return v;
+    };
+    const Case cases[] = {
+        {"three hundred sparks move", sparks(0), sparks(2), true},
+        {"a small picture moves", {back, {1, Rect(100, 100, 61, 61)}}, {back, {1, Rect(133, 117, 61, 61)}}, false},
+        {"a picture comes between two",
+         {back, {1, Rect(100, 100, 61, 61)}, {1, Rect(130, 120, 61, 61), 0, 0, BlendMode::Normal, 120}},
+         {back,
+          {1, Rect(100, 100, 61, 61)},
+          {-1, Rect(110, 90, 90, 40), 0, 0, BlendMode::Normal, 200},
+          {1, Rect(130, 120, 61, 61), 0, 0, BlendMode::Normal, 120}},
+         false},
+        {"two overlapping pictures swap their order",
+         {back, {0, Rect(300, 300, 100, 100)}, {1, Rect(350, 350, 100, 100), 0, 0, BlendMode::Normal, 128}},
+         {back, {1, Rect(350, 350, 100, 100), 0, 0, BlendMode::Normal, 128}, {0, Rect(300, 300, 100, 100)}},
+         false},
+        {"a raised z puts a still picture on top",
+         {back, {0, Rect(300, 300, 100, 100), 0, 1}, {1, Rect(350, 350, 100, 100)}},
+         {back, {0, Rect(300, 300, 100, 100), 0, 1}, {1, Rect(350, 350, 100, 100), 0, 2}},
+         false},
+        {"a glow goes out", {back, {0, Rect(500, 900, 80, 80), 0, 0, BlendMode::Additive}}, {back}, false},
+        {"a turned picture turns on",
+         {back, {1, Rect(200, 600, 90, 90), 10}},
+         {back, {1, Rect(200, 600, 90, 90), 25}},
+         false},
+        {"pictures at both ends of the screen move",
+         {back, {1, Rect(10, 10, 40, 40)}, {1, Rect(670, 1230, 40, 40)}},
+         {back, {1, Rect(14, 10, 40, 40)}, {1, Rect(666, 1226, 40, 40)}},
+         false},
+        {"a mirrored picture moves over a turned one",
+         {back, {1, Rect(200, 600, 90, 90), 30}, {0, Rect(220, 610, 70, 50), 0, 0, BlendMode::Normal, 255, true}},
+         {back, {1, Rect(200, 600, 90, 90), 30}, {0, Rect(231, 613, 70, 50), 0, 0, BlendMode::Normal, 255, true}},
+         false},
+        {"a picture half off the design area moves",
+         {back, {1, Rect(-30, 500, 61, 61)}},
+         {back, {1, Rect(-20, 505, 61, 61)}},
+         false},
+        {"the background changes",
+         {back, {1, Rect(100, 100, 61, 61)}},
+         {{1, back.at}, {1, Rect(100, 100, 61, 61)}},
+         true},
+    };
+    Harness h;
+    SDL_Surface* gradient = test::makeSurface(64, 64, [](int x, int y) {
+        return Color4B(uint8_t(x * 4), uint8_t(y * 4), uint8_t(255 - x * 2 - y), uint8_t(160 + x + y / 2));
+    });
+    SDL_Surface* checks = test::makeSurface(
+        16, 16, [](int x, int y) { return ((x ^ y) & 1) ? Color4B(250, 20, 20, 255) : Color4B(20, 20, 250, 90); });
+    RefPtr<Texture> g = textureFromSurface(gradient), k = textureFromSurface(checks);
+    SDL_FreeSurface(gradient);
+    SDL_FreeSurface(checks);
+    const Texture* const textures[2] = {g.get(), k.get()};
+    // The design scale of the first-run window, a half and a whole: scaled copies land alike either way.
+    for (const Size out : {Size(653, 1161), Size(360, 640), Size(720, 1280), Size(500, 1280)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(int(out.width)) + " x " +
+                         std::to_string(int(out.height)));
+            HeadlessRenderer inPlaces(out), whole(out);
+            inPlaces.setDesignSize(Size(720, 1280));
+            whole.setDesignSize(Size(720, 1280));
+            whole.setDamageDrawing(false);
+            for (HeadlessRenderer* r : {&inPlaces, &whole})
+                for (const auto* frame : {&c.before, &c.after}) {
+                    r->beginFrame();
+                    for (const Piece& p : *frame) drawPiece(*r, textures, p);
+                    r->endFrame();
+                }
+            const auto& st = inPlaces.lastFrameStats();
+            EXPECT_TRUE(st.presented);
+            EXPECT_EQ(st.whole, c.whole);
+            if (!c.whole) {
+                EXPECT_LT(st.pixels, uint64_t(out.width * out.height / 4));
+            }
+            EXPECT_EQ(differingPixels(inPlaces, whole), 0);
+        }
+}
+
+TEST(HeadlessRenderer, ExposedRecolouredOrResizedFramesAreDrawnWhole) {
+    Harness h;
+    HeadlessRenderer r({72, 128});
+    r.setDesignSize(Size(720, 1280));
+    float x = 0;
+    auto frame = [&] {
+        r.beginFrame();
+        r.drawSolidRect(AffineTransform::identity(), Rect(x, 0, 50, 50), Color4B(200, 10, 10, 255), 0);
+        r.endFrame();
+        x += 10;
+        return r.lastFrameStats();
+    };
+    EXPECT_TRUE(frame().whole);   // the first frame
+    EXPECT_FALSE(frame().whole);  // a small move
+    r.invalidate();
+    EXPECT_TRUE(frame().whole);  // the window was exposed: its old picture is gone
+    r.setClearColor(Color4B(0, 0, 80, 255));
+    EXPECT_TRUE(frame().whole);
+    r.setOutputSize(Size(36, 64));
+    EXPECT_TRUE(frame().whole);
+    const auto st = frame();
+    EXPECT_FALSE(st.whole);
+    EXPECT_EQ(st.damageRects, 1u);
+    EXPECT_EQ(r.pixelAt(35, 0), Color4B(0, 0, 80, 255));  // untouched since the resize: still the clear colour
+    r.setDamageDrawing(false);
+    EXPECT_TRUE(frame().whole);
 }
 
 TEST(HeadlessRenderer, SavesTheFrameAsPng) {

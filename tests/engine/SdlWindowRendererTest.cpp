@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The window's renderer choice: never a GL that rasterises on the CPU unless the user asked for one.
+// The window's renderer choice: never a GL that rasterises on the CPU unless the user asked for one; the
+// blitter's window keeps its frame between presents, so a frame drawn where it changed shows whole.
 #include "render/sdl/SdlWindowRenderer.h"
+
+#include "render/sdl/HeadlessRenderer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -129,6 +133,47 @@ TEST(SdlWindowRenderer, MemoHoldsForItsDriverAndAWeek) {
         {std::string("\0\xff software", 10), false},
     };
     for (const Case& c : cases) EXPECT_EQ(memoSaysSoftware(c.memo, "x11", now), c.software) << c.memo;
+}
+
+TEST(SdlWindowRenderer, TheBlittersWindowKeepsItsFrameSoFramesDrawnInPlacesShowWhole) {
+    Window w;
+    if (!w.window) GTEST_SKIP() << "no display: " << SDL_GetError();
+    SDL_SetWindowSize(w.window, 90, 160);
+    SDL_Renderer* sdl = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(sdl, &pw, &ph);
+    {
+        const Size pixels{float(pw), float(ph)};
+        SdlRenderer window(sdl, pixels);
+        HeadlessRenderer whole(pixels);
+        whole.setDamageDrawing(false);
+        int inPlaces = 0;
+        for (int f = 0; f < 6; ++f) {
+            for (SdlRenderer* r : {static_cast<SdlRenderer*>(&window), static_cast<SdlRenderer*>(&whole)}) {
+                r->setDesignSize(Size(720, 1280));
+                r->beginFrame();
+                r->drawSolidRect(AffineTransform::identity(), Rect(0, 0, 720, 1280), Color4B(30, 90, 160, 255), 0);
+                r->drawSolidRect(AffineTransform::identity(), Rect(40.0f + f * 60, 300, 80, 80),
+                                 Color4B(250, 200, 20, 200), 0);
+                r->endFrame();
+            }
+            inPlaces += !window.lastFrameStats().whole;
+            std::vector<uint32_t> shown(std::size_t(pw) * std::size_t(ph));
+            ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), pw * 4), 0);
+            long differ = 0;
+            for (int y = 0; y < ph; ++y)
+                for (int x = 0; x < pw; ++x) {
+                    const uint32_t p = shown[std::size_t(y) * std::size_t(pw) + std::size_t(x)];
+                    const Color4B c(uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255);
+                    const Color4B q = whole.pixelAt(x, y);
+                    differ += !(c.r == q.r && c.g == q.g && c.b == q.b);
+                }
+            EXPECT_EQ(differ, 0) << "frame " << f;
+        }
+        EXPECT_EQ(inPlaces, 5);  // all but the first
+    }
+    SDL_DestroyRenderer(sdl);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 #pragma once
 // The SDL2 renderer: queues the frame's quads, orders them by global z, maps design units to pixels
 // (letterboxed) and draws runs of equal texture and blend with one SDL_RenderGeometry call each; a frame
-// equal to the last one drawn is neither drawn nor presented. Owns the SDL copies of textures it draws.
+// equal to the last one drawn is neither drawn nor presented, and on the software renderer a frame that
+// differs from it in a few places is drawn only there. Owns the SDL copies of textures it draws.
 
 #include "render/Renderer.h"
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -65,13 +67,23 @@ public:
     /// The SDL copy of `texture`, uploaded on first use; nullptr if it cannot be made.
     SDL_Texture* textureFor(const Texture& texture);
 
+    /// A rectangle of output pixels, right and bottom edges excluded.
+    struct PixelBox {
+        int x0, y0, x1, y1;
+        uint64_t area() const { return uint64_t(x1 - x0) * uint64_t(y1 - y0); }
+    };
+
     /// What the last finished frame sent to SDL.
     struct FrameStats {
         std::size_t quads = 0;          // quads queued
         std::size_t culled = 0;         // quads skipped as wholly off screen
-        std::size_t geometryCalls = 0;  // SDL_RenderGeometry calls (one per run of equal texture and blend)
+        std::size_t geometryCalls = 0;  // SDL_RenderGeometry calls (one per run of equal texture and blend;
+                                        // drawn in places, a picture cut by a rectangle's edge makes its own)
         std::size_t rectangles = 0;     // quads sent as upright rectangles, which SDL's software path copies
         bool presented = false;         // false when the frame equalled the last one and nothing was drawn
+        bool whole = false;             // drawn whole rather than in the changed places only
+        std::size_t damageRects = 0;    // places redrawn (zero when drawn whole or not at all)
+        uint64_t pixels = 0;            // output pixels cleared and drawn over (all of them when whole)
     };
     /// Counters of the last endFrame.
     const FrameStats& lastFrameStats() const { return stats_; }
@@ -79,8 +91,12 @@ public:
     /// Starts a new queue.
     void beginFrame() override;
     /// Unless the queue equals the last frame drawn: clears the bars to black and the design area to the
-    /// clear colour, draws the queue in runs, then presents.
+    /// clear colour, draws the queue in runs, then presents. On the software renderer, when the quads that
+    /// differ from the last frame cover little of the screen, only the rectangles around them are cleared
+    /// and drawn again (the target keeps the rest); the picture is the one a whole frame would give.
     void endFrame() override;
+    /// Off: every changed frame is drawn whole (to compare the two ways, and to measure them).
+    void setDamageDrawing(bool on) { damageDrawing_ = on; }
     /// The next frame is drawn and presented even if it equals the last one (the window was exposed).
     void invalidate() override { invalid_ = true; }
     bool lastFramePresented() const override { return stats_.presented; }
@@ -110,9 +126,18 @@ private:
         }
     };
     bool sameAsLastDrawn() const;
+    void putInDrawOrder();
+    PixelBox designArea() const;
+    PixelBox boundsOf(const SDL_Vertex* quad) const;
+    bool findDamage();
     void clearTarget();
+    void indicesFor(std::size_t quads);
     void flush();
-    void drawRun(const Texture* texture, BlendMode blend, const SDL_Vertex* vertices, std::size_t quads);
+    void drawDamaged();
+    void drawRun(const Texture* texture, BlendMode blend, const SDL_Vertex* vertices, std::size_t quads,
+                 const PixelBox* clip);
+    SDL_Texture* stretchedCopy(SDL_Texture* source, uint64_t serial, int sx, int sy, int sw, int sh, int w, int h);
+    void releaseStretchedCopies(bool all);
     void updateViewport();
 
     SDL_Renderer* renderer_ = nullptr;
@@ -123,12 +148,34 @@ private:
     Viewport viewport_;
     Color4B clear_{0, 0, 0, 255};
     std::vector<Command> commands_;
-    std::vector<SDL_Vertex> vertices_;  // 4 per command, already in pixels
-    std::vector<SDL_Vertex> sorted_;    // scratch for frames whose global z reorders the queue
-    std::vector<int> indices_;          // 0 1 2 0 2 3 per quad, shared by every run
+    std::vector<SDL_Vertex> vertices_;         // 4 per command, already in pixels
+    std::vector<SDL_Vertex> sorted_;           // scratch for frames whose global z reorders the queue
+    std::vector<PixelBox> damage_;             // where this frame differs from the last one drawn
+    std::vector<PixelBox> boxes_;              // scratch: this frame's quads' bounds
+    std::vector<SDL_Vertex> stretchVertices_;  // scratch: a run's quads, pointed at their stretched copies
+    bool damageDrawing_ = true;
+    // Pictures as SDL's software copy would stretch them to a size on screen, kept while they are drawn:
+    // the copy onto the target is then one of equal sizes, which cuts at a clip edge without moving a pixel.
+    struct StretchKey {
+        uint64_t serial;
+        int sx, sy, sw, sh, w, h;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchKeyHash {
+        std::size_t operator()(const StretchKey& k) const;
+    };
+    struct Stretched {
+        SDL_Texture* texture;
+        uint64_t lastFrame;
+        std::size_t bytes;
+    };
+    std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
+    std::size_t stretchedBytes_ = 0;
+    std::vector<int> indices_;  // 0 1 2 0 2 3 per quad, shared by every run
     FrameStats stats_, current_;
     bool inFrame_ = false;
-    // The last frame drawn, to tell an unchanged frame; `invalid_` forces the next one.
+    // The last frame drawn, in drawing order, to tell an unchanged frame and where a changed one differs;
+    // `invalid_` forces the next one whole.
     std::vector<Command> drawnCommands_;
     std::vector<SDL_Vertex> drawnVertices_;
     Viewport drawnViewport_;
