@@ -123,8 +123,7 @@ LevelCode::Fault LevelCode::decode(std::string_view code, std::string& levelText
 
     const std::string_view text = code.substr(MARK.size());
     for (const char c : text)
-        if (!isCodeCharacter(c))
-            return fail(Fault::DAMAGED, damaged("it holds a character no level code has"), error);
+        if (!isCodeCharacter(c)) return fail(Fault::DAMAGED, damaged("it holds a character no level code has"), error);
     const std::string cut = "the level code is cut short";
     // Eight characters hold the header whole.
     std::string header;
