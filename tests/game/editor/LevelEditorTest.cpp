@@ -458,7 +458,7 @@ public:
 
 std::string codeOf(const std::string& text) {
     std::string error;
-    const std::string code = LevelCode::encode(text, error);
+    std::string code = LevelCode::encode(text, error);
     EXPECT_EQ(error, "") << text;
     return code;
 }

@@ -42,7 +42,7 @@ std::string packagedText(int fileNumber) {
 
 std::string codeOf(const std::string& text) {
     std::string error;
-    const std::string code = LevelCode::encode(text, error);
+    std::string code = LevelCode::encode(text, error);
     EXPECT_EQ(error, "");
     return code;
 }
