@@ -66,4 +66,9 @@ void LevelEditor::levelSaved(int level, const std::string& path, bool ok) {
     for (const std::string& line : savedLines(level, path, ok)) reporter()(line, !ok);
 }
 
+void LevelEditor::note(const std::string& line, bool failed) {
+    ov::logLine("Level editor: %s", line.c_str());
+    if (reporter()) reporter()(line, failed);
+}
+
 void LevelEditor::setReporter(Reporter r) { reporter() = std::move(r); }

@@ -20,6 +20,8 @@ public:
     static PlayLayer* startEditing(int level);
     /// After "print" wrote level `level` (as the player counts) to `path`: a log line, and the lines to the reporter.
     static void levelSaved(int level, const std::string& path, bool ok);
+    /// One line for the designer (a code copied, a paste refused): logged, and to the reporter.
+    static void note(const std::string& line, bool failed);
     /// The lines for the designer after a write: the path and the command that pins the file, or the failure.
     static std::vector<std::string> savedLines(int level, const std::string& path, bool ok);
     /// Installs the reporter (none: only the log line).

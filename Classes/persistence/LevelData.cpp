@@ -164,6 +164,8 @@ LevelData LevelData::parse(const std::string& text, int shift, const std::string
     return read(text, shift, fileName, true);
 }
 
+std::string LevelData::problemOf(const std::string& text) { return read(text, 0, "", false).problem; }
+
 std::string LevelData::loadProblem(int level) {
     const std::string text = DataManager::getInstance()->getLevelData(level);
     const std::string name = fileNameForLevel(level);

@@ -39,6 +39,8 @@ struct LevelData {
     /// Reads a decoded level text (JSON object or bare grid); what does not fit the field is ignored with one
     /// log line naming `fileName`. A text that cannot make a level also sets `problem`.
     static LevelData parse(const std::string& text, int shift, const std::string& fileName);
+    /// Why a decoded level text cannot be played ("" when it can), by the same checks as parse; logs nothing.
+    static std::string problemOf(const std::string& text);
     /// Why level L (0-based) cannot be played, logged once; "" when its file reads as a level. Draws nothing.
     static std::string loadProblem(int level);
     /// The colour shift of one load: (int)(lrand48 x 2^-31 x 10) mod 6, in single precision.

@@ -24,6 +24,8 @@ public:
     virtual void showResult(PlayLayer* play) = 0;
     /// Reports an edited level written to `path` (level by its shown number; `ok` false when it did not land).
     virtual void levelSaved(int level, const std::string& path, bool ok) = 0;
+    /// A line for the designer from the editor (a level code copied, or why a paste was refused).
+    virtual void editorNote(const std::string& line, bool failed) = 0;
 };
 
 /// The play screen's way out (the shell's, made on first use and never destroyed).

@@ -5,6 +5,7 @@
 #include "base/Router.h"
 #include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
+#include "persistence/LevelCode.h"
 #include "persistence/LevelData.h"
 #include "persistence/StringUtil.h"
 #include "play/BubbleManager.h"
@@ -20,6 +21,7 @@
 #include "files/FileUtils.h"
 #include "input/EventDispatcher.h"
 #include "input/Events.h"
+#include "platform/Clipboard.h"
 #include "scene/Director.h"
 #include "scene/Scheduler.h"
 
@@ -29,6 +31,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -1223,6 +1226,22 @@ void PlayLayer::initEditBoard() {
         if (e == ov::ButtonEvent::Ended) saveData();
     });
     editPanel->addChild(editPrintButton);
+    // The level as a code, to pass on, and a code taken in, through the clipboard: between print and the count, on
+    // the bottom edge, clear of the palette's gaps above them.
+    editCopyButton = textButton("copy", 105, TouchTarget::MIN_SIDE, 34);
+    editCopyButton->setPosition(310.5f, TouchTarget::MIN_SIDE / 2);
+    editCopyButton->setVisible(isEditMode);
+    editCopyButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
+        if (e == ov::ButtonEvent::Ended) editCopyCode();
+    });
+    editPanel->addChild(editCopyButton);
+    editPasteButton = textButton("paste", 105, TouchTarget::MIN_SIDE, 34);
+    editPasteButton->setPosition(420.5f, TouchTarget::MIN_SIDE / 2);
+    editPasteButton->setVisible(isEditMode);
+    editPasteButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
+        if (e == ov::ButtonEvent::Ended) editPasteCode();
+    });
+    editPanel->addChild(editPasteButton);
     isEditorBuilt = true;
 }
 
@@ -1250,7 +1269,7 @@ void PlayLayer::generateB_0() {
     placeholderEnd = r + 1;
 }
 
-bool PlayLayer::saveData() {
+std::string PlayLayer::editLevelText() const {
     std::vector<std::array<int, MAX_COLS>> rows;
     for (int r = 0; r <= std::min(lowestRow, MAX_ROWS - 1); ++r) {
         std::array<int, MAX_COLS> line{};
@@ -1260,7 +1279,67 @@ bool PlayLayer::saveData() {
                                                                         b->isColor && !b->candyPiece && b->skullSprite);
         rows.push_back(line);
     }
-    const std::string text = LevelData::formatText(bulletNumber, rows);
+    return LevelData::formatText(bulletNumber, rows);
+}
+
+bool PlayLayer::editCopyCode() {
+    std::string error;
+    const std::string code = LevelCode::encode(editLevelText(), error);
+    if (code.empty()) {
+        playExits().editorNote("No level code copied: " + error, true);
+        return false;
+    }
+    if (!ov::Clipboard::instance().setText(code)) {
+        playExits().editorNote("No level code copied: the clipboard refused it", true);
+        return false;
+    }
+    playExits().editorNote("Level code copied (" + std::to_string(code.size()) + " characters): " + code, false);
+    return true;
+}
+
+bool PlayLayer::editPasteCode() {
+    const std::optional<std::string> pasted = ov::Clipboard::instance().text();
+    if (!pasted) {
+        playExits().editorNote("No level pasted: the clipboard holds no text", true);
+        return false;
+    }
+    std::string text, error;
+    if (LevelCode::decode(*pasted, text, error) != LevelCode::Fault::NONE) {
+        playExits().editorNote("No level pasted: " + error, true);
+        return false;
+    }
+    // The colours exactly as the code holds them, so that print writes back the level that was passed on: a colour
+    // code c becomes kind (c + shift) mod 7 + 1, which is c again for a shift of 6.
+    constexpr int kCodesAsKinds = 6;
+    editReplaceField(LevelData::parse(text, kCodesAsKinds, "the pasted code"));
+    playExits().editorNote("Level pasted from its code; print writes it as this level's file", false);
+    return true;
+}
+
+void PlayLayer::editReplaceField(const LevelData& level) {
+    for (auto& row : board)
+        for (Bubble*& slot : row)
+            if (slot) {
+                slot->removeFromParent();
+                slot = nullptr;
+            }
+    lowestRow = -1;
+    for (int r = 0; r < MAX_ROWS; ++r)
+        for (int k = 0; k < MAX_COLS; ++k) {
+            const LevelCell& cell = level.cells[r][k];
+            if (!cell.isBubble()) continue;
+            Bubble* b = Bubble::create(cell.kind, cell.candy, cell.skull);
+            b->setRowCol(RowCol(r, k));
+            b->setPosition(BubbleManager::getPositionByRowCol(RowCol(r, k)));
+            bar->addChild(b);
+            board[r][k] = b;
+            adjustAddBubble(RowCol(r, k));
+        }
+    if (level.shots) editSetShots(*level.shots);
+}
+
+bool PlayLayer::saveData() {
+    const std::string text = editLevelText();
     const int level = DataManager::getInstance()->getCurrentLevel();
     DataManager::getInstance()->saveLevelData(level, text.c_str());
     // Read back, so that a write that did not land is never announced as saved.

@@ -23,6 +23,7 @@
 
 class Cannon;
 class ShoppingLayer;
+struct LevelData;
 namespace ov {
 class Touch;
 class Event;
@@ -189,6 +190,13 @@ public:
     void generateB_0();
     /// Writes the field as the current level's file "%d.b" in the writable directory; false when it failed.
     bool saveData();
+    /// The field and shot count as the level text the editor writes.
+    std::string editLevelText() const;
+    /// Puts the field's level code on the clipboard; false (with a note saying why) when it could not.
+    bool editCopyCode();
+    /// Replaces the field and shot count by the level of the code on the clipboard; false (with the code's one
+    /// message as the note) when there is none or it is refused, and the field stays as it was.
+    bool editPasteCode();
 
     // ---- Members shared with the board model, the bubbles and the pop-ups ----
     ov::Vec2 flightDirection;
@@ -255,6 +263,8 @@ public:
     ov::Button* editPlusButton = nullptr;
     ov::Button* editMinusButton = nullptr;
     ov::Button* editPrintButton = nullptr;
+    ov::Button* editCopyButton = nullptr;
+    ov::Button* editPasteButton = nullptr;
     // The touch went further than a bubble's radius from where it began: it scrolls, it never places. Kept
     // apart from isBarMoving, which the scroll step clears one frame after every move.
     bool editDragged = false;
@@ -302,4 +312,5 @@ private:
     void editCell(const ov::Vec2& location);
     void editSelectPalette(const ov::Vec2& location);
     void editSetShots(int shots);
+    void editReplaceField(const LevelData& level);
 };

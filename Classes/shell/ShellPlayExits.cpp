@@ -26,6 +26,8 @@ void ShellPlayExits::levelSaved(int level, const std::string& path, bool ok) {
     LevelEditor::levelSaved(level, path, ok);
 }
 
+void ShellPlayExits::editorNote(const std::string& line, bool failed) { LevelEditor::note(line, failed); }
+
 PlayExits& playExits() {
     static ShellPlayExits exits;
     return exits;

@@ -21,4 +21,5 @@ public:
     void showResult(PlayLayer* play) override;
     /// The level editor's report.
     void levelSaved(int level, const std::string& path, bool ok) override;
+    void editorNote(const std::string& line, bool failed) override;
 };

@@ -7,15 +7,57 @@
 namespace ov {
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kUrlAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-constexpr std::array<int, 256> makeReverse() {
+constexpr std::array<int, 256> makeReverse(const char* alphabet) {
     std::array<int, 256> r{};
     for (auto& v : r) v = -1;
-    for (int i = 0; i < 64; ++i) r[static_cast<unsigned char>(kAlphabet[i])] = i;
+    for (int i = 0; i < 64; ++i) r[static_cast<unsigned char>(alphabet[i])] = i;
     return r;
 }
-constexpr auto kReverse = makeReverse();
+constexpr auto kReverse = makeReverse(kAlphabet);
+constexpr auto kUrlReverse = makeReverse(kUrlAlphabet);
 }  // namespace
+
+std::string base64UrlEncode(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() * 4 + 2) / 3);
+    uint32_t bits = 0;
+    int held = 0;  // bits of `bits` not yet written
+    for (const char c : bytes) {
+        bits = (bits << 8) | uint8_t(c);
+        held += 8;
+        while (held >= 6) {
+            held -= 6;
+            out += kUrlAlphabet[(bits >> held) & 63];
+        }
+    }
+    if (held > 0) out += kUrlAlphabet[(bits << (6 - held)) & 63];
+    return out;
+}
+
+bool base64UrlDecode(std::string_view text, std::string& out) {
+    out.clear();
+    if (text.size() % 4 == 1) return false;
+    std::string result;
+    result.reserve(text.size() * 3 / 4);
+    uint32_t bits = 0;
+    int held = 0;
+    for (const char c : text) {
+        const int d = kUrlReverse[static_cast<unsigned char>(c)];
+        if (d < 0) return false;
+        bits = (bits << 6) | uint32_t(d);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            result += char((bits >> held) & 0xFF);
+        }
+    }
+    // What is left over fills the last character only; a non-zero rest would be a second text for the same bytes.
+    if ((bits & ((1u << held) - 1)) != 0) return false;
+    out = std::move(result);
+    return true;
+}
 
 std::string base64Encode(std::string_view bytes) {
     std::string out;

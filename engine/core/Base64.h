@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Base64 with the standard alphabet, "=" padding and no line breaks.
+// Base64 with the standard alphabet, "=" padding and no line breaks, and its URL-safe form without padding.
 
 #include <string>
 #include <string_view>
@@ -11,5 +11,10 @@ namespace ov {
 std::string base64Encode(std::string_view bytes);
 /// Decodes Base64 into `out`; returns false (and leaves `out` empty) on any invalid input.
 bool base64Decode(std::string_view text, std::string& out);
+/// Encodes bytes with the URL-safe alphabet ("-" and "_" for "+" and "/") and no "=" padding.
+std::string base64UrlEncode(std::string_view bytes);
+/// Decodes the URL-safe form into `out`; false (and `out` empty) on a foreign character, a length that leaves one
+/// character over, or unused bits that are not zero (so every byte string has exactly one text).
+bool base64UrlDecode(std::string_view text, std::string& out);
 
 }  // namespace ov

@@ -6,7 +6,9 @@
 #include "core/Log.h"
 #include "desktop/RenderBackends.h"
 #include "desktop/ScriptCommands.h"
+#include "platform/Clipboard.h"
 #include "platform/FramePacer.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/SdlDesktopWindow.h"
 #include "render/sdl/SdlFonts.h"
 #include "scene/Director.h"
@@ -168,11 +170,13 @@ bool DesktopRunner::begin(Application& app) {
     };
     SdlFonts::installIfNone();
     Audio::instance().setBackend(std::make_unique<SilentAudio>());
+    Clipboard::instance().setBackend(nullptr);  // headless: a clipboard of its own, in memory
     if (!options_.headless) {
         if (!window_->startVideo()) {
             exitCode_ = 1;
             return false;
         }
+        Clipboard::instance().setBackend(std::make_unique<SdlClipboard>());
         if (options_.browserLoop) {
             // No threads in the browser: the device opens here (Web Audio opens at once, suspended until a touch).
             openedAudio_ = window_->openAudio();
@@ -361,7 +365,10 @@ void DesktopRunner::shutdown() {
     // handlers, which it takes away as it stops.
     releaseStopSignals();
     window_->close();
-    if (!options_.headless) Audio::instance().setBackend(nullptr);  // closes the device
+    if (!options_.headless) {
+        Audio::instance().setBackend(nullptr);      // closes the device
+        Clipboard::instance().setBackend(nullptr);  // SDL's goes with the video system
+    }
     window_->stopVideo();  // the window run owns the video system; stopping it also ends its helpers
 }
 

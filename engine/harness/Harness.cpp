@@ -4,6 +4,7 @@
 #include "audio/Audio.h"
 #include "core/Log.h"
 #include "files/FileUtils.h"
+#include "platform/Clipboard.h"
 #include "render/BitmapLabel.h"
 #include "render/SpriteFrame.h"
 #include "render/TextLabel.h"
@@ -46,6 +47,7 @@ void Harness::resetProcessState() {
     TextLabel::purgeFonts();
     TextureCache::instance().removeAllTextures();
     Audio::instance().setBackend(nullptr);
+    Clipboard::instance().setBackend(nullptr);
 }
 
 void Harness::stepFrames(int n) {

@@ -3,6 +3,7 @@
 
 #include "files/FileUtils.h"
 #include "harness/Harness.h"
+#include "platform/Clipboard.h"
 #include "platform/FramePacer.h"
 #include "render/Renderer.h"
 #include "scene/Scene.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,6 +263,48 @@ TEST_F(DesktopRunnerTest, WindowRunShowsTheSceneAndItsScreenshot) {
     EXPECT_EQ(pixelAt(png, png->w / 4, png->h * 5 / 6), Color4B(200, 30, 40, 255));
     EXPECT_EQ(pixelAt(png, png->w * 3 / 4, png->h * 5 / 6), Color4B(0, 0, 0, 255));
     SDL_FreeSurface(png);
+}
+
+// What the game puts on the clipboard in a window run is the system's; headless it stays in the program, which
+// starts each run with an empty clipboard of its own. Needs a display (xvfb-run); skipped without one.
+TEST_F(DesktopRunnerTest, AWindowRunSharesTheSystemClipboardAndAHeadlessOneKeepsItsOwn) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    struct Seen {
+        bool put = false;
+        std::optional<std::string> atStart, back, system;
+    };
+    auto run = [&](RunOptions o) {
+        Seen seen;
+        ProbeApp app;
+        app.perFrame = [&](int frame) {
+            if (frame != 1) return;
+            seen.atStart = Clipboard::instance().text();
+            seen.put = Clipboard::instance().setText("ov-from-the-game");
+            seen.back = Clipboard::instance().text();
+            if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_HasClipboardText()) {
+                char* held = SDL_GetClipboardText();
+                seen.system = std::string(held);
+                SDL_free(held);
+            }
+        };
+        DesktopRunner runner(std::move(o));
+        EXPECT_EQ(runner.run(app), 0);
+        return seen;
+    };
+    Clipboard::instance().setText("left over from before");
+    const Seen headlessRun = run(headless(2));
+    EXPECT_EQ(headlessRun.atStart, std::nullopt);
+    EXPECT_TRUE(headlessRun.put);
+    EXPECT_EQ(headlessRun.back, "ov-from-the-game");
+    EXPECT_EQ(headlessRun.system, std::nullopt);
+    RunOptions window;
+    window.frames = 2;
+    const Seen windowRun = run(window);
+    EXPECT_TRUE(windowRun.put);
+    EXPECT_EQ(windowRun.back, "ov-from-the-game");
+    EXPECT_EQ(windowRun.system, "ov-from-the-game");
+    EXPECT_EQ(Clipboard::instance().text(), std::nullopt) << "the system's clipboard goes with the window";
 }
 
 // Records what the game sees of the window's events.

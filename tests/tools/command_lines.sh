@@ -74,5 +74,24 @@ fi
 grep -Eq '"reduceMotion": *true' "$settings_to/orbveil/settings.json" 2>/dev/null ||
     { echo "FAIL: import did not write reduceMotion into the settings file"; failures=$((failures + 1)); }
 
+# Level codes: a packaged level through its code prints the same grid as the level itself; a bad code is refused.
+res="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../res" && pwd)"
+expect 2 "level-code needs one level number or one level file" "$data" level-code
+expect 2 "level number must be a whole number from 1: 0" "$data" level-code 0
+expect 1 "$scratch/missing.b: no such file" "$data" level-code "$scratch/missing.b"
+expect 2 "level-from-code needs one level code" "$data" level-from-code
+expect 2 "level-from-code takes one argument, one level code, not 2" "$data" level-from-code a b
+expect 1 "not a level code: level codes start with ov-" "$data" level-from-code hello
+for n in 1 12 210; do
+    code="$("$data" level-code "$n" --res "$res")"
+    want="$("$data" level "$n" --res "$res" | tail -n +2)"
+    got="$("$data" level-from-code "$code" | tail -n +2)"
+    [[ -n "$want" && "$got" == "$want" ]] || { echo "FAIL: level $n through its code printed \"$got\""; failures=$((failures + 1)); }
+    got="$(printf '%s\n' "$code" | "$data" level-from-code - | tail -n +2)"
+    [[ "$got" == "$want" ]] || { echo "FAIL: level $n through its code on standard input"; failures=$((failures + 1)); }
+    expect 1 "the level code is cut short" "$data" level-from-code "${code:0:${#code}-1}"
+    expect 1 "the level code is damaged" "$data" level-from-code "${code}A"
+done
+
 if ((failures)); then exit 1; fi
 echo "all command lines answered as expected"

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// orbveil-data: the game's codec on the command line, and readable views of level files and saved progress.
+// orbveil-data: the game's codec on the command line, readable views of level files and saved progress, and level
+// codes.
 
 #include "persistence/DataManager.h"
 #include "persistence/ImportStage.h"
+#include "persistence/LevelCode.h"
 #include "persistence/LevelData.h"
 #include "persistence/ProgressTransfer.h"
 #include "persistence/StringUtil.h"
@@ -128,23 +130,31 @@ bool parseLevelNumber(const std::string& text, int& n) {
     return true;
 }
 
-// Prints one level file; `title` names it on the first line ("level 12", or the file's own name).
-int runLevelFile(const std::string& title, const std::string& path) {
-    std::string content, error;
-    if (!readWhole(path, content, error)) return failure(error);
-    if (content.empty()) return failure(path + ": empty file");
-    const std::string text = StringUtil::decodeData(content);
-    if (text.empty()) return failure(path + ": not in the game's encoding");
+// Reads one level file into its decoded text; false with `error` naming what is wrong with it.
+bool readLevelText(const std::string& path, std::string& text, std::string& error) {
+    std::string content;
+    if (!readWhole(path, content, error)) return false;
+    if (content.empty()) {
+        error = path + ": empty file";
+        return false;
+    }
+    text = StringUtil::decodeData(content);
+    if (text.empty()) error = path + ": not in the game's encoding";
+    return !text.empty();
+}
 
+// Prints one decoded level text; `title` names it on the first line ("level 12 (res/levelsout/12.b)"), `name`
+// in the lines about the parts that do not fit.
+int printLevel(const std::string& title, const std::string& text, const std::string& name) {
     std::vector<std::string> problems;
     ov::LogSink previous = ov::setLogSink([&](const std::string& line) { problems.push_back(line); });
-    const LevelData level = LevelData::parse(text, 0, path);
+    const LevelData level = LevelData::parse(text, 0, name);
     ov::setLogSink(previous);
 
     int bubbles = 0;
     for (const auto& row : level.cells)
         for (const LevelCell& c : row) bubbles += c.isBubble();
-    std::cout << title << " (" << path << "): ";
+    std::cout << title << ": ";
     if (level.shots)
         std::cout << *level.shots << " shots";
     else
@@ -161,9 +171,38 @@ int runLevelFile(const std::string& title, const std::string& path) {
     return problems.empty() ? 0 : 1;
 }
 
+// Prints one level file; `title` names it on the first line ("level 12", or the file's own name).
+int runLevelFile(const std::string& title, const std::string& path) {
+    std::string text, error;
+    if (!readLevelText(path, text, error)) return failure(error);
+    return printLevel(title + " (" + path + ")", text, path);
+}
+
+std::string packagedLevelPath(int n, const std::string& resDir) {
+    return (std::filesystem::path(resDir) / LevelData::fileNameForLevel(n - 1)).string();
+}
+
 int runLevel(int n, const std::string& resDir) {
-    const std::string name = LevelData::fileNameForLevel(n - 1);
-    return runLevelFile("level " + std::to_string(n), (std::filesystem::path(resDir) / name).string());
+    return runLevelFile("level " + std::to_string(n), packagedLevelPath(n, resDir));
+}
+
+// Writes the level code of one level file.
+int runLevelCode(const std::string& path) {
+    std::string text, error;
+    if (!readLevelText(path, text, error)) return failure(error);
+    const std::string code = LevelCode::encode(text, error);
+    if (code.empty()) return failure(path + ": " + error);
+    std::cout << code << "\n";
+    return std::cout.good() ? 0 : failure("cannot write standard output");
+}
+
+// Prints the level a code holds, as a level file is printed; "-" reads the code from standard input.
+int runLevelFromCode(const std::string& argument) {
+    std::string code = argument, error;
+    if (argument == "-" && !readWhole("", code, error)) return failure(error);
+    std::string text;
+    if (LevelCode::decode(code, text, error) != LevelCode::Fault::NONE) return failure(error);
+    return printLevel("level from code", text, "from the code");
 }
 
 // Opens a data directory as the game does: an import cut short is finished or thrown away first.
@@ -343,6 +382,12 @@ int runDataTool(int argc, char** argv) {
                "N|FILE  print level N (as the player counts, 1 to 210) from DIR/levelsout/N.b (--res DIR, "
                "default ./res) as a grid with its shot count, or the same for one level file (anything that is "
                "not a whole number is a file; ./12 names a file 12)");
+    addCommand("level-code",
+               "N|FILE  print the level code of level N (as \"level\" takes it, --res DIR) or of one level file: "
+               "a short text to pass the level on");
+    addCommand("level-from-code",
+               "CODE  print the level a level code holds, as \"level\" prints one (CODE \"-\": read it from "
+               "standard input); a code that is cut short, damaged or newer than this game is refused");
     addCommand("save",
                "DIR  print the saved progress in DIR (season0.b to season14.b) as JSON: each file's state, the "
                "general document and every level with stars or a score");
@@ -368,14 +413,16 @@ int runDataTool(int argc, char** argv) {
         const std::string file = args.size() == 2 ? args[1] : "";
         return command == "decode" ? runDecode(file) : runEncode(file);
     }
-    if (command == "level") {
+    if (command == "level" || command == "level-code") {
         int n = 0;
-        if (args.size() != 2) return usageError("level needs one level number or one level file");
-        if (parseLevelNumber(args[1], n)) return runLevel(n, resDir);
-        // A number out of range is a mistyped level, not a file name.
+        if (args.size() != 2) return usageError(command + " needs one level number or one level file");
         const std::string& a = args[1];
-        if (!a.empty() && a.find_first_not_of("+-0123456789") == std::string::npos)
+        const bool number = parseLevelNumber(a, n);
+        // A number out of range is a mistyped level, not a file name.
+        if (!number && !a.empty() && a.find_first_not_of("+-0123456789") == std::string::npos)
             return usageError("level number must be a whole number from 1: " + a);
+        if (command == "level-code") return runLevelCode(number ? packagedLevelPath(n, resDir) : a);
+        if (number) return runLevel(n, resDir);
         return runLevelFile("level file " + std::filesystem::path(a).filename().string(), a);
     }
     // Each of these takes exactly one argument: none is a missing one, more are too many.
@@ -386,6 +433,10 @@ int runDataTool(int argc, char** argv) {
     if (command == "export" || command == "import") {
         if (args.size() != 2) return usageError(oneArgument("the directory of the saved files"));
         return command == "export" ? runExport(args[1]) : runImport(args[1]);
+    }
+    if (command == "level-from-code") {
+        if (args.size() != 2) return usageError(oneArgument("one level code"));
+        return runLevelFromCode(args[1]);
     }
     if (command == "replay") {
         if (args.size() != 2) return usageError(oneArgument("one replay file"));

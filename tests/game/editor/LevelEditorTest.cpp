@@ -2,6 +2,10 @@
 #include "editor/LevelEditor.h"
 
 #include "PlayTestSupport.h"
+#include "persistence/LevelCode.h"
+#include "presentation/TouchTarget.h"
+
+#include "platform/Clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,8 @@ const ov::Vec2 kSkullBrush{518.5f, 152.5f};
 const ov::Vec2 kPlus{620.0f, 152.5f};
 const ov::Vec2 kMinus{620.0f, 30.5f};
 const ov::Vec2 kPrint{180.0f, 61.0f};
+const ov::Vec2 kCopy{310.5f, 41.0f};
+const ov::Vec2 kPaste{420.5f, 41.0f};
 
 // Level 1 of these tests: 20 shots, three rows; row 2 holds one bubble only.
 const std::vector<std::string> kRows = {
@@ -441,3 +447,139 @@ TEST_F(LevelEditor_, PrintIntoAnUnwritableDirectoryReportsTheFailure) {
 }
 
 }  // namespace
+
+namespace {
+// A system clipboard that refuses every text.
+class RefusingClipboard : public ov::ClipboardBackend {
+public:
+    bool setText(const std::string&) override { return false; }
+    std::optional<std::string> text() override { return std::nullopt; }
+};
+
+std::string codeOf(const std::string& text) {
+    std::string error;
+    std::string code = LevelCode::encode(text, error);
+    EXPECT_EQ(error, "") << text;
+    return code;
+}
+}  // namespace
+
+TEST_F(LevelEditor_, CopyAndPasteStandBetweenPrintAndTheCountOnlyInEditMode) {
+    PlayLayer* pl = edit();
+    auto onScreen = [](const ov::Node* n) {
+        const ov::Size s = n->getContentSize();
+        const ov::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+        return ov::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    const ov::Rect copy = onScreen(pl->editCopyButton), paste = onScreen(pl->editPasteButton);
+    EXPECT_FALSE(copy.intersects(paste));
+    const std::vector<const ov::Node*> others = {pl->editPrintButton, pl->editShotsLabel, pl->editMinusButton};
+    for (const ov::Node* other : others) {
+        EXPECT_FALSE(copy.intersects(onScreen(other)));
+        EXPECT_FALSE(paste.intersects(onScreen(other)));
+    }
+    for (const ov::Rect& r : {copy, paste}) {
+        EXPECT_GE(r.minY(), 0.0f);
+        EXPECT_GE(r.size.height, TouchTarget::MIN_SIDE);
+        EXPECT_TRUE(r.containsPoint(r.minX() < paste.minX() ? kCopy : kPaste));
+    }
+    ov::Director::instance().reset();
+    PlayLayer* game = start(0);
+    game->initEditBoard();
+    EXPECT_FALSE(game->editCopyButton->isVisible());
+    EXPECT_FALSE(game->editPasteButton->isVisible());
+}
+
+TEST_F(LevelEditor_, CopiedCodeBringsTheFieldBackAfterItWasChanged) {
+    PlayLayer* pl = edit();
+    std::vector<std::pair<std::string, bool>> reported;
+    LevelEditor::setReporter([&](const std::string& line, bool failed) { reported.emplace_back(line, failed); });
+    const std::string before = pl->editLevelText();
+    tap(kCopy);
+    const std::optional<std::string> copied = ov::Clipboard::instance().text();
+    ASSERT_TRUE(copied.has_value());
+    std::string text, error;
+    ASSERT_EQ(LevelCode::decode(*copied, text, error), LevelCode::Fault::NONE) << error;
+    EXPECT_EQ(text, before);
+    // Another field and count, then the paste: the copied one again, every mark included, and the file print writes.
+    tapCell(0, 0);
+    tapCell(2, 6);
+    tap(kPlus);
+    ASSERT_NE(pl->editLevelText(), before);
+    tap(kPaste);
+    EXPECT_EQ(pl->editLevelText(), before);
+    EXPECT_EQ(pl->editShotsLabel->getString(), "20");
+    EXPECT_EQ(pl->lowestRow, 2);
+    EXPECT_NE(pl->board[1][0]->candyPiece, nullptr);
+    tap(kPrint);
+    LevelEditor::setReporter(nullptr);
+    EXPECT_EQ(StringUtil::decodeData(dir.read("1.b")), before);
+    ASSERT_GE(reported.size(), 2u);
+    EXPECT_EQ(reported[0].first, "Level code copied (" + std::to_string(copied->size()) + " characters): " + *copied);
+    EXPECT_NE(reported[1].first.find("pasted"), std::string::npos);
+    for (const auto& [line, failed] : reported) EXPECT_FALSE(failed) << line;
+}
+
+TEST_F(LevelEditor_, PastedCodeOfAnotherLevelReplacesFieldAndShots) {
+    PlayLayer* pl = edit();
+    // Deeper than the field shown, with a skull, a candy and a stone; no colour shift on the way.
+    const std::string other = LevelData::formatText(7, {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                                        {0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                                        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                                        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                                        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20},
+                                                        {0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0}});
+    ov::Clipboard::instance().setText("  " + codeOf(other) + "\n");
+    tap(kPaste);
+    EXPECT_EQ(pl->editLevelText(), other);
+    EXPECT_EQ(pl->bulletNumber, 7);
+    EXPECT_EQ(pl->lowestRow, 5);
+    EXPECT_EQ(pl->board[0][2], nullptr) << "the old field is gone";
+    EXPECT_EQ(pl->board[5][3]->getBType(), B_STONE_1);
+    EXPECT_NE(pl->board[4][10]->skullSprite, nullptr);
+    int bubbles = 0;
+    for (ov::Node* child : pl->bar->getChildren())
+        if (auto* b = dynamic_cast<Bubble*>(child); b && b->getBType() != B_0) ++bubbles;
+    EXPECT_EQ(bubbles, 4) << "no bubble of the old field left in the bar";
+}
+
+TEST_F(LevelEditor_, ARefusedPasteOrCopyLeavesTheFieldAndSaysWhy) {
+    const std::string code = codeOf(LevelData::formatText(5, {{1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}}));
+    struct Case {
+        const char* what;
+        std::optional<std::string> clipboard;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"nothing on the clipboard", std::nullopt, "No level pasted: the clipboard holds no text"},
+        {"a text that is no code", std::string("see you at six"), "No level pasted: not a level code"},
+        {"a code cut short", code.substr(0, code.size() - 2), "No level pasted: the level code is cut short"},
+        {"a code with one more character", code + "x", "No level pasted: the level code is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayLayer* pl = edit();
+        const std::string before = pl->editLevelText();
+        std::vector<std::pair<std::string, bool>> reported;
+        LevelEditor::setReporter([&](const std::string& line, bool failed) { reported.emplace_back(line, failed); });
+        ov::Clipboard::instance().setBackend(nullptr);
+        if (c.clipboard) ov::Clipboard::instance().setText(*c.clipboard);
+        tap(kPaste);
+        LevelEditor::setReporter(nullptr);
+        EXPECT_EQ(pl->editLevelText(), before);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0].first.rfind(c.says, 0), 0u) << reported[0].first;
+        EXPECT_TRUE(reported[0].second);
+        ov::Director::instance().reset();
+    }
+    // A system clipboard that takes nothing: the copy says so.
+    edit();
+    ov::Clipboard::instance().setBackend(std::make_unique<RefusingClipboard>());
+    std::vector<std::pair<std::string, bool>> reported;
+    LevelEditor::setReporter([&](const std::string& line, bool failed) { reported.emplace_back(line, failed); });
+    tap(kCopy);
+    LevelEditor::setReporter(nullptr);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].first, "No level code copied: the clipboard refused it");
+    EXPECT_TRUE(reported[0].second);
+}
