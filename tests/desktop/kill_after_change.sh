@@ -7,6 +7,7 @@ set -uo pipefail
 build="$1"
 orbveil="$build/platform/desktop/orbveil"
 data_tool="$build/tools/data/orbveil-data"
+tips="$(dirname "$0")/../data/tips-all-seen.b"
 scratch="$(mktemp -d)"
 game=""
 trap '[[ -n "$game" ]] && kill -9 "$game" 2>/dev/null; rm -rf "$scratch"' EXIT
@@ -48,6 +49,8 @@ for row in "${cases[@]}"; do
     data="$scratch/data-$n"
     mkdir -p "$data"
     "$data_tool" import "$data" < "$scratch/$start.json" 2>/dev/null || { echo "FAIL: $what: cannot seed $data"; exit 1; }
+    # A player who has seen every tip: the scripts' taps land on the level, not on a tip.
+    cp "$tips" "$data/tips.b"
     # The dump tells that the change has been made; the kill follows it at once.
     { printf '%s\n' "${cells[@]:2:${#cells[@]}-3}"; printf 'dump %s\nwait 1000000\n' "$data.done"; } > "$data.txt"
     "$orbveil" --headless --data-dir "$data" --script "$data.txt" > "$data.log" 2>&1 &

@@ -100,6 +100,7 @@ TEST(Replay, TextRoundTripKeepsEveryField) {
 // Format 2 carries the level file (any bytes) it was played on; format 1 files, written before, are still read.
 TEST(Replay, TheLevelFileTravelsInFormatTwoAndFormatOneIsStillRead) {
     Replay r = sample();
+    r.formatVersion = 2;
     const char bytes[] = "1,2,3\n\0\xff level";  // any bytes, a NUL among them
     r.levelFile = std::string(bytes, sizeof bytes - 1);
     r.levelHash = Replay::crc(r.levelFile);
@@ -163,7 +164,10 @@ TEST(Replay, BrokenFilesAreRefusedWithOneMessage) {
          "changed after it was recorded"},
         {"text after the check", good + "t 1 0 0 1 1\n", "nothing may follow"},
         {"bad check digits", body(good) + "check xyz\n", "eight hexadecimal digits"},
-        {"newer format", replaceLine(good, "orbveil-replay 2", "orbveil-replay 3"), "newer than this game reads"},
+        {"newer format",
+         replaceLine(good, "orbveil-replay " + std::to_string(Replay::FORMAT_VERSION),
+                     "orbveil-replay " + std::to_string(Replay::FORMAT_VERSION + 1)),
+         "newer than this game reads"},
         {"carried level not its hash", replaceLine(good, "levelfile -", "levelfile aGVsbG8="),
          "does not match the level's hash"},
         {"carried level not Base64", replaceLine(good, "levelfile -", "levelfile @@@@"), "must be Base64"},
