@@ -27,7 +27,8 @@ void save() {
 }  // namespace
 
 bool SeenTips::isValidId(const std::string& id) {
-    if (id.empty() || id.size() > kMaxIdLength) return false;
+    // A letter first: "-" alone stands for no tips in a replay's tips line.
+    if (id.empty() || id.size() > kMaxIdLength || id[0] < 'a' || id[0] > 'z') return false;
     for (char c : id)
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
     return true;
@@ -57,7 +58,7 @@ bool SeenTips::parse(const std::string& text, std::set<std::string>& ids, std::s
     while (std::getline(in, line)) {
         ++lineNo;
         if (!isValidId(line)) {
-            why = "line " + std::to_string(lineNo) + " is not a tip id (1 to 32 of a-z, 0-9 and -)";
+            why = "line " + std::to_string(lineNo) + " is not a tip id (1 to 32 of a-z, 0-9 and -, a letter first)";
             ids.clear();
             return false;
         }

@@ -26,7 +26,7 @@ public:
     static std::vector<std::string> all();
     /// Puts `ids` in place of the seen set and writes it (a replay starts from the tips it was recorded with).
     static void replaceAll(const std::vector<std::string>& ids);
-    /// True for an id of 1 to 32 lower-case letters, digits and dashes.
+    /// True for an id of 1 to 32 lower-case letters, digits and dashes that begins with a letter.
     static bool isValidId(const std::string& id);
 
     /// The file's text for a set of ids: the first line "orbveil-tips 1", then one id a line.

@@ -41,7 +41,8 @@ struct LevelTip {
     int level;  // 0-based
     const char* id;
 };
-const LevelTip kLevelTips[] = {{0, "goal"}, {1, "swap"}, {14, "yellow-stone"}, {19, "long-press"}, {43, "shield-skull"}};
+const LevelTip kLevelTips[] = {
+    {0, "goal"}, {1, "swap"}, {14, "yellow-stone"}, {19, "long-press"}, {43, "shield-skull"}};
 
 void addOnce(std::vector<std::string>& out, const std::string& id) {
     if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);

@@ -325,7 +325,7 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
         if (out.start.tipsKnown && !(w.size() == 2 && w[1] == "-"))
             for (size_t i = 1; i < w.size(); ++i) {
                 if (!SeenTips::isValidId(w[i]))
-                    return reader.fail("a tip id is 1 to 32 of a-z, 0-9 and -: \"" + w[i] + "\"");
+                    return reader.fail("a tip id is 1 to 32 of a-z, 0-9 and -, a letter first: \"" + w[i] + "\"");
                 out.start.seenTips.push_back(w[i]);
             }
     }

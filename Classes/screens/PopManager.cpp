@@ -454,17 +454,17 @@ void PopManager::showHelp(ov::Node* layer) {
         pageNumber->setString(number);
     };
     showPage(0);
-    ov::Button* previous = makeButton("arrow.png", "previous", panel, {size.width / 2 - 150, 140},
-                                      [showPage, shown](ov::Button*) {
-                                          SoundManager::playClick();
-                                          showPage(*shown - 1);
-                                      });
+    ov::Button* previous =
+        makeButton("arrow.png", "previous", panel, {size.width / 2 - 150, 140}, [showPage, shown](ov::Button*) {
+            SoundManager::playClick();
+            showPage(*shown - 1);
+        });
     previous->setRotation(90);
-    ov::Button* next = makeButton("arrow.png", "next", panel, {size.width / 2 + 150, 140},
-                                  [showPage, shown](ov::Button*) {
-                                      SoundManager::playClick();
-                                      showPage(*shown + 1);
-                                  });
+    ov::Button* next =
+        makeButton("arrow.png", "next", panel, {size.width / 2 + 150, 140}, [showPage, shown](ov::Button*) {
+            SoundManager::playClick();
+            showPage(*shown + 1);
+        });
     next->setRotation(-90);
     if (!PopManager::desktopControls.empty()) {
         // The footer fills the band under the last row, a margin in from the panel's rim on every side: a long

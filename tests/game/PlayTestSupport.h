@@ -3,8 +3,8 @@
 // Shared fixtures for the play-screen tests: a bare field on a running scene, and a full play screen of a level.
 
 #include "GameTestSupport.h"
-#include "base/GameWide.h"
 #include "PlayField.h"
+#include "base/GameWide.h"
 
 #include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
@@ -69,7 +69,7 @@ protected:
         PopManager::tippingCnt = 0;
         CallBack::_adHeight = 0;
         ShoppingLayer::declineAtOnce = true;  // levels are played without shopping unless a test shops
-        gameWide().levelTipsOnly = true;  // the tips of kinds and props only where a test opens them
+        gameWide().levelTipsOnly = true;      // the tips of kinds and props only where a test opens them
         HostBridge::install(&host);           // the shop and the result screen ask the host (videos, adverts)
         srand48(2024);
     }

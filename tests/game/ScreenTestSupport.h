@@ -49,7 +49,7 @@ protected:
         PopManager::tippingCnt = 0;
         CallBack::_adHeight = 0;
         ShoppingLayer::declineAtOnce = true;  // the pre-level offer closes unbought unless a test shops
-        gameWide().levelTipsOnly = true;  // the tips of kinds and props only where a test opens them
+        gameWide().levelTipsOnly = true;      // the tips of kinds and props only where a test opens them
         srand48(2024);
     }
     ~ScreenTest() override {

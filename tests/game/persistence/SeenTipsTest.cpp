@@ -48,7 +48,10 @@ TEST(SeenTips, ParseRefusesAnythingButAWholeFile) {
     };
     const std::vector<Case> cases = {
         {"none seen", "orbveil-tips 1\n", true, {}},
-        {"two seen, repeated", "orbveil-tips 1\nleaf\nprop-aimline-start\nleaf\n", true, {"leaf", "prop-aimline-start"}},
+        {"two seen, repeated",
+         "orbveil-tips 1\nleaf\nprop-aimline-start\nleaf\n",
+         true,
+         {"leaf", "prop-aimline-start"}},
         {"empty file", "", false, {}},
         {"cut short in a line", "orbveil-tips 1\nlea", false, {}},
         {"another header", "orbveil-tips 2\nleaf\n", false, {}},
@@ -58,6 +61,8 @@ TEST(SeenTips, ParseRefusesAnythingButAWholeFile) {
         {"a space in an id", "orbveil-tips 1\nle af\n", false, {}},
         {"an id of 33", "orbveil-tips 1\n" + std::string(33, 'a') + "\n", false, {}},
         {"an id of 32", "orbveil-tips 1\n" + std::string(32, 'a') + "\n", true, {std::string(32, 'a')}},
+        {"a dash alone", "orbveil-tips 1\n-\n", false, {}},
+        {"a digit first", "orbveil-tips 1\n2leaf\n", false, {}},
         {"a carriage return", "orbveil-tips 1\r\nleaf\r\n", false, {}},
     };
     for (const Case& c : cases) {
