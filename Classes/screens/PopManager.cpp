@@ -459,13 +459,11 @@ void PopManager::showHelp(ov::Node* layer) {
             SoundManager::playClick();
             showPage(*shown - 1);
         });
-    previous->setRotation(90);
-    ov::Button* next =
-        makeButton("arrow.png", "next", panel, {size.width / 2 + 150, 140}, [showPage, shown](ov::Button*) {
-            SoundManager::playClick();
-            showPage(*shown + 1);
-        });
-    next->setRotation(-90);
+    previous->setRotation(180);  // the arrow's picture points right
+    makeButton("arrow.png", "next", panel, {size.width / 2 + 150, 140}, [showPage, shown](ov::Button*) {
+        SoundManager::playClick();
+        showPage(*shown + 1);
+    });
     if (!PopManager::desktopControls.empty()) {
         // The footer fills the band under the last row, a margin in from the panel's rim on every side: a long
         // line or a third one makes it smaller, never wider.
