@@ -20,10 +20,10 @@ struct TipInfo {
 
 /// What a level's start knows when it picks its tips.
 struct TipChoice {
-    int level = 0;                   // 0-based
-    bool firstAttempt = false;       // the level was never scored
-    std::array<int, 6> heldProps{};  // the stock of the six props on the play screen's buttons
-    bool levelTipsOnly = false;      // only the five level tips may open (GameWide::levelTipsOnly)
+    int level = 0;                                 // 0-based
+    bool firstAttempt = false;                     // the level was never scored
+    std::array<int, 6> heldProps{};                // the stock of the six props on the play screen's buttons
+    bool levelTipsOnly = false;                    // only the five level tips may open (GameWide::levelTipsOnly)
     std::function<bool(const std::string&)> seen;  // true for a tip already seen
 };
 

@@ -81,8 +81,7 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
                 error = "expected tip ID, the id of a kind of bubble or a prop (docs/qa-dump.md)";
                 return {};
             }
-            const std::string id = args[0];
-            return [id] {
+            return [id = args[0]] {
                 Runner::Outcome outcome;
                 PlayLayer* play = PlayLayer::inScene(ov::Director::instance().getRunningScene());
                 if (!play) {
