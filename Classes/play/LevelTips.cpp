@@ -13,7 +13,7 @@ const std::array<TipInfo, LevelTips::kKindCount> kKinds = {{
     {"stone-broken", "bb_stone_3.png", "Broken stone", "About to go. The next burst beside it clears it."},
     {"leaf", "bb_leaf.png", "Leaf", "Burst a color beside it and the leaf takes that color."},
     {"rubber", "bb_rubber.png", "Rubber", "It never matches. Drop it, or blast it away."},
-    {"transparent", "bb_transparent.png", "Glass", "Your shot flies through it and breaks it."},
+    {"transparent", "bb_transparent.png", "Transparent", "Your shot flies through it and breaks it."},
     {"lightning", "bb_lighting.png", "Lightning", "Hit it and its whole row is cleared."},
     {"bomb", "bb_bomb.png", "Bomb", "Hit it and everything within two cells bursts."},
     {"fire", "bb_fire.png", "Fire", "Hit it and the band above it burns away."},
