@@ -33,7 +33,7 @@ const std::array<TipInfo, PROP_TYPE_COUNT> kProps = {{
     {"prop-aimline", "aimat_ico.png", "Aim line", "Tap it to see your shot's whole path, walls and all."},
     {"prop-bubble-out", "addbubble_ico.png", "Last chance", "Out of shots? Take 8 more and play on."},
     {"prop-bubble-start", "addbubble_ico.png", "Head start", "Take 8 more shots before the level begins."},
-    {"prop-aimline-start", "aimat_ico.png", "Aim all level", "The full aim line for every shot of one level."},
+    {"prop-aimline-start", "aimat_ico.png", "Level aim line", "The full aim line for every shot of one level."},
     {"prop-double", "gold_ico.png", "Double coins", "Every coin you win in this level counts twice."},
 }};
 
