@@ -51,6 +51,14 @@ struct GameWide {
     float adHeight = 0;
     int relayoutDueIn = 0;
 
+    // Tips: the ids of the tips the player has seen (read from their file on first use; held when the file was
+    // there but unreadable, so it is not written over in this run); only the five level tips open (a replay
+    // recorded before the tips of kinds and props, the level bot, tests of other things).
+    std::set<std::string> seenTips;
+    bool seenTipsRead = false;
+    bool seenTipsHeld = false;
+    bool levelTipsOnly = false;
+
     // The shop: decline at once (the desktop's choice, and the QA's).
     bool shopDeclinesAtOnce = false;
 

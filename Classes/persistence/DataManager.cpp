@@ -87,7 +87,10 @@ DataManager* DataManager::getInstance() {
 
 DataManager* DataManager::existingInstance() { return gameWide().data.get(); }
 
-void DataManager::resetForTests() { gameWide().data.reset(); }
+void DataManager::resetForTests() {
+    gameWide().data.reset();
+    gameWide().seenTipsRead = false;  // the seen tips are read again with the progress
+}
 
 DataManager::DataManager() = default;
 
@@ -201,6 +204,7 @@ void DataManager::putWritablePathFirst() {
 
 void DataManager::loadData() {
     putWritablePathFirst();
+    gameWide().seenTipsRead = false;  // the tips seen belong to the progress read here
     ov::FileUtils& files = ov::FileUtils::instance();
     const std::string dir = files.writablePath();
     // An import cut short is finished when it had made its new set current, and thrown away when it had not, so

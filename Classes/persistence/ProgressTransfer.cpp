@@ -4,6 +4,7 @@
 #include "base/GameVersion.h"
 #include "persistence/DataManager.h"
 #include "persistence/ImportStage.h"
+#include "persistence/SeenTips.h"
 #include "persistence/StringUtil.h"
 
 #include "files/FileUtils.h"
@@ -196,6 +197,22 @@ bool ProgressTransfer::readDirectory(const std::string& dir, Progress& out, std:
             return false;
         }
     }
+    // The tips seen, when there is a tips file (none: left out, as a file exported before they were carried);
+    // one that cannot be read stops the export as a season file does.
+    const fs::path tipsPath = fs::path(dir) / SeenTips::kFileName;
+    if (fs::exists(tipsPath, ec)) {
+        std::string text, why;
+        std::set<std::string> ids;
+        if (!ov::FileUtils::instance().readFile(tipsPath.string(), text)) {
+            error = tipsPath.string() + ": cannot be read";
+            return false;
+        }
+        if (!SeenTips::parse(text, ids, why)) {
+            error = tipsPath.string() + ": unreadable (" + why + "); nothing is exported";
+            return false;
+        }
+        out.tipsSeen = std::vector<std::string>(ids.begin(), ids.end());
+    }
     const rapidjson::Value& g = docs[DataManager::PAGE_COUNT];
     out.coins = decimal(StringUtil::decodeData(std::string(g["coins"].GetString(), g["coins"].GetStringLength())));
     out.currentLevel = g["current_level"].GetInt() + 1;
@@ -245,6 +262,12 @@ std::string ProgressTransfer::toJson(const Progress& p) {
         w.Key("reduceMotion");
         w.Bool(*p.reduceMotion);
     }
+    if (p.tipsSeen) {
+        w.Key("tipsSeen");
+        w.StartArray();
+        for (const std::string& id : *p.tipsSeen) w.String(id.c_str());
+        w.EndArray();
+    }
     w.Key("lastGiftTime");
     w.Int64(p.lastGiftTime);
     w.Key("giftCount");
@@ -283,9 +306,9 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
     }
     Checker c(error);
     if (!doc.IsObject()) return c.fail("(top)", "must be a JSON object");
-    static const std::set<std::string> known = {"format",    "version", "game",        "coins", "currentLevel",
-                                                "bestLevel", "props",   "sound",       "music", "lastGiftTime",
-                                                "giftCount", "levels",  "reduceMotion"};
+    static const std::set<std::string> known = {"format",    "version", "game",         "coins",   "currentLevel",
+                                                "bestLevel", "props",   "sound",        "music",   "lastGiftTime",
+                                                "giftCount", "levels",  "reduceMotion", "tipsSeen"};
     if (!doc.HasMember("format") || !doc["format"].IsString() || std::string(doc["format"].GetString()) != kFormat)
         return c.fail("format", std::string("must be \"") + kFormat + "\" (this is not an exported progress file)");
     int64_t v = 0;
@@ -332,6 +355,22 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
         bool on = false;
         if (!c.boolean(doc, "reduceMotion", on)) return false;
         out.reduceMotion = on;
+    }
+    // Optional too: without it the tips file is left as it is.
+    if (doc.HasMember("tipsSeen")) {
+        const rapidjson::Value& tips = doc["tipsSeen"];
+        if (!tips.IsArray()) return c.fail("tipsSeen", "must be a list of tip ids");
+        if (tips.Size() > SeenTips::kMaxIds)
+            return c.fail("tipsSeen", "holds more than " + std::to_string(SeenTips::kMaxIds) + " tips");
+        std::set<std::string> ids;
+        for (rapidjson::SizeType i = 0; i < tips.Size(); ++i) {
+            const std::string field = "tipsSeen[" + std::to_string(i) + "]";
+            if (!tips[i].IsString()) return c.fail(field, "must be a tip id in quotes");
+            const std::string id(tips[i].GetString(), tips[i].GetStringLength());
+            if (!SeenTips::isValidId(id)) return c.fail(field, "must be 1 to 32 of a-z, 0-9 and -, a letter first");
+            if (!ids.insert(id).second) return c.fail(field, "\"" + id + "\" is listed twice");
+        }
+        out.tipsSeen = std::vector<std::string>(ids.begin(), ids.end());
     }
     if (!c.integer(doc, "lastGiftTime", 0, kMaxTime, out.lastGiftTime)) return false;
     if (!c.integer(doc, "giftCount", 0, kMaxGiftCount, v)) return false;
@@ -381,6 +420,7 @@ bool ProgressTransfer::importInto(const std::string& dir, const std::string& jso
     std::vector<ImportStage::File> files, kept;
     for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i)
         files.push_back({DataManager::seasonFileName(i), encodedDocument(i, p)});
+    if (p.tipsSeen) files.push_back({SeenTips::kFileName, SeenTips::format({p.tipsSeen->begin(), p.tipsSeen->end()})});
 
     // The files about to be replaced are kept, byte for byte, in a folder that arrives with the new set.
     std::error_code ec;

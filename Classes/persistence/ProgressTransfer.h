@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 /// Everything the fifteen saved files hold, in the player's terms.
 struct Progress {
@@ -23,8 +24,11 @@ struct Progress {
         reduceMotion;          // the player's reduced-motion switch, kept in the settings file; none: not carried
     int64_t lastGiftTime = 0;  // seconds since 1970-01-01 UTC of the last daily gift
     int giftCount = 0;         // the daily gift counter the store keeps
-    int stars[210] = {};       // by level, 0 to 3
-    int scores[210] = {};      // best score by level
+    // The tips the player has seen (tips.b), in order; none: not carried (a file exported before they were), and
+    // an import leaves the tips file as it is.
+    std::optional<std::vector<std::string>> tipsSeen;
+    int stars[210] = {};   // by level, 0 to 3
+    int scores[210] = {};  // best score by level
 };
 
 /// Static export and import operations.

@@ -20,6 +20,8 @@ public:
     virtual void pauseGame(PlayLayer* play) = 0;
     /// Opens the tip of a level by its shown number, if it has one.
     virtual void showTip(PlayLayer* play, int level) = 0;
+    /// Opens the tip of a kind of bubble or a prop by its id (LevelTips).
+    virtual void openTip(PlayLayer* play, const std::string& id) = 0;
     /// Puts the result screen over the level that has just ended.
     virtual void showResult(PlayLayer* play) = 0;
     /// Reports an edited level written to `path` (level by its shown number; `ok` false when it did not land).

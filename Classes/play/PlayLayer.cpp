@@ -7,9 +7,11 @@
 #include "persistence/DataManager.h"
 #include "persistence/LevelCode.h"
 #include "persistence/LevelData.h"
+#include "persistence/SeenTips.h"
 #include "persistence/StringUtil.h"
 #include "play/BubbleManager.h"
 #include "play/Cannon.h"
+#include "play/LevelTips.h"
 #include "play/PlayExits.h"
 #include "presentation/EffectManager.h"
 #include "presentation/SoundManager.h"
@@ -273,6 +275,7 @@ void PlayLayer::initBoard() {
                 bubbleCount += 1;
         }
     candyTotal = candyCount;
+    chooseTips(level);
     fullScore = (bubbleCount + bulletNumber) * 35;
     updateCandyNumber();
     highestRow = getHighestRowByLowest(lowestRow);
@@ -280,8 +283,30 @@ void PlayLayer::initBoard() {
 
 // ---- Start sequence ------------------------------------------------------------------------------------------
 
+void PlayLayer::chooseTips(const LevelData& field) {
+    DataManager* data = DataManager::getInstance();
+    TipChoice choice;
+    choice.level = data->getCurrentLevel();
+    choice.firstAttempt = data->getScoreByLevel(choice.level) == 0;
+    for (int i = 0; i < static_cast<int>(choice.heldProps.size()); ++i) {
+        const auto found = propBaskets.find(static_cast<PROP_TYPE>(i));
+        choice.heldProps[static_cast<size_t>(i)] = found != propBaskets.end() ? found->second->getNumber() : 0;
+    }
+    choice.levelTipsOnly = gameWide().levelTipsOnly;
+    choice.seen = [](const std::string& id) { return SeenTips::has(id); };
+    pendingTips = LevelTips::choose(field, choice);
+}
+
 void PlayLayer::startSequence(bool isNew, int level) {
-    if (gameWide().openPopUps == 0 && isNew) playExits().showTip(this, level + 1);
+    // The level's own tip opens at once, as it always has; when another pop-up is already open it is let go.
+    const std::string levelTip = LevelTips::levelTip(level);
+    if (!pendingTips.empty() && pendingTips.front() == levelTip) {
+        pendingTips.erase(pendingTips.begin());
+        if (gameWide().openPopUps == 0 && isNew) {
+            for (const std::string& taught : LevelTips::taughtBy(levelTip)) SeenTips::mark(taught);
+            playExits().showTip(this, level + 1);
+        }
+    }
     auto* poll = ov::RepeatForever::create(
         ov::Sequence::create(ov::DelayTime::create(0.1f), ov::CallFunc::create([this] { pollStep(); })));
     poll->setTag(kStartPollTag);
@@ -289,7 +314,17 @@ void PlayLayer::startSequence(bool isNew, int level) {
 }
 
 void PlayLayer::pollStep() {
-    if (gameWide().openPopUps != 0 || gameState != GS_READY) return;
+    if (gameWide().openPopUps != 0) return;
+    // The tips of what the level holds come first, one at a time, each once per player (none while editing).
+    if (isEditMode) pendingTips.clear();
+    if (!pendingTips.empty()) {
+        const std::string id = pendingTips.front();
+        pendingTips.erase(pendingTips.begin());
+        SeenTips::mark(id);
+        playExits().openTip(this, id);
+        return;
+    }
+    if (gameState != GS_READY) return;
     stopActionByTag(kStartPollTag);
     runAction(ov::Sequence::create(ov::DelayTime::create(0.4f), ov::CallFunc::create([this] { showPreLevelOffer(); })));
 }

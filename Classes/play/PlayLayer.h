@@ -39,6 +39,8 @@ enum GameState : int32_t {
     GS_WON = 6,      // the level is won
 };
 
+struct LevelData;
+
 /// The running level. The board operations, the cannon and the result screen and pop-ups it opens get it handed
 /// and read and write its members; its bubbles and effects see it only as PlayScreenEvents.
 class PlayLayer : public ov::Layer, public PlayScreenEvents {
@@ -249,6 +251,10 @@ public:
     int32_t barDirection = 0;  // +1 up, -1 down
     bool isAiming = false;
     bool isPropOfferShown = false;
+    // The tips still to open before the pre-level offer, one after another (LevelTips ids), and the id of the tip
+    // open now ("" when none).
+    std::vector<std::string> pendingTips;
+    std::string openTipId;
     bool isBackKeyEnabled = false;
     bool isEditMode = false;
 
@@ -292,6 +298,7 @@ protected:
 
 private:
     void startSequence(bool isNew, int level);
+    void chooseTips(const LevelData& field);
     bool canStartAim() const;
     void pollStep();
     void showPreLevelOffer();

@@ -232,6 +232,11 @@ std::string PlayDump::stateJson() {
         w.EndObject();
         w.Key("comboCount");
         w.Int(pl->comboCount);
+        w.Key("tip");
+        if (pl->openTipId.empty())
+            w.Null();
+        else
+            w.String(pl->openTipId.c_str());
         w.Key("cannon");
         w.StartObject();
         auto kindOrNull = [&w](const Bubble* b) {

@@ -4,6 +4,8 @@
 #include "base/Router.h"
 #include "economy/MyCoins.h"
 #include "persistence/DataManager.h"
+#include "play/LevelTips.h"
+#include "play/PlayLayer.h"
 #include "screens/PopManager.h"
 
 #include "platform/ScriptRunner.h"
@@ -72,4 +74,23 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
             };
         },
         "popup NAME        open a coin pop-up over the screen: lessCoins, videoOffer, dailyGift, rewardCoins");
+    runner.registerCommand(
+        "tip",
+        [](const Runner::Args& args, std::string& error) -> Runner::Action {
+            if (args.size() != 1 || !LevelTips::find(args[0])) {
+                error = "expected tip ID, the id of a kind of bubble or a prop (docs/qa-dump.md)";
+                return {};
+            }
+            return [id = args[0]] {
+                Runner::Outcome outcome;
+                PlayLayer* play = PlayLayer::inScene(ov::Director::instance().getRunningScene());
+                if (!play) {
+                    outcome.error = "tip: no level is showing";
+                    return outcome;
+                }
+                PopManager::openTip(play, id);
+                return outcome;
+            };
+        },
+        "tip ID            open the tip of a kind of bubble or a prop over the level (ids as the dump's tip)");
 }

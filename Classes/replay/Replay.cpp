@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "replay/Replay.h"
 
+#include "persistence/SeenTips.h"
+
 #include "core/Base64.h"
 #include "input/Events.h"
 
@@ -192,6 +194,17 @@ std::string Replay::toText() const {
     t += " score " + std::to_string(start.levelScore) + " stars " + std::to_string(start.levelStars) + " best " +
          std::to_string(start.bestLevel) + "\n";
     t += "view " + number(start.viewHeight) + " " + number(start.adHeight) + "\n";
+    if (formatVersion >= 3) {
+        // "=level": only the level's own tip could open (an attempt played with the level tips only).
+        t += "tips";
+        if (!start.tipsKnown)
+            t += " =level";
+        else if (start.seenTips.empty())
+            t += " -";
+        for (const std::string& id : start.seenTips)
+            if (start.tipsKnown) t += " " + id;
+        t += "\n";
+    }
     for (const ReplayEvent& e : events) {
         t += static_cast<char>(e.kind);
         t += " " + std::to_string(e.frame);
@@ -303,6 +316,19 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
         out.start.adHeight > out.start.viewHeight)
         return reader.fail(
             "the view is: view HEIGHT BANNER, a height of 100 or more and a banner from 0 to that height");
+    if (out.formatVersion >= 3) {
+        if (!next(w) || w.empty() || w[0] != "tips")
+            return reader.fail("expected the \"tips\" line after the view: tips -, tips =level or tips ID ID ...");
+        if (w.size() < 2) return reader.fail("the tips line must name the tips seen, or - for none");
+        if (w.size() - 1 > MAX_TIPS) return reader.fail("more than " + std::to_string(MAX_TIPS) + " tips seen");
+        out.start.tipsKnown = !(w.size() == 2 && w[1] == "=level");
+        if (out.start.tipsKnown && !(w.size() == 2 && w[1] == "-"))
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (!SeenTips::isValidId(w[i]))
+                    return reader.fail("a tip id is 1 to 32 of a-z, 0-9 and -, a letter first: \"" + w[i] + "\"");
+                out.start.seenTips.push_back(w[i]);
+            }
+    }
 
     uint32_t previous = 0;
     bool ended = false;

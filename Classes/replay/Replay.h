@@ -51,13 +51,19 @@ struct ReplayStart {
     int bestLevel = 0;        // 0-based, as the store keeps it
     float viewHeight = 1200;  // the visible height in design units: the layout of the screen follows it
     float adHeight = 0;       // the band kept for the host's banner, which lifts the cannon and the baskets
+    // Format 3: the tips the player had seen (so playback opens the same ones). An older file knows none of them
+    // and opened only the level's own tip, as does an attempt played with the level tips only ("tips =level").
+    bool tipsKnown = false;
+    std::vector<std::string> seenTips;
 };
 
 /// A whole replay.
 struct Replay {
     /// The file format written now; a reader refuses newer ones. Format 2 adds the level file the attempt was
-    /// played on; format 1 files (without it) are still read.
-    static constexpr int FORMAT_VERSION = 2;
+    /// played on, format 3 the tips seen before it; format 1 and 2 files (without them) are still read.
+    static constexpr int FORMAT_VERSION = 3;
+    /// The most seen tips a file may list.
+    static constexpr size_t MAX_TIPS = 256;
     /// The largest level file a replay carries.
     static constexpr size_t MAX_LEVEL_FILE = 65536;
     /// The most events a file may hold (about an hour of play with a finger always moving).

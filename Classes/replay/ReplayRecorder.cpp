@@ -6,6 +6,7 @@
 #include "base/HostBridge.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelData.h"
+#include "persistence/SeenTips.h"
 #include "play/Cannon.h"
 #include "play/PlayLayer.h"
 
@@ -33,6 +34,10 @@ struct ReplayRecorderState {
     uint64_t anchor = 0;    // the director's number of that frame
     uint64_t hookFrame = 0;
     float hookDt = 0;  // the step of the frame now running, as the frame hook saw it
+
+    // The switch of the level tips only as it was before a playback set it from the replay.
+    bool levelTipsOnlyBefore = false;
+    bool levelTipsOnlySet = false;  // a playback set it and has not put it back
 
     // The replay being played.
     bool playing = false;
@@ -135,6 +140,8 @@ void conclude(const ReplayOutcome& played) {
     State& s = state();
     if (!s.playing) return;
     s.playing = false;
+    if (s.levelTipsOnlySet) gameWide().levelTipsOnly = s.levelTipsOnlyBefore;
+    s.levelTipsOnlySet = false;
     ReplayRecorder::Verdict& v = s.verdict;
     v.finished = true;
     v.played = played;
@@ -155,6 +162,8 @@ void conclude(const ReplayOutcome& played) {
 void refuse(const std::string& message) {
     State& s = state();
     s.playing = false;
+    if (s.levelTipsOnlySet) gameWide().levelTipsOnly = s.levelTipsOnlyBefore;
+    s.levelTipsOnlySet = false;
     s.verdict = {};
     s.verdict.finished = true;
     s.verdict.message = message;
@@ -171,6 +180,11 @@ bool startPlayback(uint64_t frame) {
     data->setScoreByLevel(r.level - 1, r.start.levelScore);
     data->setStarByLevel(r.level - 1, r.start.levelStars);
     data->setCurrentLevel(r.level - 1);
+    // The tips open as they did: those of a file that lists them, only the level's own for an older one.
+    if (!s.levelTipsOnlySet) s.levelTipsOnlyBefore = gameWide().levelTipsOnly;
+    s.levelTipsOnlySet = true;
+    gameWide().levelTipsOnly = !r.start.tipsKnown;
+    if (r.start.tipsKnown) SeenTips::replaceAll(r.start.seenTips);
     uint32_t hash = 0;
     bool present = ReplayRecorder::currentLevelHash(hash);
     if ((!present || hash != r.levelHash) && !r.levelFile.empty()) {
@@ -351,6 +365,8 @@ void ReplayRecorder::attemptBegins(PlayLayer* layer) {
     r.start.bestLevel = std::clamp(data->getBestLevel(), 0, 209);
     r.start.viewHeight = ov::Director::instance().getVisibleSize().height;
     r.start.adHeight = gameWide().adHeight;
+    r.start.tipsKnown = !gameWide().levelTipsOnly;
+    if (r.start.tipsKnown) r.start.seenTips = SeenTips::all();
     s.layer = layer;
     s.active = true;
     s.anchored = false;

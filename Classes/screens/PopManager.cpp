@@ -7,6 +7,7 @@
 #include "persistence/DataManager.h"
 #include "play/BubbleManager.h"
 #include "play/Cannon.h"
+#include "play/LevelTips.h"
 #include "play/PlayLayer.h"
 #include "presentation/BoardArt.h"
 #include "presentation/DialogKeys.h"
@@ -250,11 +251,13 @@ void PopManager::showTip(PlayLayer* play, int level) {
 namespace {
 
 // The collection and shield tips: a panel sliding in from the left, closed only by its close button.
-ov::NineSliceImage* openPanelTip(PlayLayer* play, const char* name, ov::Size size, ov::Vec2 ribbonAt) {
+ov::NineSliceImage* openPanelTip(PlayLayer* play, const char* name, ov::Size size, ov::Vec2 ribbonAt,
+                                 const std::string& id) {
     ov::Node* scene = playScene(play);
     if (!scene) return nullptr;
     const float H = visible().height;
     play->isBackKeyEnabled = false;
+    play->openTipId = id;
     PopManager::tippingCnt += 1;
     ov::ColorLayer* overlay = makeOverlay(name, 0);
     scene->addChild(overlay);
@@ -267,6 +270,7 @@ ov::NineSliceImage* openPanelTip(PlayLayer* play, const char* name, ov::Size siz
     makeCloseButton(panel, [closed, play, panel, overlay, H](ov::Button*) {
         if (!firstClose(closed)) return;
         play->isBackKeyEnabled = true;
+        play->openTipId.clear();
         SoundManager::playClick();
         slideAway(panel, overlay, 0, {}, 0.4f, {1080, H / 2});
         PopManager::tippingCnt -= 1;
@@ -275,15 +279,17 @@ ov::NineSliceImage* openPanelTip(PlayLayer* play, const char* name, ov::Size siz
 }
 
 // The pointer tips: an invisible overlay whose first touch anywhere dismisses it (and is consumed).
-ov::ColorLayer* openPointerTip(PlayLayer* play, const char* name) {
+ov::ColorLayer* openPointerTip(PlayLayer* play, const char* name, const std::string& id) {
     ov::Node* scene = playScene(play);
     if (!scene) return nullptr;
     PopManager::tippingCnt += 1;
+    play->openTipId = id;
     ov::ColorLayer* overlay = ov::ColorLayer::create(ov::Color4B{0, 0, 0, 0});
     overlay->setName(name);
-    auto dismiss = [overlay, gone = std::make_shared<bool>(false)] {
+    auto dismiss = [overlay, play, gone = std::make_shared<bool>(false)] {
         if (*gone) return;
         *gone = true;
+        play->openTipId.clear();
         PopManager::tippingCnt -= 1;
         overlay->removeFromParent(true);
     };
@@ -303,7 +309,7 @@ ov::ColorLayer* openPointerTip(PlayLayer* play, const char* name) {
 
 void PopManager::collectionTip(PlayLayer* play) {
     const ov::Size size{650, 550};
-    ov::NineSliceImage* panel = openPanelTip(play, "collectionTip", size, {size.width / 2, size.height});
+    ov::NineSliceImage* panel = openPanelTip(play, "collectionTip", size, {size.width / 2, size.height}, "goal");
     if (!panel) return;
     const float pw = size.width;
     makeLabel("Level goal", 1.0f, {pw / 2, 400}, panel);
@@ -319,9 +325,27 @@ void PopManager::collectionTip(PlayLayer* play) {
                          370);
 }
 
+void PopManager::openTip(PlayLayer* play, const std::string& id) {
+    const TipInfo* tip = LevelTips::find(id);
+    if (!tip) return;
+    const ov::Size size{650, 520};
+    ov::NineSliceImage* panel = openPanelTip(play, "kindTip", size, {size.width / 2, size.height}, id);
+    if (!panel) return;
+    const float pw = size.width;
+    makeLabel(tip->name, 1.0f, {pw / 2, 390}, panel)->setName("name");
+    ov::Sprite* picture = ArtSprite::createWithSpriteFrameName(tip->picture);
+    picture->setName("picture");
+    picture->setScale(1.6f);
+    picture->setPosition(pw / 2, 270);
+    panel->addChild(picture);
+    ov::BitmapLabel* text = makeLabel("", 0.7f, {pw / 2, 130}, panel);
+    text->setName("text");
+    TextWrap::setWrapped(text, tip->text, 440);
+}
+
 void PopManager::shieldTip(PlayLayer* play) {
     const ov::Size size{650, 450};
-    ov::NineSliceImage* panel = openPanelTip(play, "shieldTip", size, {size.width / 2, 420});
+    ov::NineSliceImage* panel = openPanelTip(play, "shieldTip", size, {size.width / 2, 420}, "shield-skull");
     if (!panel) return;
     makeLabel("Use", 1.0f, {140, 230}, panel);
     ov::Sprite* shield = ov::Sprite::createWithSpriteFrameName("shield.png");
@@ -334,7 +358,7 @@ void PopManager::shieldTip(PlayLayer* play) {
 }
 
 void PopManager::swapBubbleTip(PlayLayer* play) {
-    ov::ColorLayer* overlay = openPointerTip(play, "swapTip");
+    ov::ColorLayer* overlay = openPointerTip(play, "swapTip", "swap");
     if (!overlay) return;
     ov::Sprite* finger = ArtSprite::createWithSpriteFrameName("tip_swap_bubble.png");
     const ov::Vec2 cannonAt = play->cannon ? play->cannon->getPosition() : ov::Vec2{360, 0};
@@ -345,7 +369,7 @@ void PopManager::swapBubbleTip(PlayLayer* play) {
 }
 
 void PopManager::longPressTip(PlayLayer* play) {
-    ov::ColorLayer* overlay = openPointerTip(play, "longPressTip");
+    ov::ColorLayer* overlay = openPointerTip(play, "longPressTip", "long-press");
     if (!overlay) return;
     const float H = visible().height;
     ov::Sprite* finger = ArtSprite::createWithSpriteFrameName("tip_finger.png");
@@ -360,7 +384,7 @@ void PopManager::longPressTip(PlayLayer* play) {
 }
 
 void PopManager::yellowStoneTip(PlayLayer* play) {
-    ov::ColorLayer* overlay = openPointerTip(play, "yellowStoneTip");
+    ov::ColorLayer* overlay = openPointerTip(play, "yellowStoneTip", "yellow-stone");
     if (!overlay) return;
     ov::Sprite* pointer = ArtSprite::createWithSpriteFrameName("tip_yellow_stone.png");
     ov::Vec2 at = BubbleManager::getPositionByRowCol(RowCol(play->lowestRow, 2));
@@ -370,6 +394,20 @@ void PopManager::yellowStoneTip(PlayLayer* play) {
 }
 
 // ---- Help sheet ----------------------------------------------------------------------------------------------
+
+std::vector<std::vector<const TipInfo*>> PopManager::helpPages() {
+    constexpr size_t kRowsPerPage = 4;
+    std::vector<std::vector<const TipInfo*>> pages;
+    auto addAll = [&pages](const auto& sections) {
+        for (size_t i = 0; i < sections.size(); ++i) {
+            if (i % kRowsPerPage == 0) pages.emplace_back();
+            pages.back().push_back(&sections[i]);
+        }
+    };
+    addAll(LevelTips::kinds());
+    addAll(LevelTips::props());
+    return pages;
+}
 
 void PopManager::showHelp(ov::Node* layer) {
     if (!layer || !layer->getParent()) return;
@@ -384,29 +422,48 @@ void PopManager::showHelp(ov::Node* layer) {
     panel->runAction(
         ov::Sequence::create(ov::MoveTo::create(0.4f, {390, H / 2}), ov::MoveTo::create(0.3f, {360, H / 2})));
 
-    struct Row {
-        const char* name;
-        const char* picture;
-        const char* text;
+    // Every kind of bubble, then every prop, four to a page; the arrows under the rows (or Left and Right) turn
+    // the pages, and the kinds and the props never share one.
+    const std::vector<std::vector<const TipInfo*>> pages = PopManager::helpPages();
+    auto rows = std::make_shared<std::vector<ov::Node*>>();
+    auto pageNumber = makeLabel("", 0.6f, {size.width / 2, 140}, panel);
+    pageNumber->setName("pageNumber");
+    auto shown = std::make_shared<int>(0);
+    auto showPage = [pages, panel, rows, pageNumber, shown](int page) {
+        const int count = static_cast<int>(pages.size());
+        *shown = (page % count + count) % count;
+        for (ov::Node* row : *rows) row->removeFromParent(true);
+        rows->clear();
+        float y = 740;
+        for (const TipInfo* row : pages[static_cast<size_t>(*shown)]) {
+            ov::Sprite* bg = ov::Sprite::createWithSpriteFrameName("conten_bg1.png");
+            bg->setPosition(330, y);
+            panel->addChild(bg);
+            rows->push_back(bg);
+            makeLabel(row->name, 0.8f, {280, 135}, bg);
+            ov::Sprite* picture = ArtSprite::createWithSpriteFrameName(row->picture);
+            picture->setPosition(60, 60);
+            bg->addChild(picture);
+            ov::BitmapLabel* text = makeLabel("", 0.6f, {130, 60}, bg);
+            TextWrap::setWrapped(text, row->text, 390);
+            text->setAnchorPoint({0.0f, 0.5f});
+            y -= 150;
+        }
+        char number[16];
+        std::snprintf(number, sizeof number, "%d / %d", *shown + 1, count);
+        pageNumber->setString(number);
     };
-    static const Row rows[] = {
-        {"Bubble", "bb_2.png", "Match 3 or more of one color \nto eliminate them."},
-        {"Leaf", "bb_leaf.png", "Turns into a color bubble when \nthe bubbles around it burst."},
-        {"Gray stone", "bb_rubber.png", "Cannot be destroyed by color \nbubbles."},
-        {"Skull", "poison.png", "Makes 5 color bubbles \nwhen it is destroyed."},
-        {"Yellow Stone", "bb_stone_1.png", "Cracks when the bubbles \naround it burst."},
-    };
-    for (int i = 0; i < 5; ++i) {
-        ov::Sprite* bg = ov::Sprite::createWithSpriteFrameName("conten_bg1.png");
-        bg->setPosition(330, 740 - 150.0f * static_cast<float>(i));
-        panel->addChild(bg);
-        makeLabel(rows[i].name, 0.8f, {280, 135}, bg);
-        ov::Sprite* picture = ArtSprite::createWithSpriteFrameName(rows[i].picture);
-        picture->setPosition(60, 60);
-        bg->addChild(picture);
-        ov::BitmapLabel* text = makeLabel(rows[i].text, 0.6f, {130, 60}, bg);
-        text->setAnchorPoint({0.0f, 0.5f});
-    }
+    showPage(0);
+    ov::Button* previous =
+        makeButton("arrow.png", "previous", panel, {size.width / 2 - 150, 140}, [showPage, shown](ov::Button*) {
+            SoundManager::playClick();
+            showPage(*shown - 1);
+        });
+    previous->setRotation(180);  // the arrow's picture points right
+    makeButton("arrow.png", "next", panel, {size.width / 2 + 150, 140}, [showPage, shown](ov::Button*) {
+        SoundManager::playClick();
+        showPage(*shown + 1);
+    });
     if (!PopManager::desktopControls.empty()) {
         // The footer fills the band under the last row, a margin in from the panel's rim on every side: a long
         // line or a third one makes it smaller, never wider.

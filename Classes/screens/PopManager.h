@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ov {
 class Button;
@@ -13,6 +14,7 @@ class Node;
 }  // namespace ov
 class MyCoins;
 class PlayLayer;
+struct TipInfo;
 
 /// Static pop-up operations; every pop-up is an overlay layer built per call and gone when it closes.
 class PopManager {
@@ -31,6 +33,9 @@ public:
 
     /// Opens the tip of a level by its shown number (1, 2, 15, 20, 44); any other number does nothing.
     static void showTip(PlayLayer* play, int level);
+    /// Opens the tip of a kind of bubble or a prop by its LevelTips id, closed by its close button; an unknown id
+    /// opens nothing.
+    static void openTip(PlayLayer* play, const std::string& id);
     /// Opens the pause menu over the level.
     static void pauseGame(PlayLayer* play);
     /// The "Complete condition" panel of level 1; holds the back key off while open.
@@ -43,6 +48,8 @@ public:
     static void longPressTip(PlayLayer* play);
     /// The shield-against-skull panel of level 44; holds the back key off while open.
     static void shieldTip(PlayLayer* play);
+    /// The help sheet's pages: every kind of bubble, then every prop, at most four to a page.
+    static std::vector<std::vector<const TipInfo*>> helpPages();
     /// The help sheet over the screen of `layer` (added to its parent); touches neither the count nor the back key.
     static void showHelp(ov::Node* layer);
     /// The sound switch's button: flips the stored switch (the click sounds only while turning it off) and its picture.

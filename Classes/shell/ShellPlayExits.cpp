@@ -17,6 +17,8 @@ void ShellPlayExits::pauseGame(PlayLayer* play) { PopManager::pauseGame(play); }
 
 void ShellPlayExits::showTip(PlayLayer* play, int level) { PopManager::showTip(play, level); }
 
+void ShellPlayExits::openTip(PlayLayer* play, const std::string& id) { PopManager::openTip(play, id); }
+
 void ShellPlayExits::showResult(PlayLayer* play) {
     if (GameOver* result = GameOver::create(play); result && play && play->getParent())
         play->getParent()->addChild(result);

@@ -17,6 +17,8 @@ public:
     void pauseGame(PlayLayer* play) override;
     /// The tip pop-up.
     void showTip(PlayLayer* play, int level) override;
+    /// The tip pop-up of a kind or a prop.
+    void openTip(PlayLayer* play, const std::string& id) override;
     /// A result screen on the level's scene.
     void showResult(PlayLayer* play) override;
     /// The level editor's report.

@@ -7,6 +7,7 @@ set -uo pipefail
 build="$1"
 orbveil="$build/platform/desktop/orbveil"
 data_tool="$build/tools/data/orbveil-data"
+tips="$(dirname "$0")/../data/tips-all-seen.b"
 scratch="$(mktemp -d)"
 game=""
 trap '[[ -n "$game" ]] && kill -9 "$game" 2>/dev/null; rm -rf "$scratch"' EXIT
@@ -23,6 +24,7 @@ currentLevel=5); $2; json.dump(p, open(sys.argv[2], 'w'))" "$scratch/new.json" "
 }
 seed "$scratch/rich.json" "pass"
 seed "$scratch/no-bomb.json" "p['props'][0] = 0"
+seed "$scratch/no-tips.json" "p['tipsSeen'] = []"
 
 # Level 5 opens with the pre-level offer (close at 653 924, its first prop at 551 730); the play screen's prop
 # baskets lie along the bottom (the first at 80 50, the second at 190 50); Escape opens the pause menu (sound at
@@ -35,6 +37,7 @@ cases=(
     "a prop used|rich|$play|tap 190 50|wait 10|p['props'][1] == 2"
     "the sound switched off|rich|$play|key back|wait 60|tap 180 788|wait 10|p['sound'] is False"
     "coins spent on the offer|rich|$offer|tap 551 730|wait 10|p['coins'] < 1000"
+    "a first tip seen|no-tips|level 5|wait 60|'colour' in p.get('tipsSeen', [])"
 )
 
 failures=0
@@ -48,6 +51,9 @@ for row in "${cases[@]}"; do
     data="$scratch/data-$n"
     mkdir -p "$data"
     "$data_tool" import "$data" < "$scratch/$start.json" 2>/dev/null || { echo "FAIL: $what: cannot seed $data"; exit 1; }
+    # A player who has seen every tip, unless the row starts from tips of its own: the scripts' taps land on the
+    # level, not on a tip.
+    grep -q '"tipsSeen"' "$scratch/$start.json" || cp "$tips" "$data/tips.b"
     # The dump tells that the change has been made; the kill follows it at once.
     { printf '%s\n' "${cells[@]:2:${#cells[@]}-3}"; printf 'dump %s\nwait 1000000\n' "$data.done"; } > "$data.txt"
     "$orbveil" --headless --data-dir "$data" --script "$data.txt" > "$data.log" 2>&1 &

@@ -12,6 +12,7 @@ scratch="$(mktemp -d)"
 trap 'kill -9 "$game" 2>/dev/null; rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/data/levelsout"
 cp "$source/tests/mix/level100.b" "$scratch/data/levelsout/100.b"
+cp "$source/tests/data/tips-all-seen.b" "$scratch/data/tips.b"  # every tip seen: the taps land on the level
 
 # The sound-mix test's level, won in four shots; then the result screen stays up until the kill.
 cat > "$scratch/win.txt" <<'SCRIPT'

@@ -63,6 +63,8 @@ protected:
         fs::copy_file(kSource + "/tests/mix/level100.b", out / "data" / "levelsout" / "100.b");
         for (const char* level : {"101.b", "102.b"})
             fs::copy_file(kSource + "/tests/gallery/level" + level, out / "data" / "levelsout" / level);
+        // Every tip of a kind or prop seen: the script opens each of them itself.
+        fs::copy_file(kSource + "/tests/data/tips-all-seen.b", out / "data" / "tips.b");
     }
     ~Gallery() override {
         std::error_code ec;
@@ -92,6 +94,38 @@ TEST(GalleryScript, NamesEveryScreenOnce) {
                              "tip-yellow-stone.png",
                              "tip-long-press.png",
                              "tip-shield.png",
+                             "tip-colour.png",
+                             "tip-candy.png",
+                             "tip-stone.png",
+                             "tip-stone-cracked.png",
+                             "tip-stone-broken.png",
+                             "tip-leaf.png",
+                             "tip-rubber.png",
+                             "tip-transparent.png",
+                             "tip-lightning.png",
+                             "tip-bomb.png",
+                             "tip-fire.png",
+                             "tip-super.png",
+                             "tip-colourful.png",
+                             "tip-skull.png",
+                             "tip-prop-colourful.png",
+                             "tip-prop-shield.png",
+                             "tip-prop-bomb.png",
+                             "tip-prop-lightning.png",
+                             "tip-prop-fire.png",
+                             "tip-prop-super.png",
+                             "tip-prop-bubble.png",
+                             "tip-prop-aimline.png",
+                             "tip-prop-bubble-out.png",
+                             "tip-prop-bubble-start.png",
+                             "tip-prop-aimline-start.png",
+                             "tip-prop-double.png",
+                             "help-page-2.png",
+                             "help-page-3.png",
+                             "help-page-4.png",
+                             "help-page-5.png",
+                             "help-page-6.png",
+                             "help-page-7.png",
                              "aim.png",
                              "score-popups.png",
                              "result-won.png",

@@ -4,6 +4,7 @@
 
 #include "GameTestSupport.h"
 #include "PlayField.h"
+#include "base/GameWide.h"
 
 #include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
@@ -68,6 +69,7 @@ protected:
         PopManager::tippingCnt = 0;
         CallBack::_adHeight = 0;
         ShoppingLayer::declineAtOnce = true;  // levels are played without shopping unless a test shops
+        gameWide().levelTipsOnly = true;      // the tips of kinds and props only where a test opens them
         HostBridge::install(&host);           // the shop and the result screen ask the host (videos, adverts)
         srand48(2024);
     }
@@ -76,6 +78,7 @@ protected:
         HostBridge::install(nullptr);
         CallBack::_adHeight = 0;
         ShoppingLayer::declineAtOnce = false;
+        gameWide().levelTipsOnly = false;
     }
 
     /// Presents level `level` (0-based) and runs its first frame.

@@ -3,6 +3,7 @@
 // Shared set-up for the screens' tests: the packaged art, a recording host, a frozen game clock, tap helpers.
 
 #include "GameTestSupport.h"
+#include "base/GameWide.h"
 #include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
 #include "persistence/GameClock.h"
@@ -48,6 +49,7 @@ protected:
         PopManager::tippingCnt = 0;
         CallBack::_adHeight = 0;
         ShoppingLayer::declineAtOnce = true;  // the pre-level offer closes unbought unless a test shops
+        gameWide().levelTipsOnly = true;      // the tips of kinds and props only where a test opens them
         srand48(2024);
     }
     ~ScreenTest() override {
@@ -58,6 +60,7 @@ protected:
         GameClock::setOffset(0);
         CallBack::_adHeight = 0;
         ShoppingLayer::declineAtOnce = false;
+        gameWide().levelTipsOnly = false;
         ov::TextLabel::purgeFonts();
     }
 

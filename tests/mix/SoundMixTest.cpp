@@ -60,6 +60,8 @@ protected:
 TEST_F(SoundMix, WonLevelWithBombsFireAndJingleNeverReachesFullScale) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
     fs::copy_file(kSource + "/tests/mix/level100.b", out / "data" / "levelsout" / "100.b");
+    // A player who has seen every tip: the script's taps land on the level.
+    fs::copy_file(kSource + "/tests/data/tips-all-seen.b", out / "data" / "tips.b");
     const fs::path raw = out / "sound.raw";
     const std::string command = "cd '" + out.string() + "' && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw.string() +
                                 "' '" + ORBVEIL_PROGRAM + "' --data-dir '" + (out / "data").string() + "' --script '" +

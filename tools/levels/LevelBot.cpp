@@ -122,6 +122,7 @@ GameOutcome playGame(int level, uint64_t seed, int game, const std::string& resD
     ov::FileUtils::instance().addSearchPath(resDir);
     DataManager* dm = DataManager::getInstance();
     dm->setScoreByLevel(level - 1, 1);  // a level played before: no tip opens
+    gameWide().levelTipsOnly = true;    // nor a tip of a kind or a prop: the bot has read them all
     dm->setCurrentLevel(level - 1);
     srand48(static_cast<long>(seed * 1000003ull + static_cast<uint64_t>(game)));
     ov::Scene* scene = PlayLayer::createScene();

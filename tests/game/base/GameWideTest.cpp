@@ -41,6 +41,8 @@ TEST(GameWide, ResetPutsBackWhatEveryModuleSeesOfItsValue) {
         {"loading over", [] { Tool::loadingOver = 1; }, [] { return Tool::loadingOver == 0; }},
         {"banner band", [] { CallBack::_adHeight = 100; }, [] { return CallBack::_adHeight == 0; }},
         {"shop declines", [] { ShoppingLayer::declineAtOnce = true; }, [] { return !ShoppingLayer::declineAtOnce; }},
+        {"level tips only", [] { gameWide().levelTipsOnly = true; }, [] { return !gameWide().levelTipsOnly; }},
+        {"tips read", [] { gameWide().seenTips.insert("leaf"); }, [] { return gameWide().seenTips.empty(); }},
         {"sounds preloaded", [] { SoundManager::hasPreLoad = true; }, [] { return !SoundManager::hasPreLoad; }},
         {"played cues", [] { SoundManager::playedCues().emplace_back("shoot"); },
          [] { return SoundManager::playedCues().empty(); }},

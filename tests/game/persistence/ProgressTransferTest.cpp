@@ -2,6 +2,8 @@
 // Progress carried as one JSON file: export and import round trip, backups, and refusals that name the field.
 #include "persistence/ProgressTransfer.h"
 
+#include "persistence/SeenTips.h"
+
 #include "GameTestSupport.h"
 
 #include "persistence/DataManager.h"
@@ -165,6 +167,13 @@ TEST_F(ProgressFiles, RefusalsNameTheFieldAndWriteNothing) {
         {with("\"sound\": false", "\"sound\": 0"), "sound: must be true or false"},
         {with("\"sound\": false", "\"sound\": false, \"reduceMotion\": 1"), "reduceMotion: must be true or false"},
         {with("\"lastGiftTime\": 4102444800", "\"lastGiftTime\": -5"), "lastGiftTime: must be 0 to"},
+        {with("\"music\": true,", "\"music\": true, \"tipsSeen\": \"leaf\","), "tipsSeen: must be a list of tip ids"},
+        {with("\"music\": true,", "\"music\": true, \"tipsSeen\": [\"leaf\", 3],"),
+         "tipsSeen[1]: must be a tip id in quotes"},
+        {with("\"music\": true,", "\"music\": true, \"tipsSeen\": [\"Leaf\"],"), "tipsSeen[0]: must be 1 to 32 of a-z"},
+        {with("\"music\": true,", "\"music\": true, \"tipsSeen\": [\"-\"],"), "tipsSeen[0]: must be 1 to 32 of a-z"},
+        {with("\"music\": true,", "\"music\": true, \"tipsSeen\": [\"leaf\", \"bomb\", \"leaf\"],"),
+         "tipsSeen[2]: \"leaf\" is listed twice"},
         {with("\"giftCount\": 2", "\"giftCount\": 2, \"extra\": 1"), "extra: not a field of version 1"},
         {with("\"giftCount\": 2", "\"giftCount\": 2, \"coins\": 1"), "coins: appears twice"},
         {with("\"stars\": 2", "\"stars\": 4"), "levels[1].stars: must be 0 to 3"},
@@ -202,6 +211,35 @@ TEST_F(ProgressFiles, RefusalsNameTheFieldAndWriteNothing) {
     int folders = 0;
     for (const auto& e : fs::directory_iterator(source)) folders += e.is_directory();
     EXPECT_EQ(folders, 0);  // no backup was made for a refused file
+}
+
+// The tips seen travel with the progress; a file without them (written before they were carried) leaves the tips
+// file as it is, and an unreadable tips file is not exported.
+TEST_F(ProgressFiles, TheTipsSeenGoWithTheProgress) {
+    SeenTips::mark("leaf");
+    SeenTips::mark("prop-double");
+    const std::string json = exported(source);
+    EXPECT_NE(json.find("\"tipsSeen\": [\"leaf\", \"prop-double\"]"), std::string::npos) << json;
+    std::string error, backup;
+    std::ofstream(target / SeenTips::kFileName) << "orbveil-tips 1\nbomb\n";
+    ASSERT_TRUE(ProgressTransfer::importInto(target.string(), json, error, backup)) << error;
+    auto tipsOf = [](const fs::path& dir) {
+        std::ifstream in(dir / SeenTips::kFileName, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(tipsOf(target), "orbveil-tips 1\nleaf\nprop-double\n");
+    EXPECT_EQ(tipsOf(backup), "orbveil-tips 1\nbomb\n") << "the tips file replaced is kept with the others";
+
+    std::string older = json;
+    older.erase(older.find("  \"tipsSeen\""), std::string("  \"tipsSeen\": [\"leaf\", \"prop-double\"],\n").size());
+    std::ofstream(target / SeenTips::kFileName, std::ios::trunc) << "orbveil-tips 1\nbomb\n";
+    ASSERT_TRUE(ProgressTransfer::importInto(target.string(), older, error, backup)) << error << older;
+    EXPECT_EQ(tipsOf(target), "orbveil-tips 1\nbomb\n");
+
+    std::ofstream(fs::path(source) / SeenTips::kFileName, std::ios::trunc) << "orbveil-tips 1\nLeaf\n";
+    Progress p;
+    EXPECT_FALSE(ProgressTransfer::readDirectory(source, p, error));
+    EXPECT_NE(error.find("tips.b: unreadable"), std::string::npos) << error;
 }
 
 TEST_F(ProgressFiles, AnUnreadableSaveIsNotExported) {

@@ -3,6 +3,12 @@
 // files kept on disk, and replays that must not be played (a changed level file).
 #include "replay/ReplayRecorder.h"
 
+#include "persistence/LevelData.h"
+
+#include "persistence/SeenTips.h"
+
+#include "base/GameWide.h"
+
 #include "PlayTestSupport.h"
 
 #include "economy/PropBasket.h"
@@ -203,6 +209,53 @@ TEST_F(Replays, TwentyBotGamesReplayToTheSameFinalDump) {
     EXPECT_GT(lost, 0);
     EXPECT_GT(props, 0);
     EXPECT_EQ(steps, 0);  // the harness steps whole frames
+}
+
+// A replay keeps the tips seen before its attempt: played back after the player has seen more, it opens the same
+// tips, whose closing taps it repeats; played as an older replay (the level tips only) the taps land on the field.
+TEST_F(Replays, TheTipsSeenBeforeAnAttemptOpenTheSameTipsOnPlayback) {
+    gameWide().levelTipsOnly = false;
+    const int colour = LevelData::codeForBubble(B_2, false, false);
+    const std::string row =
+        std::to_string(colour) + "," + std::to_string(LevelData::codeForBubble(B_LEAF, false, false)) + "," +
+        std::to_string(LevelData::codeForBubble(B_BOMB, false, false)) + "," + std::to_string(colour);
+    orbveil_test::writeLevel(30, 20, {row, row});
+    SeenTips::mark("colour");
+    DataManager::getInstance()->setScoreByLevel(30, 1);
+    PlayLayer* pl = start(30);
+    std::vector<std::string> opened;
+    for (int tip = 0; tip < 3; ++tip) {
+        harness.stepSeconds(1.0f);
+        ov::Node* overlay = harness.findByName("kindTip");
+        if (!overlay) break;
+        opened.push_back(pl->openTipId);
+        ov::Node* close = overlay->getChildByName("panel")->getChildByName("close");
+        const ov::Size cs = close->getContentSize();
+        const ov::Vec2 at = close->convertToWorldSpace({cs.width / 2, cs.height / 2});
+        harness.tap(at.x, at.y);
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"leaf", "bomb"}));
+    harness.stepSeconds(2.0f);
+    harness.tap(360, 900);  // one shot up the middle
+    harness.stepSeconds(2.0f);
+    ov::Director::instance().reset();
+    const Replay recorded = ReplayRecorder::lastAttempt();
+    EXPECT_TRUE(recorded.start.tipsKnown);
+    EXPECT_EQ(recorded.start.seenTips, std::vector<std::string>{"colour"});
+    EXPECT_EQ(SeenTips::all(), (std::vector<std::string>{"bomb", "colour", "leaf"}));
+
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
+    const ReplayRecorder::Verdict v = playBack(read);
+    EXPECT_TRUE(v.same) << v.message;
+    EXPECT_FALSE(gameWide().levelTipsOnly) << "the switch is as it was before the playback";
+
+    Replay older = read;
+    older.start.tipsKnown = false;
+    older.start.seenTips.clear();
+    const ReplayRecorder::Verdict other = playBack(older);
+    EXPECT_FALSE(other.same) << other.message;
 }
 
 TEST_F(Replays, ReducedMotionPlaysAReplayTheSame) {

@@ -100,6 +100,7 @@ TEST(Replay, TextRoundTripKeepsEveryField) {
 // Format 2 carries the level file (any bytes) it was played on; format 1 files, written before, are still read.
 TEST(Replay, TheLevelFileTravelsInFormatTwoAndFormatOneIsStillRead) {
     Replay r = sample();
+    r.formatVersion = 2;
     const char bytes[] = "1,2,3\n\0\xff level";  // any bytes, a NUL among them
     r.levelFile = std::string(bytes, sizeof bytes - 1);
     r.levelHash = Replay::crc(r.levelFile);
@@ -136,6 +137,76 @@ TEST(Replay, EveryKeyTheGameTakesIsReadBack) {
     }
 }
 
+// Format 3 names the tips seen before the attempt: none, some, or "=level" for an attempt that could open only
+// the level's own tip, as every older file could.
+TEST(Replay, TheTipsSeenTravelInFormatThree) {
+    struct Case {
+        const char* what;
+        bool known;
+        std::vector<std::string> seen;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"none seen", true, {}, "tips -\n"},
+        {"two seen", true, {"bomb", "prop-aimline-start"}, "tips bomb prop-aimline-start\n"},
+        {"the level tips only", false, {}, "tips =level\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay r = sample();
+        r.start.tipsKnown = c.known;
+        r.start.seenTips = c.seen;
+        const std::string text = r.toText();
+        EXPECT_NE(text.find("\n" + std::string(c.line)), std::string::npos) << text;
+        Replay back;
+        std::string error;
+        ASSERT_TRUE(Replay::parse(text, back, error)) << error;
+        EXPECT_EQ(back.start.tipsKnown, c.known);
+        EXPECT_EQ(back.start.seenTips, c.seen);
+        EXPECT_EQ(back.toText(), text);
+    }
+    // An older file has no such line and could open only the level's own tip.
+    Replay old = sample();
+    old.formatVersion = 2;
+    old.start.tipsKnown = true;
+    old.start.seenTips = {"leaf"};
+    Replay back;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(old.toText(), back, error)) << error;
+    EXPECT_EQ(old.toText().find("tips"), std::string::npos);
+    EXPECT_FALSE(back.start.tipsKnown);
+    EXPECT_TRUE(back.start.seenTips.empty());
+}
+
+TEST(Replay, ABrokenTipsLineIsRefusedWithOneMessage) {
+    Replay r = sample();
+    r.start.tipsKnown = true;
+    r.start.seenTips = {"leaf"};
+    const std::string good = r.toText();
+    std::string many = "tips";
+    for (size_t i = 0; i <= Replay::MAX_TIPS; ++i) many += " t" + std::to_string(i);
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no tips line", replaceLine(good, "tips leaf\n", ""), "expected the \"tips\" line"},
+        {"no word after it", replaceLine(good, "tips leaf", "tips"), "must name the tips seen"},
+        {"not an id", replaceLine(good, "tips leaf", "tips Leaf"), "a tip id is"},
+        {"=level among ids", replaceLine(good, "tips leaf", "tips leaf =level"), "a tip id is"},
+        {"- among ids", replaceLine(good, "tips leaf", "tips - leaf"), "a tip id is"},
+        {"too many", replaceLine(good, "tips leaf", many), "more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay back;
+        std::string error;
+        EXPECT_FALSE(Replay::parse(c.text, back, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 TEST(Replay, BrokenFilesAreRefusedWithOneMessage) {
     const std::string good = sample().toText();
     struct Case {
@@ -163,7 +234,10 @@ TEST(Replay, BrokenFilesAreRefusedWithOneMessage) {
          "changed after it was recorded"},
         {"text after the check", good + "t 1 0 0 1 1\n", "nothing may follow"},
         {"bad check digits", body(good) + "check xyz\n", "eight hexadecimal digits"},
-        {"newer format", replaceLine(good, "orbveil-replay 2", "orbveil-replay 3"), "newer than this game reads"},
+        {"newer format",
+         replaceLine(good, "orbveil-replay " + std::to_string(Replay::FORMAT_VERSION),
+                     "orbveil-replay " + std::to_string(Replay::FORMAT_VERSION + 1)),
+         "newer than this game reads"},
         {"carried level not its hash", replaceLine(good, "levelfile -", "levelfile aGVsbG8="),
          "does not match the level's hash"},
         {"carried level not Base64", replaceLine(good, "levelfile -", "levelfile @@@@"), "must be Base64"},

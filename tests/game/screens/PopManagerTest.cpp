@@ -3,6 +3,13 @@
 
 #include "ScreenTestSupport.h"
 
+#include "PlayTestSupport.h"
+#include "base/GameWide.h"
+#include "persistence/LevelData.h"
+#include "persistence/SeenTips.h"
+#include "play/LevelTips.h"
+#include "qa/PlayDump.h"
+
 #include "economy/ShoppingLayer.h"
 #include "play/Bubble.h"
 #include "play/Cannon.h"
@@ -12,6 +19,10 @@
 #include "render/BitmapLabel.h"
 #include "render/Sprite.h"
 #include "ui/Button.h"
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace orbveil_test {
 namespace {
@@ -350,6 +361,68 @@ TEST_F(PopUps, PopUpsNeedARunningLevel) {
     for (int level : {1, 2, 15, 20, 44}) PopManager::showTip(nullptr, level);
     EXPECT_EQ(PopManager::tippingCnt, 0);
     PopManager::showHelp(nullptr);
+}
+
+// A level holding kinds the player has not met opens their tips one after another, each named in the dump, and
+// only then the pre-level offer; after a restart of the program the same level opens none of them.
+TEST_F(PopUps, TipsOfNewKindsOpenOneByOneThenNeverAgain) {
+    gameWide().levelTipsOnly = false;
+    const int colour = LevelData::codeForBubble(B_2, false, false);
+    const int leaf = LevelData::codeForBubble(B_LEAF, false, false);
+    const int bomb = LevelData::codeForBubble(B_BOMB, false, false);
+    const std::string row = std::to_string(colour) + "," + std::to_string(leaf) + "," + std::to_string(bomb) + "," +
+                            std::to_string(colour) + "," + std::to_string(colour);
+    writeLevel(30, 20, {row, row});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first time" : "after a restart");
+        if (run == 1) restartProgram();
+        PlayLayer* pl = start(30);
+        h.stepSeconds(1.5f);
+        const std::vector<std::string> expected =
+            run == 0 ? std::vector<std::string>{"colour", "leaf", "bomb"} : std::vector<std::string>{};
+        for (const std::string& id : expected) {
+            SCOPED_TRACE(id);
+            ASSERT_NE(h.findByName("kindTip"), nullptr);
+            EXPECT_EQ(pl->openTipId, id);
+            EXPECT_NE(PlayDump::stateJson().find("\"tip\":\"" + id + "\""), std::string::npos);
+            EXPECT_EQ(PopManager::tippingCnt, 1);
+            EXPECT_FALSE(pl->isPropOfferShown);
+            ASSERT_TRUE(tapPopupButton("kindTip", "close"));
+            h.stepSeconds(0.6f);
+        }
+        EXPECT_EQ(h.findByName("kindTip"), nullptr);
+        EXPECT_NE(PlayDump::stateJson().find("\"tip\":null"), std::string::npos);
+        h.stepSeconds(0.6f);
+        EXPECT_TRUE(pl->isPropOfferShown);
+    }
+    EXPECT_EQ(dir.read(SeenTips::kFileName), "orbveil-tips 1\nbomb\ncolour\nleaf\n");
+}
+
+// The help sheet holds every kind and every prop once, four to a page; its arrows turn the pages round.
+TEST_F(PopUps, HelpPagesHoldEveryKindAndPropOnceAndTurnRound) {
+    std::set<std::string> ids;
+    for (const auto& page : PopManager::helpPages()) {
+        EXPECT_GE(page.size(), 1u);
+        EXPECT_LE(page.size(), 4u);
+        for (const TipInfo* t : page) EXPECT_TRUE(ids.insert(t->id).second) << t->id;
+    }
+    EXPECT_EQ(ids.size(), static_cast<size_t>(LevelTips::kKindCount + PROP_TYPE_COUNT));
+    const int pages = static_cast<int>(PopManager::helpPages().size());
+
+    PlayLayer* pl = startPlain();
+    PopManager::showHelp(pl);
+    ov::Node* panel = h.findByName("helpOverlay")->getChildByName("panel");
+    ASSERT_NE(panel, nullptr);
+    auto pageShown = [panel] {
+        return static_cast<ov::BitmapLabel*>(panel->getChildByName("pageNumber"))->getString();
+    };
+    EXPECT_EQ(pageShown(), "1 / " + std::to_string(pages));
+    h.stepSeconds(1.0f);
+    ASSERT_TRUE(tapPopupButton("helpOverlay", "previous"));
+    EXPECT_EQ(pageShown(), std::to_string(pages) + " / " + std::to_string(pages));
+    ASSERT_TRUE(tapPopupButton("helpOverlay", "next"));
+    ASSERT_TRUE(tapPopupButton("helpOverlay", "next"));
+    EXPECT_EQ(pageShown(), "2 / " + std::to_string(pages));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+orbveil-tips 1
+bomb
+candy
+colour
+colourful
+fire
+leaf
+lightning
+prop-aimline
+prop-aimline-start
+prop-bomb
+prop-bubble
+prop-bubble-out
+prop-bubble-start
+prop-colourful
+prop-double
+prop-fire
+prop-lightning
+prop-shield
+prop-super
+rubber
+skull
+stone
+stone-broken
+stone-cracked
+super
+transparent
