@@ -267,9 +267,17 @@ constexpr double kWholeShare = 0.6;           // of the design area
 // How far ahead the comparison looks for a quad that was inserted or removed before the next equal pair.
 constexpr std::size_t kLookAhead = 32;
 
+// Member by member: a float's bytes are not its value (+0 and -0 draw the same pixels).
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+           a.tex_coord.y == b.tex_coord.y && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
 bool sameQuad(const SDL_Vertex* a, uint64_t aSerial, BlendMode aBlend, const SDL_Vertex* b, uint64_t bSerial,
               BlendMode bBlend) {
-    return aSerial == bSerial && aBlend == bBlend && std::memcmp(a, b, 4 * sizeof(SDL_Vertex)) == 0;
+    return aSerial == bSerial && aBlend == bBlend && sameVertex(a[0], b[0]) && sameVertex(a[1], b[1]) &&
+           sameVertex(a[2], b[2]) && sameVertex(a[3], b[3]);
 }
 }  // namespace
 
