@@ -25,6 +25,9 @@ struct ReplayRecorderState;
 struct GameWide {
     // Pop-ups: how many are open (the play screen takes no touch while any is), the controls line of the desktop help.
     int openPopUps = 0;
+    // Play screens made so far: only the newest one opens its tips and its pre-level offer (the one it replaces
+    // still runs until the switch, and must not open a pop-up that is then counted with no one to close it).
+    int playScreensMade = 0;
     std::string desktopControls;
     // Keys: a key or pad button has been used (the focused button is drawn from then on); the back key on the
     // title asks before it quits (the desktop program) instead of taking the host's exit path.

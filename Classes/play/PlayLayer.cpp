@@ -232,6 +232,7 @@ bool PlayLayer::init() {
     gameState = GS_OPENING;
     calculateSuitablePositionYForBar();
     gameWide().openPopUps = 0;
+    playScreenNumber = ++gameWide().playScreensMade;
 
     // A moment after the screen: a new level's tip, then, once the field is ready, the pre-level offer.
     runAction(ov::Sequence::create(ov::DelayTime::create(0.05f),
@@ -298,6 +299,7 @@ void PlayLayer::chooseTips(const LevelData& field) {
 }
 
 void PlayLayer::startSequence(bool isNew, int level) {
+    if (playScreenNumber != gameWide().playScreensMade) return;  // replaced before it began
     // The level's own tip opens at once, as it always has; when another pop-up is already open it is let go.
     const std::string levelTip = LevelTips::levelTip(level);
     if (!pendingTips.empty() && pendingTips.front() == levelTip) {
@@ -314,6 +316,10 @@ void PlayLayer::startSequence(bool isNew, int level) {
 }
 
 void PlayLayer::pollStep() {
+    if (playScreenNumber != gameWide().playScreensMade) {  // replaced by a newer play screen, on its way out
+        stopActionByTag(kStartPollTag);
+        return;
+    }
     if (gameWide().openPopUps != 0) return;
     // The tips of what the level holds come first, one at a time, each once per player (none while editing).
     if (isEditMode) pendingTips.clear();

@@ -254,6 +254,7 @@ public:
     // The tips still to open before the pre-level offer, one after another (LevelTips ids), and the id of the tip
     // open now ("" when none).
     std::vector<std::string> pendingTips;
+    int playScreenNumber = 0;  // this screen's place among the play screens made (GameWide::playScreensMade)
     std::string openTipId;
     bool isBackKeyEnabled = false;
     bool isEditMode = false;
