@@ -52,8 +52,8 @@ struct WebRun {
     // title first shows, so the loading screen pushes no history entry.
     bool titleInFront = true;
     bool titleSeen = false;
-    bool replaced = false;  // an import replaced the progress: the game stops saving, the page starts it again
-    WebLevelCode levelCode;      // a level code from the page, opened once the title has shown
+    bool replaced = false;   // an import replaced the progress: the game stops saving, the page starts it again
+    WebLevelCode levelCode;  // a level code from the page, opened once the title has shown
     WebClipboard* clipboard = nullptr;  // the installed clipboard (the process's Clipboard owns it)
 };
 

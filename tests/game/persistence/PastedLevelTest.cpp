@@ -27,7 +27,7 @@ protected:
 
     static std::string codeOf(const std::string& text) {
         std::string error;
-        const std::string code = LevelCode::encode(text, error);
+        std::string code = LevelCode::encode(text, error);
         EXPECT_EQ(error, "");
         return code;
     }

@@ -380,7 +380,8 @@ TEST_F(Replays, AnAttemptAtALevelFromACodePlaysBackOnThatLevel) {
     PastedLevel::end();
     EXPECT_EQ(recorded.level, 5);
     EXPECT_EQ(StringUtil::decodeData(recorded.levelFile), pasted);
-    EXPECT_NE(recorded.levelHash, Replay::crc(StringUtil::encodeData(DataManager::getInstance()->getLevelData(4).c_str())));
+    EXPECT_NE(recorded.levelHash,
+              Replay::crc(StringUtil::encodeData(DataManager::getInstance()->getLevelData(4).c_str())));
     Replay read;
     std::string error;
     ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
