@@ -4,6 +4,7 @@
 
 #include "persistence/ImportStage.h"
 #include "persistence/LevelData.h"
+#include "persistence/PastedLevel.h"
 #include "persistence/StringUtil.h"
 
 #include "core/Log.h"
@@ -419,7 +420,11 @@ int DataManager::getSelectedBigLevel() {
     return selectedBigLevel_;
 }
 
-std::string DataManager::getCurrentLevelData() { return getLevelData(getCurrentLevel()); }
+std::string DataManager::getCurrentLevelData() {
+    // A level opened from a code is played in place of the current level's file.
+    if (PastedLevel::isActive()) return PastedLevel::text();
+    return getLevelData(getCurrentLevel());
+}
 
 std::string DataManager::getLevelData(int level) {
     putWritablePathFirst();

@@ -99,7 +99,8 @@ public:
     /// True when document i (0 to 14) has changes not yet written.
     bool isDirty(int index) const { return index >= 0 && index < DOCUMENT_COUNT && dirty_[index]; }
 
-    /// Decoded text of the current level's file "levelsout/%d.b" (writable directory first); "" when missing.
+    /// Decoded text of the current level's file "levelsout/%d.b" (writable directory first), or of the level opened
+    /// from a code while one is played (PastedLevel); "" when missing.
     std::string getCurrentLevelData();
     /// Decoded text of level L's file (0-based), found the same way; "" when missing.
     std::string getLevelData(int level);

@@ -6,6 +6,7 @@
 #include "base/HostBridge.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelData.h"
+#include "persistence/PastedLevel.h"
 #include "persistence/SeenTips.h"
 #include "play/Cannon.h"
 #include "play/PlayLayer.h"
@@ -180,6 +181,8 @@ bool startPlayback(uint64_t frame) {
     data->setScoreByLevel(r.level - 1, r.start.levelScore);
     data->setStarByLevel(r.level - 1, r.start.levelStars);
     data->setCurrentLevel(r.level - 1);
+    // A replay plays on the level file it carries, never on a level opened from a code before it.
+    PastedLevel::end();
     // The tips open as they did: those of a file that lists them, only the level's own for an older one.
     if (!s.levelTipsOnlySet) s.levelTipsOnlyBefore = gameWide().levelTipsOnly;
     s.levelTipsOnlySet = true;
@@ -526,6 +529,11 @@ void ReplayRecorder::setRandomState(uint64_t s) {
 }
 
 bool ReplayRecorder::currentLevelFile(std::string& bytes) {
+    // A level opened from a code has no file of its own: the replay carries its text as the level's file would.
+    if (PastedLevel::isActive()) {
+        bytes = PastedLevel::fileBytes();
+        return true;
+    }
     DataManager::putWritablePathFirst();
     ov::FileUtils& files = ov::FileUtils::instance();
     const std::string name = LevelData::fileNameForLevel(DataManager::getInstance()->getCurrentLevel());

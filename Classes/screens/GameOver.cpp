@@ -3,6 +3,7 @@
 
 #include "base/Router.h"
 #include "persistence/DataManager.h"
+#include "persistence/PastedLevel.h"
 #include "play/PlayLayer.h"
 #include "presentation/DialogKeys.h"
 #include "presentation/Shake.h"
@@ -46,6 +47,14 @@ GameOver* GameOver::create(PlayLayer* level) {
     return over;
 }
 
+namespace {
+// Stars from the star bar: three from 75 %, two from 50 %, else one.
+int starsFor(const PlayLayer* play) {
+    const float percent = play->starBar ? play->starBar->getPercent() : 0.0f;
+    return percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
+}
+}  // namespace
+
 GameOver::~GameOver() { DataManager::getInstance()->saveData(); }
 
 bool GameOver::init() {
@@ -67,20 +76,25 @@ void GameOver::recordOutcome() {
     DataManager* data = DataManager::getInstance();
     level = data->getCurrentLevel();
     score = play_ ? play_->getScore() : 0;
+    won = play_ && play_->gameState == GS_WON;
+    doubled = play_ && play_->isDoubleCoins;
+    // A level opened from a code is not one of the packaged levels: it keeps no best score, stars, unlock or coins
+    // of the level it stands in for. The result shows its score and stars all the same.
+    if (PastedLevel::isActive()) {
+        bestBefore = bestAfter = score;
+        if (won) starCount = starsFor(play_);
+        return;
+    }
     bestBefore = data->getScoreByLevel(level);
     bestAfter = score > bestBefore ? score : bestBefore;
     if (score > bestBefore) data->setScoreByLevel(level, score);
-    won = play_ && play_->gameState == GS_WON;
-    doubled = play_ && play_->isDoubleCoins;
     if (!won) return;  // a failed level changes nothing else
 
     // A win moves the current level on (back to the first after the last) and raises the best level.
     const int next = level + 1;
     data->setCurrentLevel(next < DataManager::LEVEL_COUNT ? next : 0);
     if (data->getBestLevel() < next) data->setBestLevel(next);
-    // Stars from the star bar: three from 75 %, two from 50 %, else one.
-    const float percent = play_->starBar ? play_->starBar->getPercent() : 0.0f;
-    starCount = percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
+    starCount = starsFor(play_);
     // A level keeps the most stars it was ever won with.
     const int old = data->getStarByLevel(level);
     if (old < starCount) data->setStarByLevel(level, starCount);
@@ -249,7 +263,9 @@ void GameOver::buildLayout() {
     replayButton = ov::Button::create("replay.png");
     replayButton->setName("result_replay");
     replayButton->setScale(0.9f);
-    replayButton->setPosition(won ? 0.25f * w : 0.5f * w, 0.22f * h);
+    // A level opened from a code has no next one: its result offers to play it again or to leave.
+    const bool hasNext = won && !PastedLevel::isActive();
+    replayButton->setPosition(hasNext ? 0.25f * w : 0.5f * w, 0.22f * h);
     replayButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e != ov::ButtonEvent::Ended || !leave()) return;
         DataManager::getInstance()->setCurrentLevel(level);
@@ -257,7 +273,7 @@ void GameOver::buildLayout() {
             [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
     });
     panel->addChild(replayButton);
-    if (won) {
+    if (hasNext) {
         nextButton = ov::Button::create("next.png");
         nextButton->setName("result_next");
         nextButton->setScale(0.9f);
@@ -275,6 +291,7 @@ void GameOver::buildLayout() {
     closeButton->setPosition(w - c.width / 2, h - c.height / 2);
     auto toMap = [this] {
         if (!leave()) return;
+        PastedLevel::end();  // the map is the packaged levels'
         ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, LevelSelectScene::createScene()));
     };
     closeButton->addTouchEventListener([toMap](ov::Button*, ov::ButtonEvent e) {

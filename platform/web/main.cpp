@@ -2,6 +2,8 @@
 // The browser program: the game in a canvas, its frames driven by the browser, progress in IndexedDB.
 
 #include "FrameGate.h"
+#include "WebClipboard.h"
+#include "WebLevelCode.h"
 #include "WebProgress.h"
 #include "WebQa.h"
 #include "screens/PopManager.h"
@@ -19,6 +21,7 @@
 #include "desktop/DesktopSettings.h"
 #include "desktop/ScriptCommands.h"
 #include "files/FileUtils.h"
+#include "platform/Clipboard.h"
 #include "platform/GameEntry.h"
 #include "scene/Director.h"
 #include "scene/Transition.h"
@@ -49,7 +52,9 @@ struct WebRun {
     // title first shows, so the loading screen pushes no history entry.
     bool titleInFront = true;
     bool titleSeen = false;
-    bool replaced = false;  // an import replaced the progress: the game stops saving, the page starts it again
+    bool replaced = false;   // an import replaced the progress: the game stops saving, the page starts it again
+    WebLevelCode levelCode;  // a level code from the page, opened once the title has shown
+    WebClipboard* clipboard = nullptr;  // the installed clipboard (the process's Clipboard owns it)
 };
 
 WebRun* run = nullptr;
@@ -88,6 +93,7 @@ void frame() {
         ++run->drawn;
     if (going) {
         tellScreen();
+        if (run->levelCode.takeTurn(run->titleSeen)) tellScreen();
         return;
     }
     // The game closed (the host's exit): the page shows that it is over.
@@ -175,6 +181,23 @@ EMSCRIPTEN_KEEPALIVE const char* orbveil_import_progress(const char* path) {
     return answer.c_str();
 }
 
+/// A level code from the page (its menu's paste, or a #level= link when `fromLink`): a JSON answer with the one
+/// message the page shows (see WebLevelCode::offer); a good code opens its level on the play screen.
+EMSCRIPTEN_KEEPALIVE const char* orbveil_open_level_code(const char* code, int fromLink) {
+    static std::string answer;
+    if (!run || run->over || run->replaced) {
+        answer = R"({"ok":false,"message":"The game is not running: no level was opened."})";
+        return answer.c_str();
+    }
+    answer = run->levelCode.offer(code ? code : "", fromLink != 0);
+    return answer.c_str();
+}
+
+/// The page read `text` from the browser's clipboard: what the editor's paste takes from now on.
+EMSCRIPTEN_KEEPALIVE void orbveil_clipboard_read(const char* text) {
+    if (run && run->clipboard) run->clipboard->readByPage(text ? text : "");
+}
+
 /// The browser's back gesture: the game's back key, pressed and released.
 EMSCRIPTEN_KEEPALIVE void orbveil_back() {
     if (!run || run->over) return;
@@ -233,6 +256,16 @@ int main(int argc, char** argv) {
         });
         return 1;
     }
+    // The browser's clipboard: the page writes it for the game and hands in what it reads.
+    auto clipboard = std::make_unique<WebClipboard>([](const std::string& text) {
+        EM_ASM(
+            {
+                if (Module.orbveilClipboardWrite) Module.orbveilClipboardWrite(UTF8ToString($0));
+            },
+            text.c_str());
+    });
+    run->clipboard = clipboard.get();
+    ov::Clipboard::instance().setBackend(std::move(clipboard));
     ov::installStandardCommands(run->commands, run->app->hostCalls(),
                                 [](const std::string& path) { return run->runner->saveScreenshot(path); });
     run->app->registerScriptCommands(run->commands);

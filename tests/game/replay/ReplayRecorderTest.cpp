@@ -4,6 +4,7 @@
 #include "replay/ReplayRecorder.h"
 
 #include "persistence/LevelData.h"
+#include "persistence/PastedLevel.h"
 
 #include "persistence/SeenTips.h"
 
@@ -367,6 +368,26 @@ TEST_F(Replays, KeyboardOnlyAndGamepadOnlyAttemptsPlayBackAsRecorded) {
         ASSERT_TRUE(v.finished);
         EXPECT_TRUE(v.same) << v.message;
     }
+}
+
+// An attempt at a level opened from a code carries that level's text as its file, under the number of the level it
+// stood in for: played back after the code was left, it plays on the pasted level, not on the packaged one.
+TEST_F(Replays, AnAttemptAtALevelFromACodePlaysBackOnThatLevel) {
+    const std::string pasted = DataManager::getInstance()->getLevelData(9);
+    ASSERT_FALSE(pasted.empty());
+    PastedLevel::begin(pasted);
+    const Replay recorded = playGame(4, 3);
+    PastedLevel::end();
+    EXPECT_EQ(recorded.level, 5);
+    EXPECT_EQ(StringUtil::decodeData(recorded.levelFile), pasted);
+    EXPECT_NE(recorded.levelHash,
+              Replay::crc(StringUtil::encodeData(DataManager::getInstance()->getLevelData(4).c_str())));
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
+    const ReplayRecorder::Verdict v = playBack(read);
+    ASSERT_TRUE(v.finished);
+    EXPECT_TRUE(v.same) << v.message;
 }
 
 // A replay carries the level file it was played on: with the level's file changed since (edited, regenerated),
