@@ -117,3 +117,19 @@ function widget(state, name) {
 module.exports.toPage = toPage;
 module.exports.press = press;
 module.exports.widget = widget;
+
+/// Closes the tips a level opens (a first meeting with a kind of bubble), as a player taps them away, until the
+/// pre-level offer of `level` shows; returns that state.
+async function closeTipsToOffer(page, level, what) {
+  for (let tips = 0; tips < 6; ++tips) {
+    const state = await waitForState(page, (s) => s.level === level && (s.tip || widget(s, 'shop_close')), what);
+    if (!state.tip) return state;
+    await waitFrames(page, 30);  // the tip's panel lands
+    const close = widget(await dump(page), 'close');
+    await qa(page, `tap ${close.x} ${close.y}`);
+    await waitForState(page, (s) => s.tip !== state.tip, `${what}: the tip ${state.tip} closed`, 240);
+  }
+  throw new Error(`${what}: more tips than a level has`);
+}
+
+module.exports.closeTipsToOffer = closeTipsToOffer;

@@ -110,7 +110,7 @@ describe('the game in a desktop-sized page', () => {
   });
 
   it('wins a small test level, shows the result screen, and keeps the progress across a reload and offline', async () => {
-    // Test level 1 played as level 5, which opens no tip.
+    // Test level 1 played as level 5; the tips it opens are closed as a player closes them.
     const level = fs.readFileSync(path.join(b.ROOT, 'tests/data/levels/levelsout/1.b'));
     await page.evaluate((bytes) => {
       try { Module.FS.mkdir('/orbveil/levelsout'); } catch (e) { /* there already */ }
@@ -118,7 +118,7 @@ describe('the game in a desktop-sized page', () => {
     }, [...level]);
     // The map has looked the level up already; any write through the game's files forgets resolved names.
     await b.qa(page, 'dump /tmp/orbveil-qa.json\nlevel 5');
-    await b.waitForState(page, (s) => b.widget(s, 'shop_close'), 'the pre-level offer of level 5');
+    await b.closeTipsToOffer(page, 5, 'the pre-level offer of level 5');
     await b.waitFrames(page, 60);
     const offer = await b.dump(page);
     assert.equal(offer.level, 5);
@@ -277,8 +277,10 @@ describe('saved progress in IndexedDB', () => {
     // The sound-mix test's level, won in four shots (the desktop kill test plays it the same way); each win adds
     // its coins. As above, no IndexedDB store ever ends, and the tab is closed the moment the result screen shows.
     const level = [...fs.readFileSync(path.join(b.ROOT, 'tests/mix/level100.b'))];
-    const win = ['dump /tmp/orbveil-qa.json', 'level 100', 'wait 150', 'tap 653 924', 'wait 60', 'tap 335 980',
-                 'wait 100', 'tap 122 1030', 'wait 100', 'tap 610 1030', 'wait 100', 'tap 335 1075'].join('\n');
+    // The first round meets the level's tips (closed as a player closes them); the rounds after it, none.
+    const start = ['dump /tmp/orbveil-qa.json', 'level 100'].join('\n');
+    const win = ['wait 90', 'tap 653 924', 'wait 60', 'tap 335 980', 'wait 100', 'tap 122 1030', 'wait 100',
+                 'tap 610 1030', 'wait 100', 'tap 335 1075'].join('\n');
     // Level 100 as the page's export gives it (stars and score), or undefined.
     const level100 = (p) => p.evaluate(() => JSON.parse(JSON.parse(Module.ccall('orbveil_export_progress', 'string',
                                                                                    [], [])).text)
@@ -301,6 +303,8 @@ describe('saved progress in IndexedDB', () => {
           Module.FS.writeFile('/orbveil/levelsout/100.b', new Uint8Array(bytes));
           Module.orbveilJournal.put('/orbveil/levelsout/100.b');  // the level itself outlives the tab too
         }, level);
+        await b.qa(page, start);
+        await b.closeTipsToOffer(page, 100, `round ${round}: the pre-level offer`);
         await b.qa(page, win);
         // Won: a tap skips the win's ending (its rules still run to their end), as a player in a hurry does.
         await b.waitForState(page, (st) => st.gameState === 6, `round ${round}: the winning shot`, 1200);
