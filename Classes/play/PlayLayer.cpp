@@ -142,6 +142,14 @@ bool PlayLayer::init() {
         addChild(basket);
         propBaskets[type] = basket;
     }
+    // Screens too short for the row under the cannon bring it down to the bottom edge, beside the buttons: its
+    // dome is drawn flatter and narrower there, so that it neither runs past the edge (or into the banner's
+    // band) nor under a button.
+    float clearOfX = 0;
+    if (H < kFullPropRowHeight)
+        for (const auto& [type, basket] : propBaskets)
+            if (basket->getPositionX() < 360) clearOfX = std::max(clearOfX, basket->getBoundingBox().maxX() + 2);
+    cannon->fitBattery(A, clearOfX);
 
     // The props bought before the level start hidden; a first play of the first five levels gets two free.
     for (PROP_TYPE type : {PROP_BUBBLE_START, PROP_AIMLINE_START, PROP_DOUBLE, PROP_BUBBLE_OUT}) {
