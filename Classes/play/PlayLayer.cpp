@@ -75,7 +75,8 @@ PlayLayer* PlayLayer::inScene(ov::Node* scene) {
 
 void PlayLayer::onEnter() {
     ov::Layer::onEnter();
-    ov::Director::instance().holdVisibleHeight(this, visibleSize.height);
+    // The editor has no attempt to keep: it is opened again at each new size instead.
+    if (!isEditMode) ov::Director::instance().holdVisibleHeight(this, visibleSize.height);
 }
 
 void PlayLayer::onExit() {
