@@ -66,8 +66,6 @@ public:
     /// Moves the map by `dy` design units (positive: toward the higher pages), clamped; stops a glide.
     void scrollBy(int dy);
 
-    /// How far Up and Down move the map.
-    static constexpr int kKeyScroll = 120;
     /// The glide speed one wheel notch adds (units a frame, losing one a frame as a drag's glide does).
     static constexpr int kWheelSpeed = 15;
     /// The fastest a run of wheel notches glides.
