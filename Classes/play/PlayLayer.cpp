@@ -143,14 +143,20 @@ bool PlayLayer::init() {
         addChild(basket);
         propBaskets[type] = basket;
     }
-    // Screens too short for the row under the cannon bring it down to the bottom edge, beside the buttons: its
-    // dome is drawn flatter and narrower there, so that it neither runs past the edge (or into the banner's
-    // band) nor under a button.
-    float clearOfX = 0;
-    if (H < kFullPropRowHeight)
-        for (const auto& [type, basket] : propBaskets)
-            if (basket->getPositionX() < 360) clearOfX = std::max(clearOfX, basket->getBoundingBox().maxX() + 2);
-    cannon->fitBattery(A, clearOfX);
+    // The cannon's dome is drawn so that no button covers it and it stays above the bottom edge (or the banner's
+    // band): flatter over the row of buttons on the shortest screens it still stands over, and on screens too short
+    // for that row, where the cannon comes down to the bottom edge beside the buttons, narrower as well.
+    float floorY = A, clearOfX = 0;
+    const float domeHalfWidth = cannon->getBattery()->getContentSize().width / 2;
+    for (const auto& [type, basket] : propBaskets) {
+        const ov::Rect box = basket->getBoundingBox();
+        if (H < kFullPropRowHeight) {
+            if (box.midX() < 360) clearOfX = std::max(clearOfX, box.maxX() + 2);
+        } else if (box.maxX() > 360 - domeHalfWidth && box.minX() < 360 + domeHalfWidth) {
+            floorY = std::max(floorY, box.maxY() + 2);
+        }
+    }
+    cannon->fitBattery(floorY, clearOfX);
 
     // The props bought before the level start hidden; a first play of the first five levels gets two free.
     for (PROP_TYPE type : {PROP_BUBBLE_START, PROP_AIMLINE_START, PROP_DOUBLE, PROP_BUBBLE_OUT}) {
