@@ -75,7 +75,8 @@ PlayLayer* PlayLayer::inScene(ov::Node* scene) {
 
 void PlayLayer::onEnter() {
     ov::Layer::onEnter();
-    ov::Director::instance().holdVisibleHeight(this, visibleSize.height);
+    // The editor has no attempt to keep: it is opened again at each new size instead.
+    if (!isEditMode) ov::Director::instance().holdVisibleHeight(this, visibleSize.height);
 }
 
 void PlayLayer::onExit() {
@@ -142,6 +143,20 @@ bool PlayLayer::init() {
         addChild(basket);
         propBaskets[type] = basket;
     }
+    // The cannon's dome is drawn so that no button covers it and it stays above the bottom edge (or the banner's
+    // band): flatter over the row of buttons on the shortest screens it still stands over, and on screens too short
+    // for that row, where the cannon comes down to the bottom edge beside the buttons, narrower as well.
+    float floorY = A, clearOfX = 0;
+    const float domeHalfWidth = cannon->getBattery()->getContentSize().width / 2;
+    for (const auto& [type, basket] : propBaskets) {
+        const ov::Rect box = basket->getBoundingBox();
+        if (H < kFullPropRowHeight) {
+            if (box.midX() < 360) clearOfX = std::max(clearOfX, box.maxX() + 2);
+        } else if (box.maxX() > 360 - domeHalfWidth && box.minX() < 360 + domeHalfWidth) {
+            floorY = std::max(floorY, box.maxY() + 2);
+        }
+    }
+    cannon->fitBattery(floorY, clearOfX);
 
     // The props bought before the level start hidden; a first play of the first five levels gets two free.
     for (PROP_TYPE type : {PROP_BUBBLE_START, PROP_AIMLINE_START, PROP_DOUBLE, PROP_BUBBLE_OUT}) {

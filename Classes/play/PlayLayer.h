@@ -194,6 +194,8 @@ public:
     bool saveData();
     /// The field and shot count as the level text the editor writes.
     std::string editLevelText() const;
+    /// The editor's field (and shot count, when `level` gives one) replaced by `level`'s.
+    void editReplaceField(const LevelData& level);
     /// Puts the field's level code on the clipboard; false (with a note saying why) when it could not.
     bool editCopyCode();
     /// Replaces the field and shot count by the level of the code on the clipboard; false (with the code's one
@@ -320,5 +322,4 @@ private:
     void editCell(const ov::Vec2& location);
     void editSelectPalette(const ov::Vec2& location);
     void editSetShots(int shots);
-    void editReplaceField(const LevelData& level);
 };

@@ -79,11 +79,16 @@ void endLoadingByTimer() {
 
 }  // namespace
 
+ov::Vec2 CallBack::loadFacePlace() {
+    const ov::Size visible = ov::Director::instance().getVisibleSize();
+    return {visible.width * 0.5f, visible.height * 0.22f};
+}
+
 void CallBack::showLoadFace(ov::Node* node) {
     if (!node) return;
-    ov::Size visible = ov::Director::instance().getVisibleSize();
     ov::Node* picture = ShellArt::picture("loading.png");
-    picture->setPosition({visible.width * 0.5f, visible.height * 0.22f});
+    picture->setName(Loading::kLoadFaceName);
+    picture->setPosition(loadFacePlace());
     node->addChild(picture, 999);
     // A host that answers a negative loading time gets the shortest loading screen, not a broken timer.
     float seconds = static_cast<float>(std::max(0, Tool::loadingMsTime)) / 1000.0f;
