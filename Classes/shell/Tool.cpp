@@ -186,7 +186,7 @@ void Tool::showExitLayer(const std::string& icon, const std::string& spinner, co
         scene->addChild(picture);
     }
     if (!text.empty()) {
-        ov::Node* label = ShellArt::gameLabel(text, 1.6f);
+        ov::Node* label = ShellArt::gameLabel(text, 1.4f);
         label->setPosition({w * 0.5f, h * 0.5f - spinnerHeight});
         label->setGlobalZOrder(10000);
         scene->addChild(label);
