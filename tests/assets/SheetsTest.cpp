@@ -243,8 +243,8 @@ BubbleDifference difference(const PlaySizeBubble& a, const PlaySizeBubble& b) {
     for (int y = 0; y < a.h; ++y)
         for (int x = 0; x < a.w; ++x) {
             if (std::hypot(x + 0.5 - a.w / 2.0, y + 0.5 - a.h / 2.0) > a.w / 2.0 - 1) continue;
-            const auto& p = a.rgb[size_t(y * a.w + x)];
-            const auto& q = b.rgb[size_t(y * b.w + x)];
+            const auto& p = a.rgb[size_t(y) * size_t(a.w) + size_t(x)];
+            const auto& q = b.rgb[size_t(y) * size_t(b.w) + size_t(x)];
             d.colour += std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
             d.lightness += std::abs(lightness(p) - lightness(q));
             ++n;
