@@ -64,6 +64,9 @@ struct GameWide {
 
     // The shop: decline at once (the desktop's choice, and the QA's).
     bool shopDeclinesAtOnce = false;
+    // The pre-level offer opens before every attempt, even one that could take nothing from it: a replay recorded
+    // before the offer was left out for such attempts plays back with it.
+    bool offerBeforeEveryAttempt = false;
 
     // Sound: preloaded, the cues played while a recorder listens, the frame each effect file last started in.
     bool soundsPreloaded = false;

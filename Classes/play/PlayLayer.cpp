@@ -350,7 +350,24 @@ void PlayLayer::pollStep() {
     runAction(ov::Sequence::create(ov::DelayTime::create(0.4f), ov::CallFunc::create([this] { showPreLevelOffer(); })));
 }
 
+bool PlayLayer::offerHasSomethingToTake() const {
+    if (gameWide().offerBeforeEveryAttempt) return true;
+    const int coins = DataManager::getInstance()->getMyCoins();
+    for (PROP_TYPE type : {PROP_BUBBLE_START, PROP_AIMLINE_START, PROP_DOUBLE}) {
+        auto it = hiddenPropBaskets.find(type);
+        if (it == hiddenPropBaskets.end() || !it->second) continue;
+        if (it->second->isGiven() || coins >= propInfo(type).price) return true;
+    }
+    return false;
+}
+
 void PlayLayer::showPreLevelOffer() {
+    // A player who can neither take a free prop nor pay for one goes straight on: the level starts at the moment
+    // the offer would have opened.
+    if (!offerHasSomethingToTake()) {
+        isPropOfferShown = true;
+        return;
+    }
     ShoppingLayer* shop = ShoppingLayer::create();
     shop->initMultiPropShopLayer(
         {hiddenPropBaskets[PROP_BUBBLE_START], hiddenPropBaskets[PROP_AIMLINE_START], hiddenPropBaskets[PROP_DOUBLE]});

@@ -305,6 +305,8 @@ private:
     bool canStartAim() const;
     void pollStep();
     void showPreLevelOffer();
+    /// True when the pre-level offer holds a free prop or one the player's coins pay for (or opens always).
+    bool offerHasSomethingToTake() const;
     void scrollStep();
     void flightStep();
     void breakTransparent(const RowCol& cell, float delay);

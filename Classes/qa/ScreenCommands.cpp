@@ -3,6 +3,7 @@
 
 #include "base/Router.h"
 #include "economy/MyCoins.h"
+#include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
 #include "play/LevelTips.h"
 #include "play/PlayLayer.h"
@@ -93,4 +94,25 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
             };
         },
         "tip ID            open the tip of a kind of bubble or a prop over the level (ids as the dump's tip)");
+    runner.registerCommand(
+        "decline",
+        [](const Runner::Args& args, std::string& error) -> Runner::Action {
+            if (!args.empty()) {
+                error = "expected decline (no arguments)";
+                return {};
+            }
+            return [] {
+                // As its close button does; a player who could take nothing from the offer never sees one.
+                ov::Scene* scene = ov::Director::instance().getRunningScene();
+                if (!scene) return Runner::Outcome{};
+                for (ov::Node* child : scene->getChildren())
+                    if (auto* shop = dynamic_cast<ShoppingLayer*>(child);
+                        shop && shop->callsBackAfterClose() && !shop->isClosing()) {
+                        shop->close();
+                        break;
+                    }
+                return Runner::Outcome{};
+            };
+        },
+        "decline           close the pre-level offer unbought if it is open (nothing when none opened)");
 }

@@ -60,8 +60,9 @@ struct ReplayStart {
 /// A whole replay.
 struct Replay {
     /// The file format written now; a reader refuses newer ones. Format 2 adds the level file the attempt was
-    /// played on, format 3 the tips seen before it; format 1 and 2 files (without them) are still read.
-    static constexpr int FORMAT_VERSION = 3;
+    /// played on, format 3 the tips seen before it, format 4 leaves the pre-level offer out of an attempt with
+    /// nothing to take from it (its lines are those of format 3); older files are still read.
+    static constexpr int FORMAT_VERSION = 4;
     /// The most seen tips a file may list.
     static constexpr size_t MAX_TIPS = 256;
     /// The largest level file a replay carries.

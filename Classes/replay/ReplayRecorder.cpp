@@ -239,6 +239,8 @@ bool startPlayback(uint64_t frame) {
         d.setFrameSize({w, w * r.start.viewHeight / d.getDesignResolution().width});
     }
     gameWide().adHeight = r.start.adHeight;
+    // Before format 4 the pre-level offer opened before every attempt, with or without anything to take.
+    gameWide().offerBeforeEveryAttempt = r.formatVersion < 4;
     ReplayRecorder::setRandomState(r.randomState);
     s.started = true;
     s.base = frame;
@@ -353,6 +355,9 @@ void ReplayRecorder::attemptBegins(PlayLayer* layer) {
     installHooks();
     Replay& r = s.current;
     r = Replay{};
+    // An attempt that opens the pre-level offer whatever it holds (one played back from an older file) is kept in
+    // the last format that did so, so that it plays back the same.
+    if (gameWide().offerBeforeEveryAttempt) r.formatVersion = 3;
     r.gameVersion = gameVersion();
     DataManager* data = DataManager::getInstance();
     const int level = data->getCurrentLevel();
@@ -508,6 +513,7 @@ void ReplayRecorder::reset() {
     s = State{};
     s.writing = writing;
     s.endListener = std::move(listener);
+    gameWide().offerBeforeEveryAttempt = false;
     ov::Director& d = ov::Director::instance();
     d.setInputObserver(nullptr);
     d.setFrameHook(nullptr);

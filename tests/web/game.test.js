@@ -67,8 +67,8 @@ describe('the game in a desktop-sized page', () => {
                         'libogg', 'libvorbis', 'pugixml', 'RapidJSON', 'stb', 'DejaVu Sans', 'Emscripten']) {
       assert.ok(text.includes(part), `licenses.txt does not name ${part}`);
     }
-    assert.equal((await b.dump(page)).scene, 'loading');
-    await toTitle(page);
+    // The loading screen lasts only as long as the loading: the title comes by itself within a few frames.
+    await b.waitForState(page, (s) => s.scene === 'title', 'the title screen without a skipLoading', 60);
     assert.deepEqual(page.orbveilErrors, []);
   });
 
@@ -277,9 +277,10 @@ describe('saved progress in IndexedDB', () => {
     // The sound-mix test's level, won in four shots (the desktop kill test plays it the same way); each win adds
     // its coins. As above, no IndexedDB store ever ends, and the tab is closed the moment the result screen shows.
     const level = [...fs.readFileSync(path.join(b.ROOT, 'tests/mix/level100.b'))];
-    // The first round meets the level's tips (closed as a player closes them); the rounds after it, none.
+    // The first round meets the level's tips (closed as a player closes them); the rounds after it, none. The
+    // pre-level offer opens only when the player can buy from it, and 'decline' closes it when it is open.
     const start = ['dump /tmp/orbveil-qa.json', 'level 100'].join('\n');
-    const win = ['wait 90', 'tap 653 924', 'wait 60', 'tap 335 980', 'wait 100', 'tap 122 1030', 'wait 100',
+    const win = ['wait 90', 'decline', 'wait 60', 'tap 335 980', 'wait 100', 'tap 122 1030', 'wait 100',
                  'tap 610 1030', 'wait 100', 'tap 335 1075'].join('\n');
     // Level 100 as the page's export gives it (stars and score), or undefined.
     const level100 = (p) => p.evaluate(() => JSON.parse(JSON.parse(Module.ccall('orbveil_export_progress', 'string',
@@ -304,7 +305,7 @@ describe('saved progress in IndexedDB', () => {
           Module.orbveilJournal.put('/orbveil/levelsout/100.b');  // the level itself outlives the tab too
         }, level);
         await b.qa(page, start);
-        await b.closeTipsToOffer(page, 100, `round ${round}: the pre-level offer`);
+        await b.closeTips(page, 100, `round ${round}: level 100`);
         await b.qa(page, win);
         // Won: a tap skips the win's ending (its rules still run to their end), as a player in a hurry does.
         await b.waitForState(page, (st) => st.gameState === 6, `round ${round}: the winning shot`, 1200);

@@ -166,9 +166,12 @@ ball("bb_lighting.png", "#c8b8ff", "#5a3ae0", "#1a0a6a",
 LEAF = ('<path d="M17,45 C14,27 27,14 46,14 C47,32 36,46 17,45 Z" fill="#e8ffb0" stroke="#1e5a0a" stroke-width="2" stroke-linejoin="round"/>'
         '<path d="M19,43 C26,34 33,27 42,19" stroke="#1e5a0a" stroke-width="2" fill="none" stroke-linecap="round"/>')
 ball("bb_leaf.png", "#d8ffb0", "#6ac830", "#1e5a0a", LEAF)
-ball("bb_super.png", "#ffffff", "#ffd040", "#a05a00",
-     f'<path d="{star_path(30.5, 31, 17, 7.5)}" fill="#ffffff" stroke="#c04000" stroke-width="2" stroke-linejoin="round"/>'
-     '<circle cx="30.5" cy="31" r="4" fill="#ff5a00"/>', rim="#7a3a00")
+# super: a pale silver pearl with a dark eight-pointed burst. Every colour bubble carries a white symbol on its
+# colour, so a dark mark on a pale ball is told from all of them by its lightness alone, and from the yellow
+# bubble's five-pointed star by its shape.
+ball("bb_super.png", "#ffffff", "#e2e5f2", "#7a809e",
+     f'<path d="{star_path(30.5, 31, 20, 9, 8, -90)}" fill="#232a6e" stroke="#ffffff" stroke-width="1.5" stroke-linejoin="round"/>'
+     '<circle cx="30.5" cy="31" r="5.5" fill="#ffd23a" stroke="#232a6e" stroke-width="1.5"/>', rim="#3a4060")
 ball("bb_bomb.png", "#8a8a9a", "#30303a", "#050508",
      '<rect x="34" y="4" width="11" height="9" rx="2" transform="rotate(35 39 8)" fill="#b0b0b8" stroke="#202020" stroke-width="1.5"/>'
      '<path d="M44,6 q5,-6 10,-2" stroke="#8a5a20" stroke-width="2.5" fill="none"/>'
@@ -188,6 +191,9 @@ for i, c in enumerate(rc):
                f'{30.5 + 29 * math.cos(a1):.2f},{30.5 + 29 * math.sin(a1):.2f} Z" fill="{c}"/>')
 svg("bb_colorful.png", "".join(seg) +
     '<circle cx="30.5" cy="30.5" r="29" fill="url(#s)" stroke="#ffffff" stroke-width="2"/>'
+    # a white ring between the wheel and its middle: no colour bubble has a ring, in colour or in grey
+    '<circle cx="30.5" cy="30.5" r="17" fill="none" stroke="#202030" stroke-width="6"/>'
+    '<circle cx="30.5" cy="30.5" r="17" fill="none" stroke="#ffffff" stroke-width="3.5"/>'
     '<circle cx="30.5" cy="30.5" r="8" fill="#ffffff" stroke="#7a3ad0" stroke-width="2"/>' + gloss("g"),
     rgrad("s", [(0, "#ffffff90"), (0.6, "#ffffff00"), (1, "#00000040")]) + hl_def("g"))
 

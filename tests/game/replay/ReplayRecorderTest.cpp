@@ -504,3 +504,41 @@ TEST_F(Replays, TheLevelEditorIsNotRecorded) {
 }
 
 }  // namespace
+
+// A player with nothing to take from the pre-level offer (no coins, a level played before) goes straight into the
+// level, and so does the replay of that attempt; a file of an older format, recorded when the offer opened before
+// every attempt, opens it again on playback.
+TEST_F(Replays, ThePreLevelOfferOpensOnPlaybackAsTheFilesFormatRecordedIt) {
+    DataManager::getInstance()->setMyCoins(0);
+    const Replay recorded = leftAttempt(5, 300);
+    ASSERT_EQ(recorded.formatVersion, Replay::FORMAT_VERSION);
+    ASSERT_EQ(recorded.start.coins, 0);
+    struct Case {
+        int format;
+        bool offer;
+    };
+    const Case cases[] = {{1, true}, {3, true}, {Replay::FORMAT_VERSION, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        Replay old = recorded;
+        old.formatVersion = c.format;
+        if (c.format < 2) old.levelFile.clear();
+        Replay read;
+        std::string error;
+        ASSERT_TRUE(Replay::parse(old.toText(), read, error)) << error;
+        ov::Director::instance().reset();
+        DataManager::resetForTests();
+        ReplayRecorder::reset();
+        ShoppingLayer::declineAtOnce = false;
+        bool done = false, offered = false;
+        ReplayRecorder::play(read, [&done](const ReplayRecorder::Verdict&) { done = true; });
+        for (uint32_t f = 0; !done && f < read.outcome.frame + 100; ++f) {
+            harness.stepFrames(1);
+            offered = offered || !harness.findAll<ShoppingLayer>().empty();
+        }
+        EXPECT_EQ(offered, c.offer);
+        // Playback over, the next attempt follows today's rule again.
+        ReplayRecorder::reset();
+        EXPECT_FALSE(gameWide().offerBeforeEveryAttempt);
+    }
+}

@@ -170,7 +170,8 @@ TEST_F(GameAppTest, ClosingTheWindowShowsTheExitScreenThenAsksToExit) {
     app.requestExit();
     app.requestExit();  // a second click adds nothing
     EXPECT_EQ(h.scene()->getChildrenCount(), children + 4);
-    EXPECT_EQ(ov::Director::instance().getEventDispatcher().listenerCount(), 0u);
+    // Only the closing screen's own touch and key listeners are left.
+    EXPECT_EQ(ov::Director::instance().getEventDispatcher().listenerCount(), 2u);
     EXPECT_FALSE(ov::Director::instance().isEnded());
     h.stepSeconds(0.75f);
     EXPECT_EQ(host.count("exitApp"), 0);
