@@ -204,10 +204,10 @@ CHERRY = ('<path d="M24,36 C26,24 31,16 40,12 M37,36 C37,26 38,19 40,12" stroke=
           '<ellipse cx="19" cy="37.5" rx="3" ry="2" fill="#ffffff" fill-opacity="0.85"/>'
           '<ellipse cx="35" cy="37.5" rx="3" ry="2" fill="#ffffff" fill-opacity="0.85"/>')
 CHERRY_DEF = rgrad("c", [(0, "#ff8a9a"), (0.6, "#e0102a"), (1, "#8a0018")])
-# The candy on a bubble: a small cherry tucked into the lower right, so the bubble's colour symbol in the
-# middle stays readable (colour is never told by hue alone).
+# The candy on a bubble: a cherry filling the lower right, large enough to read on a phone, while the bubble's
+# colour symbol in the middle stays readable (colour is never told by hue alone).
 svg("bb_candy.png", '<circle cx="30.5" cy="30.5" r="28" fill="#ffffff" fill-opacity="0.12" stroke="#ffe0ea" stroke-width="1.5" stroke-opacity="0.8"/>'
-    + f'<g transform="translate(30,27) scale(0.55)">{CHERRY}</g>', CHERRY_DEF)
+    + f'<g transform="translate(22,21) scale(0.75)">{CHERRY}</g>', CHERRY_DEF)
 svg("candy.png", f'<g transform="scale({50/61:.4f})">{CHERRY}</g>', CHERRY_DEF)
 
 SKULL = ('<path d="M20,4 C9,4 3,11 3,19 C3,25 6,28 9,30 L9,36 L31,36 L31,30 C34,28 37,25 37,19 C37,11 31,4 20,4 Z" '
