@@ -8,6 +8,7 @@
 # and the ratio of the medians (Orbveil / peer). Not part of CI.
 #
 #   tools/dev/cpu-vs-peer.sh [BUILD_DIR] [ROUNDS] [WINDOW_SECONDS]      (defaults: build, 5, 4)
+#   CPU_VS_PEER_SIZES="first full" tools/dev/cpu-vs-peer.sh              (only some of the sizes)
 #
 # Orbveil is driven by its QA scripts (touch moves every frame while aiming, a shot a second); the peer by
 # xdotool (Left/Right held in turn while aiming, Up a second for shots). Sizes: the first-run window (no
@@ -57,19 +58,25 @@ stopRun() {
   wait "$1" 2>/dev/null || true
 }
 
-# Orbveil's QA scripts, 60 frames a second: level 1's tip and offer closed as in the gallery script.
-settle='level 1\nwait 90\ntap 649 839\nwait 80\ntap 653 924\nwait 120\n'
+# Orbveil's QA scripts, 60 frames a second: level 1's tip and offer closed as in the gallery script; in
+# fullscreen (a landscape display: a shorter design area, so the buttons sit elsewhere) by the back key.
 long=$((60 * (window + 30)))
-printf "wait %d\n" "$long" >"$tmp/title.txt"
-printf "wait 200\nkey return\nwait %d\n" "$long" >"$tmp/map.txt"
-{
-  printf "${settle}down 360 400\n"
-  for ((i = 0; i < long; ++i)); do printf 'move %d %d\nwait 1\n' $((120 + (i * 7) % 480)) $((400 + (i * 3) % 500)); done
-} >"$tmp/aim.txt"
-{
-  printf "$settle"
-  for ((i = 0; i < long / 60; ++i)); do printf 'aim %d 700\nwait 20\nup %d 700\nwait 40\n' $((200 + (i * 53) % 320)) $((200 + (i * 53) % 320)); done
-} >"$tmp/shot.txt"
+writeScripts() {
+  local dir=$1 settle=$2
+  printf "wait %d\n" "$long" >"$dir/title.txt"
+  printf "wait 200\nkey return\nwait %d\n" "$long" >"$dir/map.txt"
+  {
+    printf "${settle}down 360 400\n"
+    for ((i = 0; i < long; ++i)); do printf 'move %d %d\nwait 1\n' $((120 + (i * 7) % 480)) $((400 + (i * 3) % 500)); done
+  } >"$dir/aim.txt"
+  {
+    printf "$settle"
+    for ((i = 0; i < long / 60; ++i)); do printf 'aim %d 700\nwait 20\nup %d 700\nwait 40\n' $((200 + (i * 53) % 320)) $((200 + (i * 53) % 320)); done
+  } >"$dir/shot.txt"
+}
+mkdir -p "$tmp/window" "$tmp/full"
+writeScripts "$tmp/window" 'level 1\nwait 90\ntap 649 839\nwait 80\ntap 653 924\nwait 120\n'
+writeScripts "$tmp/full" 'level 1\nwait 90\nkey back\nwait 80\nkey back\nwait 120\n'
 settleSeconds() { [[ $1 == title || $1 == map ]] && echo 6 || echo 9; }
 
 # One Orbveil run: state, size ("first", "WxH" or "full"); prints the CPU share.
@@ -82,7 +89,9 @@ orbveilRun() {
   full) printf '{"fullscreen": true}\n' >"$config/orbveil/settings.json" ;;
   *) printf '{"windowWidth": %d, "windowHeight": %d}\n' "${size%x*}" "${size#*x}" >"$config/orbveil/settings.json" ;;
   esac
-  XDG_CONFIG_HOME=$config "$orbveil" --data-dir "$data" --script "$tmp/$state.txt" >/dev/null 2>&1 &
+  local scripts=$tmp/window
+  [[ $size == full ]] && scripts=$tmp/full
+  XDG_CONFIG_HOME=$config "$orbveil" --data-dir "$data" --script "$scripts/$state.txt" >/dev/null 2>&1 &
   local pid=$!
   sleep "$(settleSeconds "$state")"
   measureCpu "$pid"
@@ -117,7 +126,7 @@ peerRun() {
 }
 
 states=(title map aim shot)
-sizes=(first 720x1280 360x640 full)
+read -r -a sizes <<<"${CPU_VS_PEER_SIZES:-first 720x1280 360x640 full}"  # e.g. CPU_VS_PEER_SIZES=full
 mkdir -p "$tmp/peer-home"
 for ((r = 1; r <= rounds; ++r)); do
   for size in "${sizes[@]}"; do
