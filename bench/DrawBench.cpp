@@ -12,6 +12,7 @@
 // of the target, "rects" the rectangles a frame was drawn in, "whole" the share of frames drawn whole.
 #include "GameTestSupport.h"
 
+#include "base/GameWide.h"
 #include "economy/ShoppingLayer.h"
 #include "persistence/DataManager.h"
 #include "play/Cannon.h"
@@ -86,6 +87,7 @@ public:
         PopManager::tippingCnt = 0;
         CallBack::_adHeight = 0;
         ShoppingLayer::declineAtOnce = true;
+        gameWide().levelTipsOnly = true;  // no tip of what the level holds opens over the field
         HostBridge::install(&host_);
         srand48(2024);
         renderer_->setDamageDrawing(inPlaces);
@@ -102,6 +104,7 @@ public:
         ov::Director::instance().reset();
         HostBridge::install(nullptr);
         ShoppingLayer::declineAtOnce = false;
+        gameWide().levelTipsOnly = false;
     }
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
