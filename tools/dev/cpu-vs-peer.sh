@@ -145,7 +145,7 @@ for size in "${sizes[@]}"; do
     awk -v s="$size" -v t="$state" '$1 == s && $2 == t { print $3, $4 }' "$tmp/results" | sort -n -k1,1 >"$tmp/one"
     # Min and median of each column.
     stats() {
-      sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%s %s", v[1], m }'
+      sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%s %s\n", v[1], m }'
     }
     read -r pmin pmed < <(cut -d' ' -f1 "$tmp/one" | stats)
     read -r omin omed < <(cut -d' ' -f2 "$tmp/one" | stats)
