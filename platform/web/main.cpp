@@ -241,6 +241,17 @@ int main(int argc, char** argv) {
         webSettings().save();
     });
 
+    // Progress saved by a newer page (another tab updated first) is neither loaded nor saved over: the game does
+    // not start, and the player is told to reload, which brings this page up to the newer one.
+    if (!DataManager::newerSaveMessage(kDataDir).empty()) {
+        ov::logLine("Web: %s", DataManager::newerSaveMessage(kDataDir).c_str());
+        EM_ASM({
+            if (Module.orbveilFailed)
+                Module.orbveilFailed("This progress was saved by a newer version of Orbveil. Reload the page to update.");
+        });
+        return 1;
+    }
+
     run = new WebRun();           // lives as long as the page: main returns while the browser goes on calling frame()
     run->titleSeen = level != 0;  // started on a level: the title is behind it already, and back comes to the game
     ov::RunOptions options;

@@ -430,6 +430,47 @@ describe('saved progress in IndexedDB', () => {
   });
 });
 
+describe('progress saved by a newer version of the game', () => {
+  it('is neither loaded nor saved over: the page says to reload and the game does not start', async () => {
+    const context = await session.context();
+    try {
+      // A player's progress, then the version file a newer page writes beside it (through the journal as well,
+      // as a newer page closed at once would leave it).
+      let page = await context.newPage();
+      await b.openGame(page, session.url);
+      await toTitle(page);
+      await b.qa(page, 'host callcppSeeOverRewardsVideo');
+      await page.waitForFunction(() => Module.orbveilStores > 0 && !Module.orbveilStorePending, null, { timeout: 20000 });
+      const before = await page.evaluate(() => {
+        Module.FS.writeFile('/orbveil/saves.version', '2\n');
+        Module.orbveilStore('/orbveil/saves.version');
+        return Array.from(Module.FS.readFile('/orbveil/season14.b'));
+      });
+      await page.waitForFunction(() => Module.orbveilStores > 1 && !Module.orbveilStorePending, null, { timeout: 20000 });
+      await page.close();
+
+      page = await context.newPage();
+      await assert.rejects(b.openGame(page, session.url),
+                           /saved by a newer version of Orbveil\. Reload the page to update\./);
+      const shown = await page.evaluate(() => ({
+        message: document.getElementById('message').textContent,
+        canvas: getComputedStyle(document.getElementById('canvas')).display,
+        started: Module.orbveilStartMs !== undefined,
+        general: Array.from(Module.FS.readFile('/orbveil/season14.b')),
+        version: Module.FS.readFile('/orbveil/saves.version', { encoding: 'utf8' }),
+      }));
+      assert.equal(shown.message, 'This progress was saved by a newer version of Orbveil. Reload the page to update.');
+      assert.equal(shown.canvas, 'none');
+      assert.equal(shown.started, false);
+      assert.deepEqual(shown.general, before);
+      assert.equal(shown.version, '2\n');
+      await page.close();
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('a browser without what the game needs', () => {
   const cases = [
     { what: 'WebGL', expect: /WebGL/, init: () => {
