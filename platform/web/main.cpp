@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The browser program: the game in a canvas, its frames driven by the browser, progress in IndexedDB.
 
+#include "BufferScale.h"
 #include "FrameGate.h"
 #include "WebClipboard.h"
 #include "WebLevelCode.h"
@@ -43,6 +44,7 @@ struct WebRun {
     ov::ScriptRunner commands;
     std::unique_ptr<WebQa> qa;
     FrameGate gate;
+    BufferScale scale;  // the drawing buffer's pixel ratio, lowered while frames fall behind
     long frames = 0;
     long drawn = 0;          // display frames drawn and presented (a still screen draws none)
     double lastFrameMs = 0;  // the work of the last frame (the benchmark reads it)
@@ -79,10 +81,29 @@ void tellScreen() {
         title ? 1 : 0);
 }
 
+// The page's device pixel ratio (a zoom or another screen changes it), and the buffer ratio asked of the page.
+void adaptBuffer(double intervalMs) {
+    const double device = EM_ASM_DOUBLE({ return Module.orbveilDeviceRatio ? Module.orbveilDeviceRatio() : 1; });
+    const double before = run->scale.ratio();
+    run->scale.setDevice(device);
+    run->scale.callback(nowMs(), intervalMs);
+    if (run->scale.ratio() == before) return;
+    ov::logLine("Web: the drawing buffer goes to %.3g pixels per CSS pixel (the device has %.3g)", run->scale.ratio(),
+                device);
+    EM_ASM(
+        {
+            if (Module.orbveilBufferRatio) Module.orbveilBufferRatio($0);
+        },
+        run->scale.ratio());
+}
+
 void frame() {
     if (!run || run->over || run->hidden || run->replaced) return;
+    const double intervalMs = ov::Director::instance().getAnimationInterval() * 1000.0;
+    // Loading's first frames are slow by nature: frames are judged from the title on.
+    if (run->titleSeen) adaptBuffer(intervalMs);
     // The browser calls at its display's rate; the game keeps its own.
-    if (!run->gate.due(nowMs(), ov::Director::instance().getAnimationInterval() * 1000.0)) return;
+    if (!run->gate.due(nowMs(), intervalMs)) return;
     const double began = nowMs();
     run->qa->beforeFrame(run->frames);
     ++run->frames;
@@ -134,6 +155,9 @@ EMSCRIPTEN_KEEPALIVE double orbveil_frame_ms() { return run ? run->lastFrameMs :
 EMSCRIPTEN_KEEPALIVE double orbveil_game_steps() {
     return static_cast<double>(ov::Director::instance().getFrameCount());
 }
+
+/// The drawing buffer's pixels per CSS pixel now (the device's own ratio or a step below it), for the benchmark.
+EMSCRIPTEN_KEEPALIVE double orbveil_buffer_ratio() { return run ? run->scale.ratio() : 1; }
 
 /// Display frames drawn and presented so far, for the benchmark.
 EMSCRIPTEN_KEEPALIVE double orbveil_drawn_frames() { return run ? static_cast<double>(run->drawn) : 0; }
@@ -241,6 +265,18 @@ int main(int argc, char** argv) {
         webSettings().save();
     });
 
+    // Progress saved by a newer page (another tab updated first) is neither loaded nor saved over: the game does
+    // not start, and the player is told to reload, which brings this page up to the newer one.
+    if (!DataManager::newerSaveMessage(kDataDir).empty()) {
+        ov::logLine("Web: %s", DataManager::newerSaveMessage(kDataDir).c_str());
+        EM_ASM({
+            if (Module.orbveilFailed)
+                Module.orbveilFailed(
+                    "This progress was saved by a newer version of Orbveil. Reload the page to update.");
+        });
+        return 1;
+    }
+
     run = new WebRun();           // lives as long as the page: main returns while the browser goes on calling frame()
     run->titleSeen = level != 0;  // started on a level: the title is behind it already, and back comes to the game
     ov::RunOptions options;
@@ -270,6 +306,7 @@ int main(int argc, char** argv) {
                                 [](const std::string& path) { return run->runner->saveScreenshot(path); });
     run->app->registerScriptCommands(run->commands);
     run->qa = std::make_unique<WebQa>(run->commands);
+    run->scale = BufferScale(EM_ASM_DOUBLE({ return Module.orbveilDeviceRatio ? Module.orbveilDeviceRatio() : 1; }));
     emscripten_set_main_loop(frame, 0, 0);
     EM_ASM({
         if (Module.orbveilStarted) Module.orbveilStarted();

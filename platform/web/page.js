@@ -240,8 +240,34 @@
     };
   })();
 
+  // The drawing buffer's pixels per CSS pixel. SDL sizes the canvas by devicePixelRatio when the window is
+  // resized; the game lowers the ratio a step while frames fall behind and raises it when they keep up
+  // (platform/web/BufferScale.h), so the page answers devicePixelRatio with that cap and has SDL size it again.
+  // Input stays right at every size: SDL maps pointers by the canvas's CSS box, which does not change.
+  var deviceRatio = (function () {
+    var d = null;
+    for (var o = window; o && !d; o = Object.getPrototypeOf(o)) d = Object.getOwnPropertyDescriptor(o, 'devicePixelRatio');
+    if (!d || !d.get) return function () { return 1; };
+    var get = d.get;
+    return function () { return get.call(window) || 1; };
+  })();
+  var ratioCap = 0;  // 0: the device's own
+  try {
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get: function () { return ratioCap > 0 ? Math.min(ratioCap, deviceRatio()) : deviceRatio(); },
+    });
+  } catch (e) { console.warn('orbveil: the drawing buffer keeps the device pixel ratio (' + e + ')'); }
+
   var started = 0;  // navigation start: load times count from the request of the page
   window.Module = {
+    // The device's own pixel ratio, whatever the cap.
+    orbveilDeviceRatio: deviceRatio,
+    // The game asks for `ratio` pixels per CSS pixel; the canvas is sized again at once.
+    orbveilBufferRatio: function (ratio) {
+      ratioCap = ratio;
+      window.dispatchEvent(new Event('resize'));
+    },
     canvas: canvas,
     locateFile: function (name) { return fileName(name); },
     // The game tells when its title comes to the front (true) or another screen or a pop-up does (false).

@@ -232,6 +232,54 @@ describe('the game on a phone-sized touch screen (390 x 844 at device pixel rati
   });
 });
 
+describe('the drawing buffer when frames fall behind (390 x 844 at device pixel ratio 3)', () => {
+  it('is lowered a step at a time while display callbacks are slow, with input still right, and comes back', async () => {
+    const context = await session.context({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+                                            hasTouch: true });
+    try {
+      const page = await context.newPage();
+      await b.openGame(page, session.url);
+      await toTitle(page);
+      // Every width the canvas takes, as the page sees it.
+      await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        window.widthsSeen = [c.width];
+        setInterval(() => { if (c.width !== window.widthsSeen[window.widthsSeen.length - 1]) window.widthsSeen.push(c.width); }, 20);
+      });
+      const widths = () => page.evaluate(() => window.widthsSeen);
+      assert.deepEqual(await widths(), [390 * 3]);
+
+      // A display that calls back 20 times a second, a third of what the game wants.
+      await page.evaluate(() => {
+        window.realAnimationFrame = window.requestAnimationFrame;
+        window.requestAnimationFrame = (f) => setTimeout(() => f(performance.now()), 50);
+      });
+      const reached = (width, timeout) => page.waitForFunction((w) => window.widthsSeen[window.widthsSeen.length - 1] === w,
+                                                               width, { timeout });
+      await reached(390, 30000);
+      assert.deepEqual(await widths(), [1170, 780, 585, 390]);
+      const low = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return { h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, ratio: Module._orbveil_buffer_ratio() };
+      });
+      assert.deepEqual(low, { h: 844, cssW: 390, cssH: 844, ratio: 1 });
+      // The game's layout and its input follow: the title's play button is where it was, and a tap opens the map.
+      await b.press(page, ...PLAY_BUTTON, 'touch');
+      await b.waitForState(page, (s) => s.scene === 'map', 'the level map at the lowest buffer', 600);
+
+      // The display keeps up again: the buffer climbs back to the device's ratio, one step at a time.
+      await page.evaluate(() => { window.requestAnimationFrame = window.realAnimationFrame; });
+      await reached(1170, 60000);
+      assert.deepEqual(await widths(), [1170, 780, 585, 390, 585, 780, 1170]);
+      assert.equal(await page.evaluate(() => document.getElementById('canvas').height), 844 * 3);
+      assert.equal((await b.dump(page)).scene, 'map');
+      assert.deepEqual(page.orbveilErrors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('saved progress in IndexedDB', () => {
   it('keeps every change made just before the tab is closed, with no wait, 20 times in a row', async () => {
     // A watched video's coins are a change of progress like a win (saved at the end of the frame it happens in).
@@ -429,6 +477,47 @@ describe('saved progress in IndexedDB', () => {
       assert.equal(await page.evaluate(() => Module.FS.readFile('/orbveil/season0.b.bad', { encoding: 'utf8' })),
                    'not a saved game');
       assert.deepEqual(page.orbveilErrors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('progress saved by a newer version of the game', () => {
+  it('is neither loaded nor saved over: the page says to reload and the game does not start', async () => {
+    const context = await session.context();
+    try {
+      // A player's progress, then the version file a newer page writes beside it (through the journal as well,
+      // as a newer page closed at once would leave it).
+      let page = await context.newPage();
+      await b.openGame(page, session.url);
+      await toTitle(page);
+      await b.qa(page, 'host callcppSeeOverRewardsVideo');
+      await page.waitForFunction(() => Module.orbveilStores > 0 && !Module.orbveilStorePending, null, { timeout: 20000 });
+      const before = await page.evaluate(() => {
+        Module.FS.writeFile('/orbveil/saves.version', '2\n');
+        Module.orbveilStore('/orbveil/saves.version');
+        return Array.from(Module.FS.readFile('/orbveil/season14.b'));
+      });
+      await page.waitForFunction(() => Module.orbveilStores > 1 && !Module.orbveilStorePending, null, { timeout: 20000 });
+      await page.close();
+
+      page = await context.newPage();
+      await assert.rejects(b.openGame(page, session.url),
+                           /saved by a newer version of Orbveil\. Reload the page to update\./);
+      const shown = await page.evaluate(() => ({
+        message: document.getElementById('message').textContent,
+        canvas: getComputedStyle(document.getElementById('canvas')).display,
+        started: Module.orbveilStartMs !== undefined,
+        general: Array.from(Module.FS.readFile('/orbveil/season14.b')),
+        version: Module.FS.readFile('/orbveil/saves.version', { encoding: 'utf8' }),
+      }));
+      assert.equal(shown.message, 'This progress was saved by a newer version of Orbveil. Reload the page to update.');
+      assert.equal(shown.canvas, 'none');
+      assert.equal(shown.started, false);
+      assert.deepEqual(shown.general, before);
+      assert.equal(shown.version, '2\n');
+      await page.close();
     } finally {
       await context.close();
     }
