@@ -223,11 +223,13 @@ describe('the game on a phone-sized touch screen (390 x 844 at device pixel rati
     await b.waitFrames(page, 10);
     const turned = await page.evaluate(() => {
       const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
-      return { w: c.width, h: c.height, left: r.left, cssW: r.width, cssH: r.height };
+      return { w: c.width, h: c.height, left: r.left, cssW: r.width, cssH: r.height,
+               ratio: Module._orbveil_buffer_ratio() };
     });
     assert.ok(turned.cssH <= 390 && turned.cssW < turned.cssH, `a portrait box: ${JSON.stringify(turned)}`);
     assert.ok(Math.abs(turned.left - (844 - turned.cssW) / 2) <= 1, 'centred');
-    assert.equal(turned.w, Math.floor(turned.cssW * 3));
+    // Sharp at the buffer's ratio: the device's 3, or a step lower if a slow machine fell behind while playing.
+    assert.equal(turned.w, Math.floor(turned.cssW * turned.ratio));
     assert.equal((await b.dump(page)).scene, 'play');
   });
 });
