@@ -70,7 +70,8 @@ public:
             if (++behind_ < WINDOWS_TO_LOWER || step_ + 1 >= steps_.size()) return false;
             // Falling behind soon after a step up: that step was one too many, and the next waits longer.
             if (sinceRaise_ >= 0 && sinceRaise_ < windowsToRaise_)
-                windowsToRaise_ = windowsToRaise_ * 2 > MOST_WINDOWS_TO_RAISE ? MOST_WINDOWS_TO_RAISE : windowsToRaise_ * 2;
+                windowsToRaise_ =
+                    windowsToRaise_ * 2 > MOST_WINDOWS_TO_RAISE ? MOST_WINDOWS_TO_RAISE : windowsToRaise_ * 2;
             ++step_;
             behind_ = 0;
             sinceRaise_ = -1;

@@ -43,9 +43,14 @@ TEST(BufferScale, TheLadderStartsAtTheDeviceAndStepsDownToOne) {
         std::vector<double> steps;
     };
     const Case cases[] = {
-        {3.0, {3.0, 2.0, 1.5, 1.0}}, {2.625, {2.625, 2.0, 1.5, 1.0}}, {2.0, {2.0, 1.5, 1.0}},
-        {1.75, {1.75, 1.5, 1.0}},    {1.25, {1.25, 1.0}},             {1.0, {1.0}},
-        {0.5, {0.5}},                {0.0, {1.0}},
+        {3.0, {3.0, 2.0, 1.5, 1.0}},
+        {2.625, {2.625, 2.0, 1.5, 1.0}},
+        {2.0, {2.0, 1.5, 1.0}},
+        {1.75, {1.75, 1.5, 1.0}},
+        {1.25, {1.25, 1.0}},
+        {1.0, {1.0}},
+        {0.5, {0.5}},
+        {0.0, {1.0}},
     };
     for (const Case& c : cases) EXPECT_EQ(BufferScale::ladder(c.device), c.steps) << c.device;
 }
