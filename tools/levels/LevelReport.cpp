@@ -247,9 +247,10 @@ std::string reportMarkdown(const std::vector<PackEntry>& pack, const BotTable& b
            << (e.pinned ? "–" : bandName(r.candyBand)) << " | " << specialsText(s) << " | "
            << (s.helpers ? std::to_string(s.helpersInReach) + "/" + std::to_string(s.helpers) : "–") << " | "
            << (e.parsed.shots ? std::to_string(*e.parsed.shots) : "–") << (e.tuned ? " (tuned)" : "") << " | "
-           << (e.pinned ? "–" : fmt("%.1f", e.need)) << " | " << (e.pinned ? "–" : fmt("%.2f", r.shotSlack)) << " | "
-           << fmt("%.2f", r.difficulty) << " | " << fmt("%.2f", targetWinRate(r.level)) << " | "
-           << (b ? fmt("%.2f", b->winRate) : "–") << " | " << (b ? fmt("%.1f", b->meanShots) : "–") << " | "
+           << (e.pinned ? "–" : fmt("%.1f", e.need)) << " | "
+           << (e.pinned ? "–" : fmt("%.2f", r.shotSlackMillionths / 1e6)) << " | " << fmt("%.2f", r.difficulty) << " | "
+           << fmt("%.2f", targetWinRate(r.level)) << " | " << (b ? fmt("%.2f", b->winRate) : "–") << " | "
+           << (b ? fmt("%.1f", b->meanShots) : "–") << " | "
            << (b && b->meanShotsWon > 0 ? fmt("%.1f", b->meanShotsWon) : "–") << " |\n";
     }
     return md.str();
@@ -315,7 +316,7 @@ bool writeChart(const std::vector<PackEntry>& pack, const std::string& path, con
     series(b, grey, [](const PackEntry& e) { return 10.0 * e.stats.colours; });
     series(b, green, [](const PackEntry& e) { return 100.0 * e.stats.density; });
     series(b, purple, [](const PackEntry& e) { return 100.0 * e.recipe.difficulty; });
-    series(b, teal, [](const PackEntry& e) { return 50.0 * e.recipe.shotSlack; });
+    series(b, teal, [](const PackEntry& e) { return 0.00005 * e.recipe.shotSlackMillionths; });
     // Win rate against its target band.
     const Panel& c = panels[2];
     auto yC = [&](double v) { return c.bottom - (c.bottom - c.top) * std::clamp(v, 0.0, 100.0) / 100.0; };

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // orbveil-levelgen: builds the 210 packaged levels, their report and chart, or shows one level's recipe.
 
-#include "LevelGenerator.h"
+#include "LevelPack.h"
 #include "LevelReport.h"
+
+#include "levels/LevelGenerator.h"
 
 #include "cli/CommandLine.h"
 
@@ -53,8 +55,9 @@ void printLevel(const levels::LevelRecipe& r, const levels::GeneratedLevel& g) {
               << (r.role == levels::Role::Normal ? "normal" : levels::roleName(r.role)) << "  first shown "
               << (r.intro == levels::Feature::None ? "-" : levels::featureName(r.intro)) << "\n"
               << "recipe: shape " << levels::shapeName(r.shape) << ", rows " << r.rows << ", colours " << r.colours
-              << ", density " << r.density << ", clump " << r.clump << ", candies " << r.candies << " ("
-              << levels::bandName(r.candyBand) << "), slack " << r.shotSlack << ", d " << r.difficulty << "\n"
+              << ", density " << r.density.value() << ", clump " << r.clump.value() << ", candies " << r.candies << " ("
+              << levels::bandName(r.candyBand) << "), slack " << r.shotSlackMillionths / 1e6 << ", d " << r.difficulty
+              << "\n"
               << "field: rows " << s.rows << ", bubbles " << s.bubbles << ", colours " << s.colours << ", candies "
               << s.candies << ", skulls " << s.skulls << ", shots " << g.shots << "\n";
     for (int row = 0; row < s.rows; ++row) {

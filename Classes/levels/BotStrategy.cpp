@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BotStrategy.h"
+#include "levels/BotStrategy.h"
 
 #include "board/BoardModel.h"
 #include "board/BubbleType.h"
