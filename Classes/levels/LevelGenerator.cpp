@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "levels/LevelGenerator.h"
 
+#include "levels/FieldWalk.h"
 #include "levels/SplitMix.h"
 
 #include "board/BoardModel.h"
@@ -17,7 +18,7 @@ namespace levels {
 
 namespace {
 
-// A wide integer for the products of the fixed-point geometry and the scores.
+// A wide integer for the scores with their jitter.
 __extension__ using Wide = __int128;
 
 // n / d to the nearest integer, halves up, for n >= 0 and d > 0.
@@ -31,42 +32,6 @@ int wedgeSide(int R, int r) { return 10 * (R - r) == R ? 0 : static_cast<int>(ro
 int towerDepth(int R, uint64_t draw53) {
     const uint64_t one = Chance::kOne;
     return static_cast<int>(static_cast<uint64_t>(R) * (3 * one + 2 * draw53) / (5 * one));
-}
-
-// ---- The first shot's geometry, in whole units of 2^-40 of a design unit ----
-
-// Pi to the digits the reach has always used, in units of 2^-60.
-constexpr Wide kPi60 = 3622009729038557687;
-// The game's row pitch factor (BoardModel::ROW_FACTOR), exactly, in units of 2^-60.
-constexpr Wide kRowFactor60 = 998459185969262208;
-constexpr int64_t units(int64_t designUnits) { return designUnits * (int64_t{1} << 40); }
-constexpr int64_t halfUnits(int64_t halves) { return halves * (int64_t{1} << 39); }
-
-// Cosine and sine of an angle from 0 to pi given in units of 2^-60, in the same units, by their series.
-std::pair<Wide, Wide> cosSin(Wide theta) {
-    const Wide one = Wide{1} << 60;
-    const Wide t2 = theta * theta / one;
-    Wide c = 0, s = 0, termC = one, termS = theta;
-    for (int k = 1; k <= 30; ++k) {
-        c += termC;
-        s += termS;
-        termC = -(termC * t2 / one) / ((2 * k - 1) * (2 * k));
-        termS = -(termS * t2 / one) / ((2 * k) * (2 * k + 1));
-    }
-    return {c, s};
-}
-
-// The board model's cell centres (BoardModel::centreX and centreY): radius 30.5, rows a pitch of 61 x the row
-// factor apart, odd rows half a cell right.
-int64_t fieldCentreX(int row, int col) { return halfUnits(61) * (2 * col + 1 + row % 2); }
-int64_t fieldCentreY(int row) {
-    return -static_cast<int64_t>(61 * row * kRowFactor60 / (Wide{1} << 20)) - halfUnits(61);
-}
-// BoardModel::rowAt for a height below the ceiling: (-y - 30.5) / pitch + 0.5, truncated.
-int fieldRowAt(int64_t y) {
-    const Wide pitch = 61 * kRowFactor60;  // in units of 2^-60
-    const Wide n = 2 * static_cast<Wide>(-y - halfUnits(61)) * (Wide{1} << 20) + pitch;
-    return n <= 0 ? 0 : static_cast<int>(n / (2 * pitch));
 }
 
 // What a cell code makes, as the game's level reader sees it (the colour shift changes colours, not kinds).
@@ -261,51 +226,9 @@ int clearedPerShotTenths(int colours) {
 
 std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reachableCells(const Grid& g) {
     std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> hit{};
-    const int low = lowestOccupied(g);
-    if (low < 0) return hit;
-    // Positions in units of 2^-40 of a design unit, so the walk is the same on every machine. On a 1280-high
-    // screen the bar rests with row 0's top at 1190 and the cannon at 213 (977 below); the opening scroll lifts a
-    // tall field until its lowest row is 305 above the cannon.
-    const int64_t oy = std::min(units(-977), fieldCentreY(low) - units(305)), ox = units(360);
-    const int64_t leftWall = halfUnits(61), rightWall = units(671), leftBounce = halfUnits(63),
-                  rightBounce = units(670), ceiling = units(-25);
-    const Wide reach2 = static_cast<Wide>(units(50)) * units(50);
-    constexpr int kAngles = 240;
-    for (int a = 1; a < kAngles; ++a) {
-        // From 4 to 96 per cent of the half-turn: pi x (240 + 23a) / 6000.
-        const auto [cosine, sine] = cosSin(kPi60 * (240 + 23 * a) / 6000);
-        // One 24-unit step in 2^-40 units: 24 x (cos, sin) / 2^20.
-        int64_t dx = static_cast<int64_t>(24 * cosine / (Wide{1} << 20));
-        const int64_t dy = static_cast<int64_t>(24 * sine / (Wide{1} << 20));
-        int64_t px = ox, py = oy;
-        int bounces = 0;
-        for (int step = 0; step < 400; ++step) {
-            const int64_t fx = px, fy = py;
-            px += dx;
-            py += dy;
-            if (px < leftWall || px > rightWall) {
-                if (++bounces > 1) break;
-                const int64_t X = px < leftWall ? leftBounce : rightBounce;
-                py = fy + static_cast<int64_t>(static_cast<Wide>(X - fx) * dy / dx);
-                px = X;
-                dx = -dx;
-            }
-            if (py > ceiling) break;
-            const int r = fieldRowAt(py);
-            bool stop = false;
-            for (int rr = std::min(r + 1, low); rr >= std::max(r - 1, 0) && !stop; --rr)
-                for (int c = 0; c < FIELD_COLS && !stop; ++c) {
-                    const int v = g[rr][c];
-                    if (!v || v == 22) continue;
-                    const Wide ddx = fieldCentreX(rr, c) - px, ddy = fieldCentreY(rr) - py;
-                    if (ddx * ddx + ddy * ddy < reach2) {
-                        hit[rr][c] = true;
-                        stop = true;
-                    }
-                }
-            if (stop) break;
-        }
-    }
+    const BoardModel model = modelOf(g);
+    for (int a = 1; a < AIM_STEPS; ++a)
+        if (const AimWalk w = walkAim(model, a); w.hitRow >= 0) hit[w.hitRow][w.hitCol] = true;
     return hit;
 }
 
@@ -527,6 +450,8 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
     };
     for (const SpecialCount& sc : rc.specials) {
         const Special kind = sc.kind;
+        // A bubble that does nothing where it sits is only kept by the packaged levels built with it.
+        if (!actsOnTheField(kind) && !rc.keepsInertKinds) continue;
         const int code = specialCode(kind);
         int already = 0;
         for (int r = 0; r <= low; ++r)

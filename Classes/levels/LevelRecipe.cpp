@@ -308,6 +308,7 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
     r.density = Chance::of(density);
     r.clump = Chance::of(clump);
     r.shotSlackMillionths = static_cast<int>(std::lround(slack * 1000000));
+    r.keepsInertKinds = true;  // the pack's colourful bubbles stay where they were built
     return r;
 }
 

@@ -91,6 +91,9 @@ struct LevelRecipe {
     CandyBand candyBand = CandyBand::Low;
     std::vector<SpecialCount> specials;
     int shotSlackMillionths = 1300000;  // shots given per million estimated shots needed
+    // The packaged levels keep the kinds they were built with even where they do nothing (a colourful bubble
+    // on the field); every new level leaves those out.
+    bool keepsInertKinds = false;
 };
 
 /// The default seed of a level: the pack seed mixed with the level number.
@@ -124,6 +127,8 @@ const char* bandName(CandyBand band);
 const char* featureName(Feature feature);
 /// Name of a special kind.
 const char* specialName(Special kind);
+/// False for a kind that does nothing where it sits on the field: a colourful bubble only acts as a shot.
+constexpr bool actsOnTheField(Special kind) { return kind != Special::Colorful; }
 /// The cell code of a special kind (skulls have none of their own: 0).
 int specialCode(Special kind);
 

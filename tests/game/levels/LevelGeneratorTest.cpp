@@ -95,3 +95,21 @@ TEST(LevelGenerator, TeachingHelpersCanBeHitByTheFirstShot) {
         EXPECT_EQ(s.helpersInReach, s.helpers);
     }
 }
+
+TEST(LevelGenerator, ANewLevelLeavesOutTheKindsThatDoNothingOnTheField) {
+    struct Case {
+        const char* what;
+        bool keepsInertKinds;
+        bool colourfulOnTheField;
+    };
+    const Case cases[] = {{"a new level", false, false}, {"a packaged level's recipe", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelRecipe r = recipeForLevel(100);
+        r.specials = {{Special::Colorful, 4}, {Special::Rubber, 3}};
+        r.keepsInertKinds = c.keepsInertKinds;
+        const LevelStats s = measure(generateLevel(r).grid);
+        EXPECT_EQ(s.specials.count(30) > 0, c.colourfulOnTheField);
+        EXPECT_GT(s.specials.count(23), 0u);  // the rubber blocks stay: they hold what hangs from them
+    }
+}
