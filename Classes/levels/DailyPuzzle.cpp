@@ -104,8 +104,6 @@ DailyPuzzle dailyPuzzle(const CalendarDate& date) {
     return p;
 }
 
-uint64_t dailyDigest(const DailyPuzzle& puzzle) {
-    return fnv1a(puzzle.bytes + "\n" + std::to_string(puzzle.drawSeed));
-}
+uint64_t dailyDigest(const DailyPuzzle& puzzle) { return fnv1a(puzzle.bytes + "\n" + std::to_string(puzzle.drawSeed)); }
 
 }  // namespace levels

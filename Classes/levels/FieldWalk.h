@@ -12,9 +12,9 @@ namespace levels {
 
 /// Where one aim's walk ends.
 struct AimWalk {
-    bool ended = false;            // it met a bubble or the ceiling (else it left by a second wall)
-    int hitRow = -1, hitCol = -1;  // the bubble it met; -1 for the ceiling
-    int bounces = 0;               // walls bounced off
+    bool ended = false;              // it met a bubble or the ceiling (else it left by a second wall)
+    int hitRow = -1, hitCol = -1;    // the bubble it met; -1 for the ceiling
+    int bounces = 0;                 // walls bounced off
     int landRow = -1, landCol = -1;  // the last free cell of the field on its way, where a bubble would stick
 };
 

@@ -3,6 +3,8 @@
 
 #include "base/Router.h"
 #include "economy/MyCoins.h"
+#include "levels/CalendarDate.h"
+#include "levels/DailyPuzzle.h"
 #include "persistence/DataManager.h"
 #include "play/LevelTips.h"
 #include "play/PlayLayer.h"
@@ -14,6 +16,8 @@
 #include "scene/Transition.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -93,4 +97,23 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
             };
         },
         "tip ID            open the tip of a kind of bubble or a prop over the level (ids as the dump's tip)");
+    runner.registerCommand(
+        "daily-digest",
+        [](const Runner::Args& args, std::string& error) -> Runner::Action {
+            const std::optional<levels::CalendarDate> date =
+                args.size() == 2 ? levels::CalendarDate::parse(args[0]) : std::nullopt;
+            if (!date || args[1].size() != 16 || args[1].find_first_not_of("0123456789abcdef") != std::string::npos) {
+                error = "expected daily-digest YYYY-MM-DD DIGEST (16 hex digits)";
+                return {};
+            }
+            return [day = *date, want = args[1]] {
+                Runner::Outcome outcome;
+                char got[17];
+                std::snprintf(got, sizeof got, "%016llx",
+                              static_cast<unsigned long long>(levels::dailyDigest(levels::dailyPuzzle(day))));
+                if (want != got) outcome.error = "daily-digest: " + day.text() + " makes " + got + ", not " + want;
+                return outcome;
+            };
+        },
+        "daily-digest D H  fail unless date D's daily puzzle has digest H (tests/data/daily-digests.txt)");
 }
