@@ -3,9 +3,9 @@
 // The daily puzzle: one level a day, its field and the cannon's draws made from the date alone, won by the bot.
 
 #include "levels/BoardBot.h"
-#include "levels/CalendarDate.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelRecipe.h"
+#include "persistence/CalendarDate.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 
 #include "base/Router.h"
 #include "economy/MyCoins.h"
-#include "levels/CalendarDate.h"
 #include "levels/DailyPuzzle.h"
+#include "persistence/CalendarDate.h"
 #include "persistence/DataManager.h"
 #include "play/LevelTips.h"
 #include "play/PlayLayer.h"
@@ -100,8 +100,7 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
     runner.registerCommand(
         "daily-digest",
         [](const Runner::Args& args, std::string& error) -> Runner::Action {
-            const std::optional<levels::CalendarDate> date =
-                args.size() == 2 ? levels::CalendarDate::parse(args[0]) : std::nullopt;
+            const std::optional<CalendarDate> date = args.size() == 2 ? CalendarDate::parse(args[0]) : std::nullopt;
             if (!date || args[1].size() != 16 || args[1].find_first_not_of("0123456789abcdef") != std::string::npos) {
                 error = "expected daily-digest YYYY-MM-DD DIGEST (16 hex digits)";
                 return {};

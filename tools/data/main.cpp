@@ -2,8 +2,8 @@
 // orbveil-data: the game's codec on the command line, readable views of level files and saved progress, and level
 // codes.
 
-#include "levels/CalendarDate.h"
 #include "levels/DailyPuzzle.h"
+#include "persistence/CalendarDate.h"
 #include "persistence/DataManager.h"
 #include "persistence/ImportStage.h"
 #include "persistence/LevelCode.h"
@@ -191,7 +191,7 @@ int runLevel(int n, const std::string& resDir) {
 
 // Prints the daily puzzle of a date ("YYYY-MM-DD") as a packaged level is printed, with the tries it took.
 int runDaily(const std::string& dateText) {
-    const std::optional<levels::CalendarDate> date = levels::CalendarDate::parse(dateText);
+    const std::optional<CalendarDate> date = CalendarDate::parse(dateText);
     if (!date) return failure("not a date as YYYY-MM-DD: " + dateText);
     const levels::DailyPuzzle puzzle = levels::dailyPuzzle(*date);
     const std::string title = "daily " + date->text() + " (field " + std::to_string(puzzle.tries) +

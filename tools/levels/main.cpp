@@ -4,9 +4,9 @@
 #include "LevelPack.h"
 #include "LevelReport.h"
 
-#include "levels/CalendarDate.h"
 #include "levels/DailyPuzzle.h"
 #include "levels/LevelGenerator.h"
+#include "persistence/CalendarDate.h"
 
 #include "cli/CommandLine.h"
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
             ->type_name("DATE")
             ->check(CLI::Validator(
                 [](std::string& text) -> std::string {
-                    return levels::CalendarDate::parse(text) ? "" : "needs a date as YYYY-MM-DD, not '" + text + "'";
+                    return CalendarDate::parse(text) ? "" : "needs a date as YYYY-MM-DD, not '" + text + "'";
                 },
                 ""));
     line.refuseTogether(checkFlag, levelFlag, "compares the whole pack");
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         return line.fail(ov::cli::kBadCommandLine, "--root " + root + " is not a directory");
 
     if (digestsFlag->count() > 0) {
-        levels::CalendarDate date = *levels::CalendarDate::parse(digestsFrom);
+        CalendarDate date = *CalendarDate::parse(digestsFrom);
         for (int i = 0; i < 365; ++i, date = date.next()) {
             char digest[17];
             std::snprintf(digest, sizeof digest, "%016llx",

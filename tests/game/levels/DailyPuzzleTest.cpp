@@ -4,7 +4,7 @@
 #include "levels/DailyPuzzle.h"
 
 #include "levels/BoardBot.h"
-#include "levels/CalendarDate.h"
+#include "persistence/CalendarDate.h"
 
 #include <gtest/gtest.h>
 

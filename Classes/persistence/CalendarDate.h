@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-namespace levels {
-
 /// A day of the proleptic Gregorian calendar, years 1 to 9999.
 struct CalendarDate {
     int year = 1970;
@@ -18,6 +16,8 @@ struct CalendarDate {
     static std::optional<CalendarDate> parse(const std::string& text);
     /// The date `days` days after 1970-01-01 (before it when negative).
     static CalendarDate fromDayNumber(int64_t days);
+    /// The player's local date at `secondsSinceEpoch` (GameClock::now()), by the device's time zone.
+    static CalendarDate localAt(int64_t secondsSinceEpoch);
     /// Days in a month of a year (February 29 in leap years).
     static int daysInMonth(int year, int month);
     /// Days since 1970-01-01.
@@ -31,5 +31,3 @@ struct CalendarDate {
     /// Same day.
     bool operator==(const CalendarDate& other) const = default;
 };
-
-}  // namespace levels

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Calendar dates: the strict text form, day numbers both ways, leap years, the day after and the weekday.
 
-#include "levels/CalendarDate.h"
+#include "persistence/CalendarDate.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
-
-using namespace levels;
 
 TEST(CalendarDate, ParsesOnlyARealDayInTheExactForm) {
     struct Case {
@@ -69,4 +69,33 @@ TEST(CalendarDate, TheDayAfterCrossesMonthsYearsAndLeapDays) {
         {{2027, 4, 30}, {2027, 5, 1}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.from.next(), c.next) << c.from.text();
+}
+
+TEST(CalendarDate, TheLocalDateFollowsTheTimeZone) {
+    struct Case {
+        const char* zone;  // POSIX: "UTC-14" is 14 hours ahead of UTC
+        int64_t seconds;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"UTC0", 36000, "1970-01-01"},        // 10:00 UTC
+        {"UTC-14", 36000, "1970-01-02"},      // midnight has passed there
+        {"UTC+12", 36000, "1969-12-31"},      // not yet there
+        {"UTC0", 1798761599, "2026-12-31"},   // the last second of 2026
+        {"UTC0", 1798761600, "2027-01-01"},   // and the first of 2027
+        {"UTC-1", 1798758000, "2027-01-01"},  // an hour earlier, an hour ahead
+    };
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.seconds));
+        ::setenv("TZ", c.zone, 1);
+        ::tzset();
+        EXPECT_EQ(CalendarDate::localAt(c.seconds).text(), c.date);
+    }
+    if (before)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }

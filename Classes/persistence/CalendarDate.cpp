@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "levels/CalendarDate.h"
+#include "persistence/CalendarDate.h"
 
 #include <cstdio>
-
-namespace levels {
+#include <ctime>
 
 namespace {
 
@@ -55,6 +54,15 @@ CalendarDate CalendarDate::fromDayNumber(int64_t days) {
     return CalendarDate{static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
 }
 
+CalendarDate CalendarDate::localAt(int64_t secondsSinceEpoch) {
+    const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
+    std::tm local{};
+    // Without a time zone (or for a time the C library cannot convert) the date is the UTC one.
+    if (!localtime_r(&t, &local))
+        return fromDayNumber(secondsSinceEpoch >= 0 ? secondsSinceEpoch / 86400 : (secondsSinceEpoch - 86399) / 86400);
+    return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 int64_t CalendarDate::dayNumber() const { return daysFromCivil(year, month, day); }
 
 int CalendarDate::weekday() const {
@@ -68,5 +76,3 @@ std::string CalendarDate::text() const {
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
     return buf;
 }
-
-}  // namespace levels
