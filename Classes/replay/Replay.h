@@ -2,7 +2,10 @@
 #pragma once
 // One recorded level attempt: what it started from, every input with its frame, how it ended; and its text file.
 
+#include "persistence/CalendarDate.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@ struct ReplayEvent {
         STEP = 's',    // a frame whose time step was not one frame (a window catching up)
         HOST = 'h',    // one of the host's entry points ran on the main thread
         ANSWER = 'a',  // what one host method call answered
+        HINT = 'n',    // format 4: the hint turned the cannon to the bot's aim (nothing else to it)
     };
     Kind kind = TOUCH;
     uint32_t frame = 0;
@@ -60,8 +64,9 @@ struct ReplayStart {
 /// A whole replay.
 struct Replay {
     /// The file format written now; a reader refuses newer ones. Format 2 adds the level file the attempt was
-    /// played on, format 3 the tips seen before it; format 1 and 2 files (without them) are still read.
-    static constexpr int FORMAT_VERSION = 3;
+    /// played on, format 3 the tips seen before it, format 4 the date of a daily puzzle and the hints shown;
+    /// format 1 to 3 files (without them) are still read.
+    static constexpr int FORMAT_VERSION = 4;
     /// The most seen tips a file may list.
     static constexpr size_t MAX_TIPS = 256;
     /// The largest level file a replay carries.
@@ -73,11 +78,12 @@ struct Replay {
 
     int formatVersion = FORMAT_VERSION;
     std::string gameVersion;
-    int level = 1;             // as the player counts, 1 to 210
+    int level = 1;             // as the player counts, 1 to 210; 0 for a daily puzzle (format 4)
     uint32_t levelHash = 0;    // CRC-32 of the level file's bytes
     std::string levelFile;     // format 2: the level file's bytes (empty: not carried, as in format 1)
     uint64_t randomState = 0;  // the 48-bit state of the game's random generator when the attempt began
     ReplayStart start;
+    std::optional<CalendarDate> daily;  // format 4: the date of the daily puzzle played (its level is made from it)
     std::vector<ReplayEvent> events;
     ReplayOutcome outcome;
 

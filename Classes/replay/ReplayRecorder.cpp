@@ -264,6 +264,7 @@ void feed(uint64_t frame, float& dt) {
         case ReplayEvent::STEP: dt = e.x; break;
         case ReplayEvent::HOST: runHostEntryOnMainThread(e.name); break;
         case ReplayEvent::ANSWER: break;  // given when the game asks (answerFromReplay)
+        case ReplayEvent::HINT: break;    // a note: the touch on the hint button plays back as any touch
         }
     }
     if (!s.playing) return;

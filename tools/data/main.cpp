@@ -345,16 +345,19 @@ int runReplay(const std::string& path) {
     if (!readWhole(path, text, error)) return failure(error);
     Replay r;
     if (!Replay::parse(text, r, error)) return failure(path + ": " + error);
-    int touches = 0, keys = 0, host = 0;
+    int touches = 0, keys = 0, host = 0, hints = 0;
     for (const ReplayEvent& e : r.events) {
         touches += e.kind == ReplayEvent::TOUCH && e.phase == 0;
         keys += e.kind == ReplayEvent::KEY && e.phase == 1;
         host += e.kind == ReplayEvent::HOST;
+        hints += e.kind == ReplayEvent::HINT;
     }
     char line[256];
-    std::snprintf(line, sizeof line, "level %d: %s, score %d, %d shots left, %u frames (%.1f s)\n", r.level,
+    const std::string what = r.daily ? "daily " + r.daily->text() : "level " + std::to_string(r.level);
+    std::snprintf(line, sizeof line, "%s: %s, score %d, %d shots left, %u frames (%.1f s)\n", what.c_str(),
                   r.outcome.result.c_str(), r.outcome.score, r.outcome.shots, r.outcome.frame, r.outcome.frame / 60.0);
     std::cout << line;
+    if (hints > 0) std::cout << "hints shown: " << hints << "\n";
     std::snprintf(line, sizeof line, "input: %d touches, %d key presses, %d host calls; %zu events in all\n", touches,
                   keys, host, r.events.size());
     std::cout << line;
