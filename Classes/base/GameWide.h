@@ -18,6 +18,7 @@ class DesktopHost;
 class HostBridge;
 class MyCoins;
 class Number;
+struct DailyRecordState;
 struct ReplayRecorderState;
 
 /// The game's process-wide values; each module reads its own through gameWide(). A value added here is put back by
@@ -84,11 +85,12 @@ struct GameWide {
     std::function<void(const std::string& line, bool failed)> editorReporter;
 
     // Objects that live for the process once made: the progress store, the digit fonts, the replay recorder, the
-    // desktop program's host.
+    // desktop program's host, the daily puzzles played.
     std::shared_ptr<DataManager> data;
     std::shared_ptr<Number> digits;
     std::shared_ptr<ReplayRecorderState> replay;
     std::shared_ptr<DesktopHost> desktopHost;
+    std::shared_ptr<DailyRecordState> daily;
 };
 
 /// The one set of the game's process-wide values (made on first use, never destroyed).
