@@ -77,6 +77,12 @@ struct GameWide {
     int reduceMotionNextId = 1;
     std::map<int, std::function<void(bool)>> reduceMotionListeners;
 
+    // The daily puzzle the play screen plays: its date as YYYY-MM-DD (empty: the packaged levels), its level file's
+    // text and the seed of the game's draws at the start of each of its attempts.
+    std::string dailyDate;
+    std::string dailyLevelText;
+    long dailyDrawSeed = 0;
+
     // The clock: the offset added to the system clock, a frozen time.
     int64_t clockOffset = 0;
     std::optional<int64_t> clockFrozen;

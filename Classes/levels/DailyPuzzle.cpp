@@ -3,6 +3,9 @@
 
 #include "levels/SplitMix.h"
 
+#include "base/GameWide.h"
+#include "persistence/StringUtil.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -103,6 +106,22 @@ DailyPuzzle dailyPuzzle(const CalendarDate& date) {
     p.bytes = levelFileBytes(p.level);
     return p;
 }
+
+void beginDailyPlay(const DailyPuzzle& puzzle) {
+    GameWide& g = gameWide();
+    g.dailyDate = puzzle.date.text();
+    g.dailyLevelText = StringUtil::decodeData(puzzle.bytes);
+    g.dailyDrawSeed = puzzle.drawSeed;
+}
+
+void endDailyPlay() {
+    GameWide& g = gameWide();
+    g.dailyDate.clear();
+    g.dailyLevelText.clear();
+    g.dailyDrawSeed = 0;
+}
+
+std::optional<CalendarDate> dailyInPlay() { return CalendarDate::parse(gameWide().dailyDate); }
 
 uint64_t dailyDigest(const DailyPuzzle& puzzle) { return fnv1a(puzzle.bytes + "\n" + std::to_string(puzzle.drawSeed)); }
 

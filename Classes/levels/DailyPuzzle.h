@@ -8,6 +8,7 @@
 #include "persistence/CalendarDate.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace levels {
@@ -35,6 +36,13 @@ LevelRecipe dailyRecipe(const CalendarDate& date, int attempt);
 /// The date's puzzle: the first try whose field the bot wins on the board model with the field's own shots.
 /// When none of DAILY_TRIES does, the first try is given the most shots a level may have.
 DailyPuzzle dailyPuzzle(const CalendarDate& date);
+/// Puts the puzzle on the play screen: every play screen from now on plays it, its attempts starting from its
+/// draw seed, until endDailyPlay.
+void beginDailyPlay(const DailyPuzzle& puzzle);
+/// The play screen plays the packaged levels again.
+void endDailyPlay();
+/// The date of the daily puzzle the play screen plays, if it plays one.
+std::optional<CalendarDate> dailyInPlay();
 /// A 64-bit digest of a puzzle: its level file and its draw seed (the list the platforms are compared on).
 uint64_t dailyDigest(const DailyPuzzle& puzzle);
 

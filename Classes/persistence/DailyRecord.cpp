@@ -133,8 +133,8 @@ void DailyRecord::load() {
     if (!parse(text, s.results, why)) {
         const std::string kept = path + ".bad";
         const bool moved = files.renameFile(path, kept);
-        ov::logLine("DailyRecord: %s is unreadable (%s); %s, the daily results start afresh", path.c_str(),
-                    why.c_str(), moved ? ("kept as " + kept).c_str() : "could not rename it");
+        ov::logLine("DailyRecord: %s is unreadable (%s); %s, the daily results start afresh", path.c_str(), why.c_str(),
+                    moved ? ("kept as " + kept).c_str() : "could not rename it");
     }
 }
 

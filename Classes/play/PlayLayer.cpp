@@ -3,7 +3,11 @@
 
 #include "base/GameWide.h"
 #include "base/Router.h"
+#include "board/GameRandom.h"
 #include "economy/ShoppingLayer.h"
+#include "levels/DailyPuzzle.h"
+#include "persistence/CalendarDate.h"
+#include "persistence/DailyRecord.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelCode.h"
 #include "persistence/LevelData.h"
@@ -95,6 +99,8 @@ PlayLayer::~PlayLayer() {
 
 bool PlayLayer::init() {
     if (!ov::Layer::init()) return false;
+    // A daily puzzle's every attempt meets the same draws: the generator starts from the day's seed.
+    if (levels::dailyInPlay()) GameRandom::startFrom(gameWide().dailyDrawSeed);
     // Before the first random draw of the attempt: the replay keeps the generator's state from here.
     playExits().attemptBegins(this);
     SoundManager::playBackGroundMusicNormal();
@@ -102,7 +108,8 @@ bool PlayLayer::init() {
     // The level being started, and whether it was ever scored.
     DataManager* data = DataManager::getInstance();
     const int level = data->getCurrentLevel();
-    const bool isNew = data->getScoreByLevel(level) == 0;
+    // A daily puzzle is no packaged level: none of their own tips opens over it.
+    const bool isNew = !levels::dailyInPlay() && data->getScoreByLevel(level) == 0;
     // The attempt keeps the layout it starts with (its rules depend on the view height, and a replay records
     // one): the frame's own visible size, whatever an earlier screen held, then held until the attempt ends.
     ov::Director& director = ov::Director::instance();
@@ -719,6 +726,10 @@ void PlayLayer::onTouchEnded(ov::Touch* touch, ov::Event* event) {
         if (Bubble* b = board[collisionRowCol.row][collisionRowCol.col]) b->setScale(1.0f);
     bulletNumber -= 1;
     updateBulletNumber(bulletNumber);
+    // The first shot of a date's first attempt uses up its scored attempt, written at once.
+    if (shotsFired++ == 0)
+        if (const std::optional<CalendarDate> day = levels::dailyInPlay())
+            isDailyScored = DailyRecord::startScored(*day);
     pathIndex = 0;
 }
 

@@ -247,6 +247,10 @@ public:
     int32_t fullScore = 0;
     bool isAimLineOn = false;
     bool isDoubleCoins = false;
+    // Shots fired in this attempt; on a daily puzzle, whether this attempt is the date's scored one (its first shot
+    // used it up) rather than practice.
+    int32_t shotsFired = 0;
+    bool isDailyScored = false;
     float barDistance = 0;
     int32_t barDirection = 0;  // +1 up, -1 down
     bool isAiming = false;

@@ -4,9 +4,11 @@
 
 #include "base/GameVersion.h"
 #include "base/HostBridge.h"
+#include "levels/DailyPuzzle.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelData.h"
 #include "persistence/SeenTips.h"
+#include "persistence/StringUtil.h"
 #include "play/Cannon.h"
 #include "play/PlayLayer.h"
 
@@ -177,9 +179,15 @@ bool startPlayback(uint64_t frame) {
     data->setMyCoins(r.start.coins);
     for (int i = 0; i < DataManager::PROP_COUNT; ++i) data->setPropNumberByType(i, r.start.props[i]);
     data->setBestLevel(r.start.bestLevel);
-    data->setScoreByLevel(r.level - 1, r.start.levelScore);
-    data->setStarByLevel(r.level - 1, r.start.levelStars);
-    data->setCurrentLevel(r.level - 1);
+    if (r.daily) {
+        // A daily puzzle is made again from its date, on any machine; its hash must be the one recorded.
+        levels::beginDailyPlay(levels::dailyPuzzle(*r.daily));
+    } else {
+        levels::endDailyPlay();
+        data->setScoreByLevel(r.level - 1, r.start.levelScore);
+        data->setStarByLevel(r.level - 1, r.start.levelStars);
+        data->setCurrentLevel(r.level - 1);
+    }
     // The tips open as they did: those of a file that lists them, only the level's own for an older one.
     if (!s.levelTipsOnlySet) s.levelTipsOnlyBefore = gameWide().levelTipsOnly;
     s.levelTipsOnlySet = true;
@@ -187,6 +195,11 @@ bool startPlayback(uint64_t frame) {
     if (r.start.tipsKnown) SeenTips::replaceAll(r.start.seenTips);
     uint32_t hash = 0;
     bool present = ReplayRecorder::currentLevelHash(hash);
+    if (r.daily && hash != r.levelHash) {
+        refuse("the daily puzzle of " + r.daily->text() +
+               " is not the one recorded (this build makes another field); the replay is not played");
+        return false;
+    }
     if ((!present || hash != r.levelHash) && !r.levelFile.empty()) {
         // The replay carries the level file it was played on: it plays on that copy, put in the writable
         // directory (a scratch one while a replay plays), whatever the level's file is now.
@@ -355,6 +368,8 @@ void ReplayRecorder::attemptBegins(PlayLayer* layer) {
     DataManager* data = DataManager::getInstance();
     const int level = data->getCurrentLevel();
     r.level = std::clamp(level + 1, 1, 210);
+    r.daily = levels::dailyInPlay();
+    if (r.daily) r.level = 0;  // a daily puzzle, made again from its date on playback
     if (!currentLevelFile(r.levelFile)) r.levelFile.clear();
     r.levelHash = r.levelFile.empty() ? 0 : Replay::crc(r.levelFile);
     r.randomState = randomState();
@@ -527,6 +542,11 @@ void ReplayRecorder::setRandomState(uint64_t s) {
 }
 
 bool ReplayRecorder::currentLevelFile(std::string& bytes) {
+    // A daily puzzle's file is the one made from its date.
+    if (!gameWide().dailyDate.empty()) {
+        bytes = StringUtil::encodeData(gameWide().dailyLevelText.c_str());
+        return true;
+    }
     DataManager::putWritablePathFirst();
     ov::FileUtils& files = ov::FileUtils::instance();
     const std::string name = LevelData::fileNameForLevel(DataManager::getInstance()->getCurrentLevel());

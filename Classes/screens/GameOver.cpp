@@ -2,6 +2,8 @@
 #include "screens/GameOver.h"
 
 #include "base/Router.h"
+#include "levels/DailyPuzzle.h"
+#include "persistence/DailyRecord.h"
 #include "persistence/DataManager.h"
 #include "play/PlayLayer.h"
 #include "presentation/DialogKeys.h"
@@ -13,12 +15,14 @@
 #include "actions/Action.h"
 #include "input/EventDispatcher.h"
 #include "input/Events.h"
+#include "platform/Clipboard.h"
 #include "render/BitmapLabel.h"
 #include "scene/Director.h"
 #include "scene/Transition.h"
 #include "ui/ColorLayer.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -63,6 +67,10 @@ void GameOver::recordOutcome() {
     // The level is over: the back key no longer opens the pause menu over the result.
     if (play_) play_->isBackKeyEnabled = false;
 
+    if (const std::optional<CalendarDate> day = levels::dailyInPlay()) {
+        recordDaily(*day);
+        return;
+    }
     // The best score is kept whether the level was won or lost.
     DataManager* data = DataManager::getInstance();
     level = data->getCurrentLevel();
@@ -92,6 +100,28 @@ void GameOver::recordOutcome() {
     if (rewardDoubled) reward *= 2;
     rewardCoins = reward;
     data->addCoins(rewardCoins);
+}
+
+void GameOver::recordDaily(const CalendarDate& day) {
+    // A daily puzzle changes no level's progress and pays no coins: the date's scored attempt keeps its result in
+    // the daily record, and a practice attempt only shows its own.
+    daily = day;
+    level = DataManager::getInstance()->getCurrentLevel();
+    score = play_ ? play_->getScore() : 0;
+    won = play_ && play_->gameState == GS_WON;
+    if (won) {
+        const float percent = play_->starBar ? play_->starBar->getPercent() : 0.0f;
+        starCount = percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
+    }
+    if (play_ && play_->isDailyScored) DailyRecord::finishScored(day, won, score, starCount, play_->shotsFired);
+    const std::optional<DailyResult> scored = DailyRecord::resultFor(day);
+    bestBefore = bestAfter = scored ? scored->score : score;
+}
+
+std::string GameOver::shareText() const {
+    if (!daily) return "";
+    const std::optional<DailyResult> scored = DailyRecord::resultFor(*daily);
+    return scored && scored->state != DailyResult::State::Started ? DailyRecord::shareText(*scored) : "";
 }
 
 ov::BitmapLabel* GameOver::addScoreRow(int row, const char* heading, int value) {
@@ -243,7 +273,7 @@ void GameOver::buildLayout() {
         countedUp = true;
     }
     addScoreRow(1, "Score: ", score);
-    addScoreRow(2, "Reward: ", rewardCoins);
+    if (!daily) addScoreRow(2, "Reward: ", rewardCoins);
 
     // Every button clicks, empties the board and then leaves the screen its own way.
     replayButton = ov::Button::create("replay.png");
@@ -257,7 +287,24 @@ void GameOver::buildLayout() {
             [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
     });
     panel->addChild(replayButton);
-    if (won) {
+    if (daily) {
+        // The scored result, to copy for a friend (the host's share sheet where it has one).
+        if (const std::string text = shareText(); !text.empty()) {
+            ov::Button* share = ov::Button::create("next.png");
+            share->setName("result_share");
+            share->setScale(0.9f);
+            share->setPosition(0.75f * w, 0.22f * h);
+            ov::BitmapLabel* label = ov::BitmapLabel::create("Share", "ui_font.fnt");
+            label->setPosition(0.5f * share->getContentSize().width, -0.3f * share->getContentSize().height);
+            share->addChild(label);
+            share->addTouchEventListener([text](ov::Button*, ov::ButtonEvent e) {
+                if (e != ov::ButtonEvent::Ended) return;
+                ov::Clipboard::instance().setText(text);
+                SoundManager::playClick();
+            });
+            panel->addChild(share);
+        }
+    } else if (won) {
         nextButton = ov::Button::create("next.png");
         nextButton->setName("result_next");
         nextButton->setScale(0.9f);

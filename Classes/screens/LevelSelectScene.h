@@ -83,5 +83,6 @@ public:
 
 private:
     void selectLevel(int level);
+    void addDailyButton(float W, float H);
     bool selecting_ = false;  // a level was chosen; the scene change is on its way
 };
