@@ -1122,9 +1122,20 @@ void PlayLayer::showGameOver(GameState state) {
     if (isResultPending) return;
     isResultPending = true;
     gameState = state;
+    // The date's scored attempt keeps its result the moment it is decided.
+    if (isDailyScored)
+        if (const std::optional<CalendarDate> day = levels::dailyInPlay())
+            DailyRecord::finishScored(*day, state == GS_WON, getScore(), state == GS_WON ? starsEarned() : 0,
+                                      shotsFired);
     playExits().resultDecided(this, state == GS_WON);
     runAction(ov::Sequence::create(ov::DelayTime::create(0.6f),
                                    ov::CallFunc::create([this] { playExits().showResult(this); })));
+}
+
+int PlayLayer::starsEarned() const {
+    // From the star bar: three from 75 %, two from 50 %, else one.
+    const float percent = starBar ? starBar->getPercent() : 0.0f;
+    return percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
 }
 
 // ---- What the bubbles and effects tell the level ---------------------------------------------------------------

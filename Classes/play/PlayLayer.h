@@ -125,6 +125,8 @@ public:
 
     /// The running score, decoded from its stored text.
     int getScore() const;
+    /// The stars a win earns now, from the star bar: three from 75 %, two from 50 %, else one.
+    int starsEarned() const;
     /// Stores the score as encoded text.
     void setScore(int score);
     /// Adds points to the score.

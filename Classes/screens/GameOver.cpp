@@ -86,9 +86,7 @@ void GameOver::recordOutcome() {
     const int next = level + 1;
     data->setCurrentLevel(next < DataManager::LEVEL_COUNT ? next : 0);
     if (data->getBestLevel() < next) data->setBestLevel(next);
-    // Stars from the star bar: three from 75 %, two from 50 %, else one.
-    const float percent = play_->starBar ? play_->starBar->getPercent() : 0.0f;
-    starCount = percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
+    starCount = play_->starsEarned();
     // A level keeps the most stars it was ever won with.
     const int old = data->getStarByLevel(level);
     if (old < starCount) data->setStarByLevel(level, starCount);
@@ -103,17 +101,13 @@ void GameOver::recordOutcome() {
 }
 
 void GameOver::recordDaily(const CalendarDate& day) {
-    // A daily puzzle changes no level's progress and pays no coins: the date's scored attempt keeps its result in
-    // the daily record, and a practice attempt only shows its own.
+    // A daily puzzle changes no level's progress and pays no coins: the date's scored attempt has kept its result
+    // in the daily record (PlayLayer::showGameOver), and a practice attempt only shows its own.
     daily = day;
     level = DataManager::getInstance()->getCurrentLevel();
     score = play_ ? play_->getScore() : 0;
     won = play_ && play_->gameState == GS_WON;
-    if (won) {
-        const float percent = play_->starBar ? play_->starBar->getPercent() : 0.0f;
-        starCount = percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
-    }
-    if (play_ && play_->isDailyScored) DailyRecord::finishScored(day, won, score, starCount, play_->shotsFired);
+    if (won) starCount = play_->starsEarned();
     const std::optional<DailyResult> scored = DailyRecord::resultFor(day);
     bestBefore = bestAfter = scored ? scored->score : score;
 }
