@@ -83,6 +83,10 @@ struct GameWide {
     std::string dailyLevelText;
     long dailyDrawSeed = 0;
 
+    // Lost attempts in a row by level (its shown number, or "daily YYYY-MM-DD"): from three on the play screen
+    // offers a hint. Kept for the run only.
+    std::map<std::string, int> lostInARow;
+
     // The clock: the offset added to the system clock, a frozen time.
     int64_t clockOffset = 0;
     std::optional<int64_t> clockFrozen;

@@ -179,6 +179,11 @@ bool startPlayback(uint64_t frame) {
     data->setMyCoins(r.start.coins);
     for (int i = 0; i < DataManager::PROP_COUNT; ++i) data->setPropNumberByType(i, r.start.props[i]);
     data->setBestLevel(r.start.bestLevel);
+    // The hint is on offer as it was: a file that notes one was played with it.
+    const std::string stuck = r.daily ? "daily " + r.daily->text() : std::to_string(r.level);
+    const bool hinted =
+        std::any_of(r.events.begin(), r.events.end(), [](const ReplayEvent& e) { return e.kind == ReplayEvent::HINT; });
+    gameWide().lostInARow[stuck] = hinted ? PlayLayer::kLossesBeforeHint : 0;
     if (r.daily) {
         // A daily puzzle is made again from its date, on any machine; its hash must be the one recorded.
         levels::beginDailyPlay(levels::dailyPuzzle(*r.daily));
@@ -411,6 +416,15 @@ void ReplayRecorder::resultDecided(PlayLayer* layer, bool won) {
 
 void ReplayRecorder::layerGone(PlayLayer* layer) {
     if (state().layer == layer) finish("left");
+}
+
+void ReplayRecorder::hintShown(PlayLayer* layer) {
+    State& s = state();
+    if (!s.active || s.layer != layer) return;
+    ReplayEvent e;
+    e.kind = ReplayEvent::HINT;
+    e.frame = framesSinceAnchor();
+    push(e);
 }
 
 void ReplayRecorder::hostEntryRan(const std::string& name) {

@@ -457,6 +457,36 @@ TEST_F(Replays, ADailyAttemptIsTheDaysPuzzleAndPlaysBackFromItsDate) {
     EXPECT_NE(refused.message.find("is not the one recorded"), std::string::npos) << refused.message;
 }
 
+// A hint shown is noted with its frame, and playback offers the hint again, so the touch on it shows it again.
+TEST_F(Replays, AnAttemptWithAHintNotesItAndPlaysBackAsRecorded) {
+    gameWide().lostInARow["5"] = PlayLayer::kLossesBeforeHint;
+    DataManager::getInstance()->setScoreByLevel(4, 1);  // played before: no tip
+    start(4);
+    ASSERT_TRUE(waitForTurn());
+    PlayLayer* pl = orbveil_test::playOnScreen();
+    harness.stepSeconds(1.0f);  // the opening scroll, the pre-level offer opened and declined
+    ASSERT_NE(pl->hintButton, nullptr);
+    const ov::Vec2 at = pl->convertToWorldSpace(pl->hintButton->getPosition());
+    harness.tap(at.x, at.y);
+    harness.stepFrames(1);
+    ASSERT_TRUE(pl->isHintShownForShot);
+    ov::Director::instance().handleKey(ov::KeyCode::Space, true);
+    ov::Director::instance().handleKey(ov::KeyCode::Space, false);
+    harness.stepFrames(120);
+    ov::Director::instance().reset();
+    const Replay recorded = ReplayRecorder::lastAttempt();
+    int hints = 0;
+    for (const ReplayEvent& e : recorded.events) hints += e.kind == ReplayEvent::HINT;
+    EXPECT_EQ(hints, 1);
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
+    gameWide().lostInARow.clear();  // another run: no hint would be on offer
+    const ReplayRecorder::Verdict v = playBack(read);
+    ASSERT_TRUE(v.finished);
+    EXPECT_TRUE(v.same) << v.message;
+}
+
 TEST_F(Replays, AChangedLevelFileStopsThePlayback) {
     Replay recorded = leftAttempt(4, 30);
     recorded.levelHash ^= 1;
