@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "qa/ScreenCommands.h"
 
+#include "base/GameWide.h"
 #include "base/Router.h"
 #include "economy/MyCoins.h"
 #include "levels/DailyPuzzle.h"
@@ -44,6 +45,7 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
                 return {};
             }
             return [level] {
+                levels::endDailyPlay();  // a packaged level, whatever the screen played before
                 DataManager* data = DataManager::getInstance();
                 data->setBestLevel(std::max(data->getBestLevel(), level - 1));
                 data->setCurrentLevel(level - 1);
@@ -97,6 +99,36 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
             };
         },
         "tip ID            open the tip of a kind of bubble or a prop over the level (ids as the dump's tip)");
+    runner.registerCommand(
+        "daily",
+        [](const Runner::Args& args, std::string& error) -> Runner::Action {
+            const std::optional<CalendarDate> date = args.size() == 1 ? CalendarDate::parse(args[0]) : std::nullopt;
+            if (!date) {
+                error = "expected daily YYYY-MM-DD";
+                return {};
+            }
+            return [day = *date] {
+                levels::beginDailyPlay(levels::dailyPuzzle(day));
+                router().toPlayScene(
+                    [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
+                return Runner::Outcome{};
+            };
+        },
+        "daily YYYY-MM-DD  start that date's daily puzzle (0.5 s fade), as the map's button starts today's");
+    runner.registerCommand(
+        "stuck",
+        [](const Runner::Args& args, std::string& error) -> Runner::Action {
+            int level = 0;
+            if (args.size() != 1 || !Runner::parseCount(args[0], level, 210) || level < 1) {
+                error = "expected stuck N (1 to 210)";
+                return {};
+            }
+            return [level] {
+                gameWide().lostInARow[std::to_string(level)] = PlayLayer::kLossesBeforeHint;
+                return Runner::Outcome{};
+            };
+        },
+        "stuck N           count level N as lost three times in a row, so its play screen offers the hint");
     runner.registerCommand(
         "daily-digest",
         [](const Runner::Args& args, std::string& error) -> Runner::Action {

@@ -11,6 +11,7 @@ class ScriptRunner;
 class ScreenCommands {
 public:
     ScreenCommands() = delete;
-    /// Adds "level N", "popup NAME", "tip ID" and "daily-digest DATE DIGEST" to a QA script runner.
+    /// Adds "level N", "popup NAME", "tip ID", "daily DATE", "stuck N" and "daily-digest DATE DIGEST" to a QA
+    /// script runner.
     static void registerCommands(ov::ScriptRunner& runner);
 };

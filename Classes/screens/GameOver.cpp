@@ -9,6 +9,7 @@
 #include "presentation/DialogKeys.h"
 #include "presentation/Shake.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TouchTarget.h"
 #include "screens/LevelSelectScene.h"
 #include "screens/PopManager.h"
 
@@ -284,12 +285,13 @@ void GameOver::buildLayout() {
     if (daily) {
         // The scored result, to copy for a friend (the host's share sheet where it has one).
         if (const std::string text = shareText(); !text.empty()) {
-            ov::Button* share = ov::Button::create("next.png");
+            ov::Button* share = ov::Button::create("baseButton.png");
             share->setName("result_share");
-            share->setScale(0.9f);
             share->setPosition(0.75f * w, 0.22f * h);
-            ov::BitmapLabel* label = ov::BitmapLabel::create("Share", "ui_font.fnt");
-            label->setPosition(0.5f * share->getContentSize().width, -0.3f * share->getContentSize().height);
+            TouchTarget::grow(share);
+            ov::BitmapLabel* label = ov::BitmapLabel::create("Share", "ui_font.fnt", ov::TextAlign::Center);
+            label->setAnchorPoint({0.5f, 0.5f});
+            label->setPosition(0.5f * share->getContentSize().width, 0.5f * share->getContentSize().height);
             share->addChild(label);
             share->addTouchEventListener([text](ov::Button*, ov::ButtonEvent e) {
                 if (e != ov::ButtonEvent::Ended) return;

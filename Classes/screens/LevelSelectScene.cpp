@@ -261,11 +261,15 @@ bool LevelSelectScene::init() {
 
 void LevelSelectScene::addDailyButton(float W, float H) {
     const CalendarDate today = CalendarDate::localAt(GameClock::now());
-    ov::Button* daily = ov::Button::create("next.png");
+    ov::Button* daily = ov::Button::create("baseButton.png");
     daily->setName("daily");
     daily->setAnchorPoint({1, 1});
     daily->setPosition(W - 10, H - 10);
-    daily->setScale(1.0f);
+    TouchTarget::grow(daily);
+    ov::BitmapLabel* title = ov::BitmapLabel::create("Daily", "ui_font.fnt", ov::TextAlign::Center);
+    title->setAnchorPoint({0.5f, 0.5f});
+    title->setPosition(daily->getContentSize().width / 2, daily->getContentSize().height / 2);
+    daily->addChild(title);
     daily->addTouchEventListener([today](ov::Button*, ov::ButtonEvent e) {
         if (e != ov::ButtonEvent::Ended) return;
         SoundManager::playClick();
@@ -275,7 +279,7 @@ void LevelSelectScene::addDailyButton(float W, float H) {
     });
     addChild(daily);
     const int streak = DailyRecord::streak(today);
-    const std::string text = "Daily " + today.text() + (streak > 0 ? formatted("\nstreak %d", streak) : "");
+    const std::string text = today.text() + (streak > 0 ? formatted("\nstreak %d", streak) : "");
     ov::BitmapLabel* label = ov::BitmapLabel::create(text, "ui_font.fnt", ov::TextAlign::Center);
     label->setName("daily_label");
     label->setScale(0.6f);
