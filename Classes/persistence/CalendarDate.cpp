@@ -33,7 +33,7 @@ std::optional<CalendarDate> CalendarDate::parse(const std::string& text) {
     const int starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
     for (int f = 0; f < 3; ++f)
         for (int i = 0; i < lengths[f]; ++i) {
-            const char ch = text[static_cast<std::size_t>(starts[f] + i)];
+            const char ch = text[static_cast<std::size_t>(starts[f]) + static_cast<std::size_t>(i)];
             if (ch < '0' || ch > '9') return std::nullopt;
             fields[f] = fields[f] * 10 + (ch - '0');
         }
