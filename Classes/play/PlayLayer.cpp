@@ -1056,6 +1056,10 @@ void PlayLayer::onKeyReleased(ov::KeyCode code, ov::Event* event) {
     case ov::KeyCode::S:
         if (canStartAim()) cannon->swapeBall();
         return;
+    case ov::KeyCode::Down:
+        // The hint, when it is on offer (a gamepad's d-pad down too).
+        if (hintButton && hintButton->isVisible()) showHint();
+        return;
     case ov::KeyCode::Back:
     case ov::KeyCode::Menu: break;
     default: return;

@@ -148,7 +148,7 @@ void conclude(const ReplayOutcome& played) {
     v.finished = true;
     v.played = played;
     v.same = played == s.source.outcome;
-    v.message = "level " + std::to_string(s.source.level) + ": ";
+    v.message = (s.source.daily ? "daily " + s.source.daily->text() : "level " + std::to_string(s.source.level)) + ": ";
     if (v.same) {
         describe(v.message, played);
         v.message += ", as recorded";

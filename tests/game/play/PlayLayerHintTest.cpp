@@ -129,4 +129,29 @@ TEST_F(PlayHint, TheHintsAimFiredDoesWhatTheBotExpected) {
     }
 }
 
+TEST_F(PlayHint, TheDownKeyShowsItWhenItIsOnOffer) {
+    struct Case {
+        int lost;
+        bool shown;
+    };
+    const Case cases[] = {{0, false}, {3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lost);
+        ov::Director::instance().reset();
+        gameWide().lostInARow[kKey] = c.lost;
+        open();
+        putRow(0, "c..3344..1.");
+        load(B_3);
+        ASSERT_TRUE(waitUntilAimable());
+        const float before = pl->aimAngle();
+        ov::Director::instance().handleKey(ov::KeyCode::Down, true);
+        ov::Director::instance().handleKey(ov::KeyCode::Down, false);
+        EXPECT_EQ(pl->isHintShownForShot, c.shown);
+        EXPECT_EQ(pl->bulletNumber, 12) << "nothing fired";
+        if (!c.shown) {
+            EXPECT_EQ(pl->aimAngle(), before);
+        }
+    }
+}
+
 }  // namespace

@@ -447,6 +447,7 @@ TEST_F(Replays, ADailyAttemptIsTheDaysPuzzleAndPlaysBackFromItsDate) {
     const ReplayRecorder::Verdict v = playBack(read);
     ASSERT_TRUE(v.finished);
     EXPECT_TRUE(v.same) << v.message;
+    EXPECT_EQ(v.message.rfind("daily 2027-03-14: ", 0), 0u) << v.message;
 
     // A file whose field is not the one this build makes for its date is refused.
     Replay other = read;
