@@ -6,6 +6,7 @@
 #include "ShotTestSupport.h"
 #include "base/GameWide.h"
 #include "levels/BotStrategy.h"
+#include "qa/PlayDump.h"
 
 #include "scene/Director.h"
 
@@ -104,7 +105,10 @@ TEST_F(PlayHint, TheHintsAimFiredDoesWhatTheBotExpected) {
         EXPECT_EQ(expected.burst > 0, c.bursts);
         const int shots = pl->bulletNumber, before = bubblesOn();
 
+        EXPECT_NE(PlayDump::stateJson().find("{\"name\":\"hint\",\"kind\":\"prop\""), std::string::npos)
+            << "the dump lists it for scripts";
         tapHint();
+        EXPECT_EQ(PlayDump::stateJson().find("\"name\":\"hint\""), std::string::npos) << "gone until the next shot";
         // Turned, shown with the default aim line (a few dots, up to the first wall), and nothing fired.
         EXPECT_TRUE(pl->isHintShownForShot);
         EXPECT_FALSE(pl->hintButton->isVisible());
