@@ -26,6 +26,9 @@ struct ReplayRecorderState;
 struct GameWide {
     // Pop-ups: how many are open (the play screen takes no touch while any is), the controls line of the desktop help.
     int openPopUps = 0;
+    // Play screens made so far: only the newest one opens its tips and its pre-level offer (the one it replaces
+    // still runs until the switch, and must not open a pop-up that is then counted with no one to close it).
+    int playScreensMade = 0;
     std::string desktopControls;
     // Keys: a key or pad button has been used (the focused button is drawn from then on); the back key on the
     // title asks before it quits (the desktop program) instead of taking the host's exit path.
@@ -62,6 +65,9 @@ struct GameWide {
 
     // The shop: decline at once (the desktop's choice, and the QA's).
     bool shopDeclinesAtOnce = false;
+    // The pre-level offer opens before every attempt, even one that could take nothing from it: a replay recorded
+    // before the offer was left out for such attempts plays back with it.
+    bool offerBeforeEveryAttempt = false;
 
     // Sound: preloaded, the cues played while a recorder listens, the frame each effect file last started in.
     bool soundsPreloaded = false;

@@ -3,6 +3,7 @@
 #include "base/GameWide.h"
 
 #include "persistence/DataManager.h"
+#include "persistence/LevelData.h"
 #include "play/PlayLayer.h"
 #include "qa/PlayDump.h"
 
@@ -48,8 +49,21 @@ PlayLayer* LevelEditor::startEditing(int level) {
     // touch; nothing else runs on the layer yet.
     layer->stopAllActions();
     layer->isEditMode = true;
+    // A resize opens the editor again at the new size (reopenAtVisibleSize): the screen follows the window.
+    ov::Director::instance().releaseVisibleHeight(layer);
     layer->initEditBoard();
     return layer;
+}
+
+PlayLayer* LevelEditor::reopenAtVisibleSize(PlayLayer* editing) {
+    if (!editing || !editing->isEditMode) return nullptr;
+    const std::string drawn = editing->editLevelText();
+    PlayLayer* fresh = startEditing(DataManager::getInstance()->getCurrentLevel() + 1);
+    if (!fresh) return nullptr;
+    // The text holds colour codes as the level file does: read back with the shift that keeps them as they are.
+    constexpr int kCodesAsKinds = 6;
+    fresh->editReplaceField(LevelData::parse(drawn, kCodesAsKinds, "the level being edited"));
+    return fresh;
 }
 
 std::vector<std::string> LevelEditor::savedLines(int level, const std::string& path, bool ok) {

@@ -18,6 +18,9 @@ public:
     static void openOnFirstFrame(int level);
     /// Presents level `level` (as the player counts) in the editor; its tip and prop offer never open over it.
     static PlayLayer* startEditing(int level);
+    /// Opens the editor again over the level `editing` shows, at the visible size of now, with the field and the
+    /// shot count as drawn so far (nothing is written); nullptr when `editing` is not an editor.
+    static PlayLayer* reopenAtVisibleSize(PlayLayer* editing);
     /// After "print" wrote level `level` (as the player counts) to `path`: a log line, and the lines to the reporter.
     static void levelSaved(int level, const std::string& path, bool ok);
     /// One line for the designer (a code copied, a paste refused): logged, and to the reporter.

@@ -4,6 +4,7 @@
 #include "levels/SplitMix.h"
 
 #include "base/GameWide.h"
+#include "persistence/PastedLevel.h"
 #include "persistence/StringUtil.h"
 
 #include <algorithm>
@@ -108,6 +109,7 @@ DailyPuzzle dailyPuzzle(const CalendarDate& date) {
 }
 
 void beginDailyPlay(const DailyPuzzle& puzzle) {
+    PastedLevel::end();  // a daily puzzle in place of a level opened from a code
     GameWide& g = gameWide();
     g.dailyDate = puzzle.date.text();
     g.dailyLevelText = StringUtil::decodeData(puzzle.bytes);

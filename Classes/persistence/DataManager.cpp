@@ -4,6 +4,7 @@
 
 #include "persistence/ImportStage.h"
 #include "persistence/LevelData.h"
+#include "persistence/PastedLevel.h"
 #include "persistence/StringUtil.h"
 
 #include "core/Log.h"
@@ -203,6 +204,36 @@ void DataManager::putWritablePathFirst() {
     files.purgeCache();
 }
 
+namespace {
+std::string inDirectory(const std::string& dir, const char* name) {
+    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+}  // namespace
+
+int DataManager::savedVersion(const std::string& dir) {
+    const std::string path = inDirectory(dir, saveVersionFileName());
+    std::string text, why;
+    if (ov::FileUtils::instance().readExisting(path, text, why) == ov::FileUtils::ReadStatus::Missing) return 1;
+    // One whole number from 1, with or without a line end; anything else is not a version this game can trust.
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    const std::string rest = text.substr(digits);
+    if (!why.empty() || digits == 0 || text[0] == '0' || !(rest.empty() || rest == "\n")) {
+        ov::logLine("DataManager: %s does not hold a version (%s); the saves are read as unversioned ones",
+                    path.c_str(), why.empty() ? "not a whole number" : why.c_str());
+        return 1;
+    }
+    return digits > 9 ? INT_MAX : std::atoi(text.substr(0, digits).c_str());
+}
+
+std::string DataManager::newerSaveMessage(const std::string& dir) {
+    const int version = savedVersion(dir);
+    if (version <= SAVE_VERSION) return "";
+    return "The progress in " + dir + " was saved by a newer version of Orbveil (saves version " +
+           std::to_string(version) + ", this one reads up to " + std::to_string(SAVE_VERSION) +
+           "); it is left as it is. Update the game to play on with it.";
+}
+
 void DataManager::loadData() {
     putWritablePathFirst();
     gameWide().seenTipsRead = false;  // the tips seen belong to the progress read here
@@ -212,6 +243,23 @@ void DataManager::loadData() {
     // the files read here are one whole set.
     std::string unfinished;
     if (!ImportStage::recover(dir, unfinished)) ov::logLine("DataManager: %s", unfinished.c_str());
+    // Saves of a newer game are neither read nor written: this game could drop what it does not know of.
+    const std::string newer = newerSaveMessage(dir);
+    fromNewerGame_ = !newer.empty();
+    versionWritten_ = false;
+    if (fromNewerGame_) {
+        ov::logLine("DataManager: %s", newer.c_str());
+        for (int i = 0; i <= bigLevelNumber_; ++i) {
+            rapidjson::Document doc;
+            buildDefaultDocument(i, doc);
+            documents_[i].Swap(doc);
+            dirty_[i] = false;
+            held_[i] = true;
+        }
+        currentLevel_ = -1;
+        selectedBigLevel_ = -1;
+        return;
+    }
     for (int i = 0; i <= bigLevelNumber_; ++i) {
         const std::string path = dir + seasonFileName(i);
         // A temporary file left by a save that was cut short is never the saved progress: the rename makes it so.
@@ -268,6 +316,12 @@ void DataManager::saveData() {
     for (int i = 0; i <= bigLevelNumber_; ++i) {
         if (!dirty_[i] || held_[i]) continue;
         if (dir.empty()) dir = files.writablePath();
+        // The version goes first, so that no document of a later version is ever found without it.
+        if (SAVE_VERSION > 1 && !versionWritten_) {
+            versionWritten_ = files.writeStringAtomically(inDirectory(dir, saveVersionFileName()),
+                                                          std::to_string(SAVE_VERSION) + "\n");
+            if (!versionWritten_) ov::logLine("DataManager: could not write the saves' version in %s", dir.c_str());
+        }
         const std::string path = dir + seasonFileName(i);
         const std::string json = toCompactJson(documents_[i]);
         // Through a temporary file and a rename: an interrupted write leaves the previous save whole.
@@ -420,7 +474,11 @@ int DataManager::getSelectedBigLevel() {
     return selectedBigLevel_;
 }
 
-std::string DataManager::getCurrentLevelData() { return getLevelData(getCurrentLevel()); }
+std::string DataManager::getCurrentLevelData() {
+    // A level opened from a code is played in place of the current level's file.
+    if (PastedLevel::isActive()) return PastedLevel::text();
+    return getLevelData(getCurrentLevel());
+}
 
 std::string DataManager::getLevelData(int level) {
     putWritablePathFirst();

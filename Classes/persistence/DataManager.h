@@ -22,6 +22,10 @@ public:
     static constexpr int PROP_COUNT = 12;
     /// Highest coin balance that is stored.
     static constexpr int MAX_COINS = 99999;
+    /// Version of the saved files this game writes and reads; raised whenever the files gain anything an earlier
+    /// game would drop or misread, so that an earlier game refuses them instead of saving over them. The first
+    /// version writes no version file (its saves are the ones that never had one); later ones write it.
+    static constexpr int SAVE_VERSION = 1;
 
     /// The single instance, created (and its saved progress read) on first use.
     static DataManager* getInstance();
@@ -96,10 +100,13 @@ public:
     static void saveChanges();
     /// True when document i was there but could not be read at load, so saveData leaves it alone.
     bool isHeld(int index) const { return index >= 0 && index < DOCUMENT_COUNT && held_[index]; }
+    /// True when the progress read was saved by a newer game (see SAVE_VERSION): nothing of it is written over.
+    bool isFromNewerGame() const { return fromNewerGame_; }
     /// True when document i (0 to 14) has changes not yet written.
     bool isDirty(int index) const { return index >= 0 && index < DOCUMENT_COUNT && dirty_[index]; }
 
-    /// Decoded text of the current level's file "levelsout/%d.b" (writable directory first); "" when missing.
+    /// Decoded text of the current level's file "levelsout/%d.b" (writable directory first), or of the level opened
+    /// from a code while one is played (PastedLevel); "" when missing.
     std::string getCurrentLevelData();
     /// Decoded text of level L's file (0-based), found the same way; "" when missing.
     std::string getLevelData(int level);
@@ -119,6 +126,13 @@ public:
     /// Returns false (`doc` is then of no use) for anything that is not a complete document of index i.
     static bool readSavedDocument(int index, const std::string& fileText, rapidjson::Document& doc,
                                   std::string* why = nullptr);
+    /// File name of the saves' version beside the documents: "saves.version", one whole number.
+    static const char* saveVersionFileName() { return "saves.version"; }
+    /// Version of the saves in `dir`: 1 when they carry none (or the file is unreadable, which is said in the log),
+    /// so that they are read as they always were.
+    static int savedVersion(const std::string& dir);
+    /// The one sentence telling the player that the saves in `dir` are from a newer game, or "" when they are not.
+    static std::string newerSaveMessage(const std::string& dir);
     /// Compact JSON text of a document, as it is saved before encoding.
     static std::string toCompactJson(const rapidjson::Value& value);
     /// Puts the writable directory in front of the search paths (once) and forgets resolved names.
@@ -141,8 +155,10 @@ private:
     int selectedBigLevel_ = -1;       // page of the current level
     int bigLevelNumber_ = PAGE_COUNT;
     bool resourcesLoaded_ = false;
-    unsigned changes_ = 0;       // changes made since the store was created
-    unsigned savedChanges_ = 0;  // the count when a save last ran
+    bool fromNewerGame_ = false;   // the saves are a newer game's: every document is held
+    bool versionWritten_ = false;  // this run has written the saves' version
+    unsigned changes_ = 0;         // changes made since the store was created
+    unsigned savedChanges_ = 0;    // the count when a save last ran
 };
 
 /// Makes the digit series `name` from the frames `format` (counted from 0) of a sheet just loaded; the digits of the

@@ -183,10 +183,22 @@ bool ProgressTransfer::checkDirectory(const std::string& dir, std::string& error
     return false;
 }
 
+namespace {
+// Saves of a newer game are neither read (this game could misread them) nor replaced (it would lose them).
+bool olderThanThisGame(const std::string& dir, std::string& error) {
+    const int version = DataManager::savedVersion(dir);
+    if (version <= DataManager::SAVE_VERSION) return true;
+    error = "the progress in " + dir + " was saved by a newer version of Orbveil (saves version " +
+            std::to_string(version) + "); update the game to export or import it";
+    return false;
+}
+}  // namespace
+
 bool ProgressTransfer::readDirectory(const std::string& dir, Progress& out, std::string& error) {
     out = Progress{};
     std::error_code ec;
     if (!checkDirectory(dir, error)) return false;
+    if (!olderThanThisGame(dir, error)) return false;
     rapidjson::Document docs[DataManager::DOCUMENT_COUNT];
     for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) {
         const std::string name = DataManager::seasonFileName(i);
@@ -468,6 +480,7 @@ bool ProgressTransfer::importInto(const std::string& dir, const std::string& jso
     Progress p;
     if (!parse(json, p, error)) return false;
     if (!checkDirectory(dir, error)) return false;
+    if (!olderThanThisGame(dir, error)) return false;
     std::vector<ImportStage::File> files, kept;
     for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i)
         files.push_back({DataManager::seasonFileName(i), encodedDocument(i, p)});

@@ -10,6 +10,7 @@
 
 #include "actions/Action.h"
 
+#include <algorithm>
 #include <cmath>
 
 Cannon* Cannon::create(PlayLayer* play) {
@@ -26,12 +27,30 @@ bool Cannon::init() {
     barrel->setPosition(30.5f, 30.5f);
     addChild(barrel);
     battery = ArtSprite::createWithSpriteFrameName("battery.png");
-    battery->setPosition(30.5f, -19.5f);
+    battery->setPosition(30.5f, -19.5f);  // as fitBattery places it when there is room
     addChild(battery, 2);
     waiter = ArtSprite::createWithSpriteFrameName("waiter.png");
     waiter->setPosition(274.0f, 40.0f);
     addChild(waiter, 3);
     return true;
+}
+
+void Cannon::fitBattery(float floorY, float leftX) {
+    if (!battery || !getParent()) return;
+    // Where the dome sits when there is room: its centre below the barrel's pivot.
+    constexpr float kX = 30.5f, kY = -19.5f;
+    const ov::Size art = battery->getContentSize();
+    battery->setScale(1.0f);
+    battery->setPosition(kX, kY);
+    if (art.width <= 0 || art.height <= 0) return;
+    const ov::Vec2 corner = convertToNodeSpace(getParent()->convertToWorldSpace({leftX, floorY}));
+    // Never thinner than a third of its height nor narrower than the barrel: the barrel's foot stays covered.
+    const float top = kY + art.height / 2;
+    const float room = std::clamp(top - corner.y, art.height / 3, art.height);
+    const float halfWidth = std::clamp(kX - corner.x, barrel->getContentSize().width / 2, art.width / 2);
+    battery->setScaleX(2 * halfWidth / art.width);
+    battery->setScaleY(room / art.height);
+    battery->setPosition(kX, top - room / 2);
 }
 
 BUBBLE_TYPE Cannon::getReadyBallType() const { return readyBubble ? readyBubble->getBType() : B_0; }

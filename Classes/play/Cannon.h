@@ -31,6 +31,12 @@ public:
     ArtSprite* getWaiter() const { return waiter; }
     /// The barrel.
     ArtSprite* getBarrel() const { return barrel; }
+    /// The dome the barrel stands in.
+    ArtSprite* getBattery() const { return battery; }
+    /// Flattens the dome, keeping its top edge, so that it ends at or above `floorY`, and narrows it about the
+    /// barrel so that it starts right of `leftX` (both in the parent's units): the shortest screens bring the
+    /// cannon so low that the whole dome would not fit beside the prop buttons. Drawing only.
+    void fitBattery(float floorY, float leftX);
     /// Swap halves still running (0 to 2).
     int getSwapCount() const { return swapCount; }
     /// True when a touch at `world` lies within one diameter of the ready or the waiting bubble.

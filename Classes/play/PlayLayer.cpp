@@ -79,7 +79,8 @@ PlayLayer* PlayLayer::inScene(ov::Node* scene) {
 
 void PlayLayer::onEnter() {
     ov::Layer::onEnter();
-    ov::Director::instance().holdVisibleHeight(this, visibleSize.height);
+    // The editor has no attempt to keep: it is opened again at each new size instead.
+    if (!isEditMode) ov::Director::instance().holdVisibleHeight(this, visibleSize.height);
 }
 
 void PlayLayer::onExit() {
@@ -149,6 +150,20 @@ bool PlayLayer::init() {
         addChild(basket);
         propBaskets[type] = basket;
     }
+    // The cannon's dome is drawn so that no button covers it and it stays above the bottom edge (or the banner's
+    // band): flatter over the row of buttons on the shortest screens it still stands over, and on screens too short
+    // for that row, where the cannon comes down to the bottom edge beside the buttons, narrower as well.
+    float floorY = A, clearOfX = 0;
+    const float domeHalfWidth = cannon->getBattery()->getContentSize().width / 2;
+    for (const auto& [type, basket] : propBaskets) {
+        const ov::Rect box = basket->getBoundingBox();
+        if (H < kFullPropRowHeight) {
+            if (box.midX() < 360) clearOfX = std::max(clearOfX, box.maxX() + 2);
+        } else if (box.maxX() > 360 - domeHalfWidth && box.minX() < 360 + domeHalfWidth) {
+            floorY = std::max(floorY, box.maxY() + 2);
+        }
+    }
+    cannon->fitBattery(floorY, clearOfX);
 
     // After lost attempts in a row, the hint: left of the cannon and below where an aim starts on a tall screen,
     // over the prop buttons on a shorter one.
@@ -248,6 +263,7 @@ bool PlayLayer::init() {
     gameState = GS_OPENING;
     calculateSuitablePositionYForBar();
     gameWide().openPopUps = 0;
+    playScreenNumber = ++gameWide().playScreensMade;
 
     // A moment after the screen: a new level's tip, then, once the field is ready, the pre-level offer.
     runAction(ov::Sequence::create(ov::DelayTime::create(0.05f),
@@ -314,6 +330,7 @@ void PlayLayer::chooseTips(const LevelData& field) {
 }
 
 void PlayLayer::startSequence(bool isNew, int level) {
+    if (playScreenNumber != gameWide().playScreensMade) return;  // replaced before it began
     // The level's own tip opens at once, as it always has; when another pop-up is already open it is let go.
     const std::string levelTip = LevelTips::levelTip(level);
     if (!pendingTips.empty() && pendingTips.front() == levelTip) {
@@ -330,6 +347,10 @@ void PlayLayer::startSequence(bool isNew, int level) {
 }
 
 void PlayLayer::pollStep() {
+    if (playScreenNumber != gameWide().playScreensMade) {  // replaced by a newer play screen, on its way out
+        stopActionByTag(kStartPollTag);
+        return;
+    }
     if (gameWide().openPopUps != 0) return;
     // The tips of what the level holds come first, one at a time, each once per player (none while editing).
     if (isEditMode) pendingTips.clear();
@@ -345,7 +366,24 @@ void PlayLayer::pollStep() {
     runAction(ov::Sequence::create(ov::DelayTime::create(0.4f), ov::CallFunc::create([this] { showPreLevelOffer(); })));
 }
 
+bool PlayLayer::offerHasSomethingToTake() const {
+    if (gameWide().offerBeforeEveryAttempt) return true;
+    const int coins = DataManager::getInstance()->getMyCoins();
+    for (PROP_TYPE type : {PROP_BUBBLE_START, PROP_AIMLINE_START, PROP_DOUBLE}) {
+        auto it = hiddenPropBaskets.find(type);
+        if (it == hiddenPropBaskets.end() || !it->second) continue;
+        if (it->second->isGiven() || coins >= propInfo(type).price) return true;
+    }
+    return false;
+}
+
 void PlayLayer::showPreLevelOffer() {
+    // A player who can neither take a free prop nor pay for one goes straight on: the level starts at the moment
+    // the offer would have opened.
+    if (!offerHasSomethingToTake()) {
+        isPropOfferShown = true;
+        return;
+    }
     ShoppingLayer* shop = ShoppingLayer::create();
     shop->initMultiPropShopLayer(
         {hiddenPropBaskets[PROP_BUBBLE_START], hiddenPropBaskets[PROP_AIMLINE_START], hiddenPropBaskets[PROP_DOUBLE]});

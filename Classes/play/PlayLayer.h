@@ -209,6 +209,8 @@ public:
     bool saveData();
     /// The field and shot count as the level text the editor writes.
     std::string editLevelText() const;
+    /// The editor's field (and shot count, when `level` gives one) replaced by `level`'s.
+    void editReplaceField(const LevelData& level);
     /// Puts the field's level code on the clipboard; false (with a note saying why) when it could not.
     bool editCopyCode();
     /// Replaces the field and shot count by the level of the code on the clipboard; false (with the code's one
@@ -276,6 +278,7 @@ public:
     // The tips still to open before the pre-level offer, one after another (LevelTips ids), and the id of the tip
     // open now ("" when none).
     std::vector<std::string> pendingTips;
+    int playScreenNumber = 0;  // this screen's place among the play screens made (GameWide::playScreensMade)
     std::string openTipId;
     bool isBackKeyEnabled = false;
     bool isEditMode = false;
@@ -324,6 +327,8 @@ private:
     bool canStartAim() const;
     void pollStep();
     void showPreLevelOffer();
+    /// True when the pre-level offer holds a free prop or one the player's coins pay for (or opens always).
+    bool offerHasSomethingToTake() const;
     void scrollStep();
     void flightStep();
     void breakTransparent(const RowCol& cell, float delay);
@@ -341,5 +346,4 @@ private:
     void editCell(const ov::Vec2& location);
     void editSelectPalette(const ov::Vec2& location);
     void editSetShots(int shots);
-    void editReplaceField(const LevelData& level);
 };

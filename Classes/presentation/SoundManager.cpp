@@ -5,8 +5,10 @@
 #include "persistence/DataManager.h"
 
 #include "audio/Audio.h"
+#include "audio/headless/SilentAudio.h"
 #include "scene/Director.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -61,7 +63,12 @@ constexpr float kMusicVolume = 0.216f;
 constexpr float kEffectGainDefault = 0.35f;  // a file the table does not know
 
 void note(const char* cue) {
-    if (ov::Audio::instance().recorder()) SoundManager::playedCues().emplace_back(cue);
+    if (!ov::Audio::instance().recorder()) return;
+    // Bounded as the silent backend's own records: with no sound device a long session keeps only the latest.
+    std::vector<std::string>& cues = SoundManager::playedCues();
+    if (cues.size() >= 2 * ov::SilentAudio::kRecordsKept)
+        cues.erase(cues.begin(), cues.end() - static_cast<std::ptrdiff_t>(ov::SilentAudio::kRecordsKept));
+    cues.emplace_back(cue);
 }
 
 // The frame each effect file last started in.

@@ -68,7 +68,7 @@ public:
     /// The effect files in preloading order.
     static const std::vector<std::string>& effectFiles();
 
-    /// Names of the cues that played, oldest first; kept only while the silent recording audio backend is
-    /// installed (headless runs and tests), so a real player never grows it.
+    /// Names of the cues that played, oldest first (the latest SilentAudio::kRecordsKept at least); kept only
+    /// while the silent recording audio backend is installed (headless runs, tests, a machine with no sound device).
     static std::vector<std::string>& playedCues();
 };

@@ -4,6 +4,7 @@
 #include "base/GameWide.h"
 #include "base/Router.h"
 #include "economy/MyCoins.h"
+#include "economy/ShoppingLayer.h"
 #include "levels/DailyPuzzle.h"
 #include "persistence/CalendarDate.h"
 #include "persistence/DataManager.h"
@@ -147,4 +148,25 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
             };
         },
         "daily-digest D H  fail unless date D's daily puzzle has digest H (tests/data/daily-digests.txt)");
+    runner.registerCommand(
+        "decline",
+        [](const Runner::Args& args, std::string& error) -> Runner::Action {
+            if (!args.empty()) {
+                error = "expected decline (no arguments)";
+                return {};
+            }
+            return [] {
+                // As its close button does; a player who could take nothing from the offer never sees one.
+                ov::Scene* scene = ov::Director::instance().getRunningScene();
+                if (!scene) return Runner::Outcome{};
+                for (ov::Node* child : scene->getChildren())
+                    if (auto* shop = dynamic_cast<ShoppingLayer*>(child);
+                        shop && shop->callsBackAfterClose() && !shop->isClosing()) {
+                        shop->close();
+                        break;
+                    }
+                return Runner::Outcome{};
+            };
+        },
+        "decline           close the pre-level offer unbought if it is open (nothing when none opened)");
 }

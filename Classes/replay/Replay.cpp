@@ -142,7 +142,7 @@ public:
             break;
         case ReplayEvent::HINT:
             e.kind = ReplayEvent::HINT;
-            if (r_.formatVersion < 4) return fail("a hint line is only in format 4 files and later");
+            if (r_.formatVersion < 5) return fail("a hint line is only in format 5 files and later");
             if (w.size() != 2) return fail("a hint is: n FRAME");
             break;
         case ReplayEvent::ANSWER:
@@ -210,7 +210,7 @@ std::string Replay::toText() const {
             if (start.tipsKnown) t += " " + id;
         t += "\n";
     }
-    if (formatVersion >= 4) t += "daily " + (daily ? daily->text() : std::string("-")) + "\n";
+    if (formatVersion >= 5) t += "daily " + (daily ? daily->text() : std::string("-")) + "\n";
     for (const ReplayEvent& e : events) {
         t += static_cast<char>(e.kind);
         t += " " + std::to_string(e.frame);
@@ -286,9 +286,9 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
     if (w[1].size() > 32) return reader.fail("the game version is longer than 32 characters");
     out.gameVersion = w[1];
     if (!headerLine("level", 3)) return false;
-    // Format 4 numbers a daily puzzle 0; its date follows on the "daily" line.
-    if (!wholeNumber(w[1], out.formatVersion >= 4 ? 0 : 1, kLevels, n))
-        return reader.fail(out.formatVersion >= 4 ? "level must be 1 to 210, or 0 for a daily puzzle"
+    // Format 5 numbers a daily puzzle 0; its date follows on the "daily" line.
+    if (!wholeNumber(w[1], out.formatVersion >= 5 ? 0 : 1, kLevels, n))
+        return reader.fail(out.formatVersion >= 5 ? "level must be 1 to 210, or 0 for a daily puzzle"
                                                   : "level must be 1 to 210");
     out.level = static_cast<int>(n);
     if (!hexNumber(w[2], 8, h)) return reader.fail("the level's hash must be eight hexadecimal digits");
@@ -339,7 +339,7 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
                 out.start.seenTips.push_back(w[i]);
             }
     }
-    if (out.formatVersion >= 4) {
+    if (out.formatVersion >= 5) {
         if (!headerLine("daily", 2)) return false;
         if (w[1] != "-") {
             out.daily = CalendarDate::parse(w[1]);

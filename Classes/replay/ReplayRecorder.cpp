@@ -7,6 +7,7 @@
 #include "levels/DailyPuzzle.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelData.h"
+#include "persistence/PastedLevel.h"
 #include "persistence/SeenTips.h"
 #include "persistence/StringUtil.h"
 #include "play/Cannon.h"
@@ -184,6 +185,8 @@ bool startPlayback(uint64_t frame) {
     const bool hinted =
         std::any_of(r.events.begin(), r.events.end(), [](const ReplayEvent& e) { return e.kind == ReplayEvent::HINT; });
     gameWide().lostInARow[stuck] = hinted ? PlayLayer::kLossesBeforeHint : 0;
+    // A replay plays on the level file it carries, never on a level opened from a code before it.
+    PastedLevel::end();
     if (r.daily) {
         // A daily puzzle is made again from its date, on any machine; its hash must be the one recorded.
         levels::beginDailyPlay(levels::dailyPuzzle(*r.daily));
@@ -254,6 +257,8 @@ bool startPlayback(uint64_t frame) {
         d.setFrameSize({w, w * r.start.viewHeight / d.getDesignResolution().width});
     }
     gameWide().adHeight = r.start.adHeight;
+    // Before format 4 the pre-level offer opened before every attempt, with or without anything to take.
+    gameWide().offerBeforeEveryAttempt = r.formatVersion < 4;
     ReplayRecorder::setRandomState(r.randomState);
     s.started = true;
     s.base = frame;
@@ -369,6 +374,9 @@ void ReplayRecorder::attemptBegins(PlayLayer* layer) {
     installHooks();
     Replay& r = s.current;
     r = Replay{};
+    // An attempt that opens the pre-level offer whatever it holds (one played back from an older file) is kept in
+    // the last format that did so, so that it plays back the same.
+    if (gameWide().offerBeforeEveryAttempt) r.formatVersion = 3;
     r.gameVersion = gameVersion();
     DataManager* data = DataManager::getInstance();
     const int level = data->getCurrentLevel();
@@ -535,6 +543,7 @@ void ReplayRecorder::reset() {
     s = State{};
     s.writing = writing;
     s.endListener = std::move(listener);
+    gameWide().offerBeforeEveryAttempt = false;
     ov::Director& d = ov::Director::instance();
     d.setInputObserver(nullptr);
     d.setFrameHook(nullptr);
@@ -559,6 +568,11 @@ bool ReplayRecorder::currentLevelFile(std::string& bytes) {
     // A daily puzzle's file is the one made from its date.
     if (!gameWide().dailyDate.empty()) {
         bytes = StringUtil::encodeData(gameWide().dailyLevelText.c_str());
+        return true;
+    }
+    // A level opened from a code has no file of its own: the replay carries its text as the level's file would.
+    if (PastedLevel::isActive()) {
+        bytes = PastedLevel::fileBytes();
         return true;
     }
     DataManager::putWritablePathFirst();

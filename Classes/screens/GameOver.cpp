@@ -5,6 +5,7 @@
 #include "levels/DailyPuzzle.h"
 #include "persistence/DailyRecord.h"
 #include "persistence/DataManager.h"
+#include "persistence/PastedLevel.h"
 #include "play/PlayLayer.h"
 #include "presentation/DialogKeys.h"
 #include "presentation/Shake.h"
@@ -51,6 +52,11 @@ GameOver* GameOver::create(PlayLayer* level) {
     return over;
 }
 
+namespace {
+// Stars from the star bar, as the play screen counts them: three from 75 %, two from 50 %, else one.
+int starsFor(const PlayLayer* play) { return play->starsEarned(); }
+}  // namespace
+
 GameOver::~GameOver() { DataManager::getInstance()->saveData(); }
 
 bool GameOver::init() {
@@ -76,18 +82,25 @@ void GameOver::recordOutcome() {
     DataManager* data = DataManager::getInstance();
     level = data->getCurrentLevel();
     score = play_ ? play_->getScore() : 0;
+    won = play_ && play_->gameState == GS_WON;
+    doubled = play_ && play_->isDoubleCoins;
+    // A level opened from a code is not one of the packaged levels: it keeps no best score, stars, unlock or coins
+    // of the level it stands in for. The result shows its score and stars all the same.
+    if (PastedLevel::isActive()) {
+        bestBefore = bestAfter = score;
+        if (won) starCount = starsFor(play_);
+        return;
+    }
     bestBefore = data->getScoreByLevel(level);
     bestAfter = score > bestBefore ? score : bestBefore;
     if (score > bestBefore) data->setScoreByLevel(level, score);
-    won = play_ && play_->gameState == GS_WON;
-    doubled = play_ && play_->isDoubleCoins;
     if (!won) return;  // a failed level changes nothing else
 
     // A win moves the current level on (back to the first after the last) and raises the best level.
     const int next = level + 1;
     data->setCurrentLevel(next < DataManager::LEVEL_COUNT ? next : 0);
     if (data->getBestLevel() < next) data->setBestLevel(next);
-    starCount = play_->starsEarned();
+    starCount = starsFor(play_);
     // A level keeps the most stars it was ever won with.
     const int old = data->getStarByLevel(level);
     if (old < starCount) data->setStarByLevel(level, starCount);
@@ -108,7 +121,7 @@ void GameOver::recordDaily(const CalendarDate& day) {
     level = DataManager::getInstance()->getCurrentLevel();
     score = play_ ? play_->getScore() : 0;
     won = play_ && play_->gameState == GS_WON;
-    if (won) starCount = play_->starsEarned();
+    if (won) starCount = starsFor(play_);
     const std::optional<DailyResult> scored = DailyRecord::resultFor(day);
     bestBefore = bestAfter = scored ? scored->score : score;
 }
@@ -274,7 +287,11 @@ void GameOver::buildLayout() {
     replayButton = ov::Button::create("replay.png");
     replayButton->setName("result_replay");
     replayButton->setScale(0.9f);
-    replayButton->setPosition(won ? 0.25f * w : 0.5f * w, 0.22f * h);
+    // A level opened from a code has no next one: its result offers to play it again or to leave.
+    // Nor has a daily puzzle: its scored result is shared instead.
+    const bool hasNext = won && !PastedLevel::isActive() && !daily;
+    const std::string shared = shareText();
+    replayButton->setPosition(hasNext || !shared.empty() ? 0.25f * w : 0.5f * w, 0.22f * h);
     replayButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e != ov::ButtonEvent::Ended || !leave()) return;
         DataManager::getInstance()->setCurrentLevel(level);
@@ -284,7 +301,7 @@ void GameOver::buildLayout() {
     panel->addChild(replayButton);
     if (daily) {
         // The scored result, to copy for a friend (the host's share sheet where it has one).
-        if (const std::string text = shareText(); !text.empty()) {
+        if (const std::string& text = shared; !text.empty()) {
             ov::Button* share = ov::Button::create("baseButton.png");
             share->setName("result_share");
             share->setPosition(0.75f * w, 0.22f * h);
@@ -300,7 +317,7 @@ void GameOver::buildLayout() {
             });
             panel->addChild(share);
         }
-    } else if (won) {
+    } else if (hasNext) {
         nextButton = ov::Button::create("next.png");
         nextButton->setName("result_next");
         nextButton->setScale(0.9f);
@@ -318,6 +335,7 @@ void GameOver::buildLayout() {
     closeButton->setPosition(w - c.width / 2, h - c.height / 2);
     auto toMap = [this] {
         if (!leave()) return;
+        PastedLevel::end();  // the map is the packaged levels'
         ov::Director::instance().replaceScene(ov::TransitionSlideInLeft::create(0.2f, LevelSelectScene::createScene()));
     };
     closeButton->addTouchEventListener([toMap](ov::Button*, ov::ButtonEvent e) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "screens/LevelSelectScene.h"
 
+#include "base/GameWide.h"
 #include "base/Router.h"
 #include "economy/MyCoins.h"
 #include "levels/DailyPuzzle.h"
@@ -9,6 +10,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/GameClock.h"
 #include "presentation/BoardArt.h"
+#include "presentation/FocusRing.h"
 #include "presentation/ReduceMotion.h"
 #include "presentation/SoundManager.h"
 #include "presentation/TouchTarget.h"
@@ -109,6 +111,14 @@ void toTitle() {
 ov::Vec2 LevelSelectScene::slotPosition(int layout, int slot) {
     return {kLayouts[layout & 3][slot % kLevelsPerPage][0], kLayouts[layout & 3][slot % kLevelsPerPage][1]};
 }
+
+ov::Vec2 LevelSelectScene::levelPosition(int level) {
+    const int page = level / kLevelsPerPage;
+    const ov::Vec2 slot = slotPosition(page, level % kLevelsPerPage);
+    return {slot.x, static_cast<float>(page * kPageHeight) + slot.y};
+}
+
+LevelSelectScene::~LevelSelectScene() = default;
 
 ov::Scene* LevelSelectScene::createScene(const std::string& notice) {
     ov::Scene* scene = ov::Scene::create();
@@ -256,6 +266,17 @@ bool LevelSelectScene::init() {
     keys->onKeyReleased = [this](ov::KeyCode code, ov::Event* e) { onKeyReleased(code, e); };
     keys->onKeyPressed = [this](ov::KeyCode code, ov::Event* e) { onKeyPressed(code, e); };
     ov::Director::instance().getEventDispatcher().addListenerWithSceneGraphPriority(keys, this);
+
+    // The keys' focus starts on the current level (the newest open one on a usual run) and rests on one open
+    // level button at a time; Return presses it as a tap would.
+    focusedLevel_ = std::min(current, best);
+    focus_ = std::make_unique<FocusRing>([this] {
+        std::vector<FocusRing::Target> targets;
+        if (focusedLevel_ >= 0 && focusedLevel_ < static_cast<int>(levelSprites.size()))
+            targets.push_back({levelSprites[static_cast<size_t>(focusedLevel_)], [this] { openFocused(); }});
+        return targets;
+    });
+    focus_->showOutline();
     return true;
 }
 
@@ -339,6 +360,7 @@ void LevelSelectScene::onTouchEnded(ov::Touch* touch, ov::Event* event) {
 
 void LevelSelectScene::selectLevel(int level) {
     selecting_ = true;
+    focusedLevel_ = level;
     SoundManager::playClick();
     DataManager::getInstance()->setCurrentLevel(level);
     if (currentLevelSprite) currentLevelSprite->setPicture("level_1.png");
@@ -387,12 +409,71 @@ void LevelSelectScene::scrollBy(int dy) {
     container->setPosition(0, static_cast<float>(adjustY(static_cast<int>(container->getPosition().y) - dy)));
 }
 
+int LevelSelectScene::yShowing(float buttonY, int mapY) const {
+    const float H = ov::Director::instance().getVisibleSize().height;
+    const float margin = std::min(static_cast<float>(kFocusMargin), H / 2);
+    float y = static_cast<float>(mapY);
+    if (buttonY + y > H - margin) y = H - margin - buttonY;  // above the top edge: the map moves down
+    if (buttonY + y < margin) y = margin - buttonY;          // below the bottom edge: the map moves up
+    return adjustY(static_cast<int>(std::lround(y)));
+}
+
+int LevelSelectScene::levelToward(int from, ov::KeyCode code, int best) const {
+    best = std::clamp(best, 0, kLastLevel);
+    from = std::clamp(from, 0, best);
+    switch (code) {
+    case ov::KeyCode::Up: return std::min(from + 1, best);  // the path climbs: the next level lies above
+    case ov::KeyCode::Down: return std::max(from - 1, 0);
+    case ov::KeyCode::Left:
+    case ov::KeyCode::Right: {
+        // Across the map: the nearest open button that way, close to the same height (a button straight to the
+        // side beats a nearer one up or down the page).
+        std::vector<ov::Vec2> centres;
+        centres.reserve(static_cast<size_t>(best) + 1);
+        for (int l = 0; l <= best; ++l) centres.push_back(levelPosition(l));
+        const FocusRing::Move move = code == ov::KeyCode::Left ? FocusRing::Move::Left : FocusRing::Move::Right;
+        const size_t to = FocusRing::nearest(centres, static_cast<size_t>(from), move);
+        // Only a neighbour on the screen: a far jump across pages is what Up and Down are for.
+        const float dy = std::fabs(centres[to].y - centres[static_cast<size_t>(from)].y);
+        return dy <= 200 ? static_cast<int>(to) : from;
+    }
+    default: return from;
+    }
+}
+
+void LevelSelectScene::focusLevel(int level) {
+    const int best = std::clamp(DataManager::getInstance()->getBestLevel(), 0, kLastLevel);
+    focusedLevel_ = std::clamp(level, 0, std::min(best, static_cast<int>(levelSprites.size()) - 1));
+    if (!dragging) {
+        flinging = false;
+        const int y = static_cast<int>(container->getPosition().y);
+        container->setPosition(0, static_cast<float>(yShowing(levelPosition(focusedLevel_).y, y)));
+    }
+    gameWide().keysInUse = true;
+    focus_->showOutline();
+}
+
+void LevelSelectScene::openFocused() {
+    if (selecting_ || dragging) return;
+    const int best = std::clamp(DataManager::getInstance()->getBestLevel(), 0, kLastLevel);
+    if (focusedLevel_ >= 0 && focusedLevel_ <= best) selectLevel(focusedLevel_);
+}
+
 void LevelSelectScene::onKeyPressed(ov::KeyCode code, ov::Event* event) {
     (void)event;
     const int page = kFrameHeight * 9 / 10;
+    // A key (not the wheel, which is the mouse's) shows where the focus is.
+    if (code != ov::KeyCode::WheelUp && code != ov::KeyCode::WheelDown && !selecting_) {
+        gameWide().keysInUse = true;
+        focus_->showOutline();
+    }
     switch (code) {
-    case ov::KeyCode::Up: scrollBy(kKeyScroll); break;
-    case ov::KeyCode::Down: scrollBy(-kKeyScroll); break;
+    case ov::KeyCode::Up:
+    case ov::KeyCode::Down:
+    case ov::KeyCode::Left:
+    case ov::KeyCode::Right:
+        if (!selecting_) focusLevel(levelToward(focusedLevel_, code, DataManager::getInstance()->getBestLevel()));
+        break;
     case ov::KeyCode::PageUp: scrollBy(page); break;
     case ov::KeyCode::PageDown: scrollBy(-page); break;
     case ov::KeyCode::Home: scrollBy(-contentHeight); break;  // the first page, at the bottom
@@ -415,13 +496,8 @@ void LevelSelectScene::onKeyPressed(ov::KeyCode code, ov::Event* event) {
 
 void LevelSelectScene::onKeyReleased(ov::KeyCode code, ov::Event* event) {
     (void)event;
-    if (code == ov::KeyCode::Return) {
-        // The current level (the one the arrow marks), when it is open.
-        const int current = DataManager::getInstance()->getCurrentLevel();
-        const int best = std::clamp(DataManager::getInstance()->getBestLevel(), 0, kLastLevel);
-        if (!selecting_ && !dragging && current >= 0 && current <= best) selectLevel(current);
-        return;
-    }
+    // Return or Space opens the focused level (the current one until an arrow moves the focus).
+    if (focus_->keyReleased(code)) return;
     // Only the game's back key leaves the map (Escape, Backspace, the Android back button, a gamepad's B).
     if (code != ov::KeyCode::Back) return;
     router().clickReturn();

@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class ArtSprite;
+class FocusRing;
 class MyCoins;
 namespace ov {
 class Event;
@@ -46,16 +48,24 @@ public:
     void onTouchEnded(ov::Touch* touch, ov::Event* event);
     /// Counts drag frames and runs the glide.
     void update(float dt) override;
-    /// The back key: back to the title screen. Return opens the current level. Other keys do nothing.
+    /// The back key: back to the title screen. Return or Space (a pad's A) opens the focused level.
     void onKeyReleased(ov::KeyCode code, ov::Event* event);
-    /// A key pressed (and each repeat): Up/Down, PageUp/PageDown and Home/End scroll; the wheel glides the map
-    /// as a short drag would.
+    /// A key pressed (and each repeat): the arrows move the focus from open level to open level (Up and Down
+    /// along the path), PageUp/PageDown and Home/End scroll; the wheel glides the map as a short drag would.
     void onKeyPressed(ov::KeyCode code, ov::Event* event);
+    /// Puts the focus on open level `level` (clamped to the open ones) and scrolls the map so that it shows.
+    void focusLevel(int level);
+    /// The open level the keys have picked: Return opens it.
+    int focusedLevel() const { return focusedLevel_; }
+    /// The level an arrow key leads to from `from` among levels 0 to `best`: Up the next one on the path, Down
+    /// the one before, Left and Right the nearest open button that way on the map; `from` when there is none.
+    int levelToward(int from, ov::KeyCode code, int best) const;
+    /// The map's y that keeps a button at height `buttonY` (in the map's own units) inside the visible part of
+    /// the screen, changing `mapY` as little as it can, within the scroll bounds.
+    int yShowing(float buttonY, int mapY) const;
     /// Moves the map by `dy` design units (positive: toward the higher pages), clamped; stops a glide.
     void scrollBy(int dy);
 
-    /// How far Up and Down move the map.
-    static constexpr int kKeyScroll = 120;
     /// The glide speed one wheel notch adds (units a frame, losing one a frame as a drag's glide does).
     static constexpr int kWheelSpeed = 15;
     /// The fastest a run of wheel notches glides.
@@ -63,6 +73,11 @@ public:
 
     /// The button position of a slot in one of the four page layouts.
     static ov::Vec2 slotPosition(int layout, int slot);
+    /// A button's centre on the map (its position in the scrolling container) by level.
+    static ov::Vec2 levelPosition(int level);
+    /// How far inside the screen's top and bottom edges a focused button is kept (the back button and the coins
+    /// sit at the top).
+    static constexpr int kFocusMargin = 220;
 
     bool dragging = false;
     ov::Vec2 touchStart;
@@ -81,8 +96,13 @@ public:
     ArtSprite* arrow = nullptr;
     MyCoins* coins = nullptr;
 
+    ~LevelSelectScene() override;
+
 private:
     void selectLevel(int level);
+    void openFocused();
     void addDailyButton(float W, float H);
     bool selecting_ = false;  // a level was chosen; the scene change is on its way
+    int focusedLevel_ = 0;
+    std::unique_ptr<FocusRing> focus_;
 };

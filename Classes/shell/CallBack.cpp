@@ -5,6 +5,7 @@
 #include "economy/MyCoins.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelData.h"
+#include "persistence/PastedLevel.h"
 #include "play/PlayLayer.h"
 #include "presentation/SoundManager.h"
 #include "screens/LevelSelectScene.h"
@@ -37,6 +38,7 @@ void CallBack::toLoading(const Present& present) {
 
 void CallBack::toStartScene(const Present& present) {
     if (!present) return;
+    PastedLevel::end();  // the title is the packaged levels' again
     present(StartScene::createScene());
     DataManager::getInstance();
     SoundManager::preLoad();
@@ -44,11 +46,17 @@ void CallBack::toStartScene(const Present& present) {
 
 void CallBack::toLevelSelectScene(const Present& present) {
     if (!present) return;
+    PastedLevel::end();
     present(LevelSelectScene::createScene());
 }
 
 void CallBack::toPlayScene(const Present& present) {
     if (!present) return;
+    // A level opened from a code was checked as it was read.
+    if (PastedLevel::isActive()) {
+        present(PlayLayer::createScene());
+        return;
+    }
     // A level whose file is missing or broken is not played: the map says so instead (the reason is logged).
     const int level = DataManager::getInstance()->getCurrentLevel();
     if (!LevelData::loadProblem(level).empty()) {
@@ -71,11 +79,16 @@ void endLoadingByTimer() {
 
 }  // namespace
 
+ov::Vec2 CallBack::loadFacePlace() {
+    const ov::Size visible = ov::Director::instance().getVisibleSize();
+    return {visible.width * 0.5f, visible.height * 0.22f};
+}
+
 void CallBack::showLoadFace(ov::Node* node) {
     if (!node) return;
-    ov::Size visible = ov::Director::instance().getVisibleSize();
     ov::Node* picture = ShellArt::picture("loading.png");
-    picture->setPosition({visible.width * 0.5f, visible.height * 0.22f});
+    picture->setName(Loading::kLoadFaceName);
+    picture->setPosition(loadFacePlace());
     node->addChild(picture, 999);
     // A host that answers a negative loading time gets the shortest loading screen, not a broken timer.
     float seconds = static_cast<float>(std::max(0, Tool::loadingMsTime)) / 1000.0f;

@@ -4,6 +4,8 @@
 
 #include "base/Router.h"
 
+#include "core/Types.h"
+
 #include <functional>
 
 namespace ov {
@@ -32,6 +34,8 @@ public:
 
     /// Puts the loading picture on `node` and starts its end-of-loading timer.
     void showLoadFace(ov::Node* node);
+    /// Where the loading face stands on the visible area of now.
+    static ov::Vec2 loadFacePlace();
     /// Opens the host's rating prompt; `node` is not used.
     void showExitFace(ov::Node* node);
     /// Opens the host's rating prompt.

@@ -12,7 +12,7 @@ class DesktopHost : public HostBridge {
 public:
     /// What the host answers; the defaults are those of a plain desktop player.
     struct Settings {
-        int loadingTime = 2000;         // ms, getLoadingTime
+        int loadingTime = 0;            // ms, getLoadingTime: none, the title follows the first frame
         int giftCount = -1;             // getGiftCount: no gift counter
         bool rewardsVideo = false;      // cppCallHasRewardsVideo
         long long clockOffset = 0;      // seconds added to the game's clock (GameClock), to skip the gift's wait

@@ -3,7 +3,9 @@
 #include "base/GameWide.h"
 
 #include "base/HostBridge.h"
+#include "editor/LevelEditor.h"
 #include "persistence/DataManager.h"
+#include "play/PlayLayer.h"
 #include "qa/PlayDump.h"
 #include "qa/ScreenCommands.h"
 #include "replay/ReplayRecorder.h"
@@ -12,6 +14,7 @@
 #include "screens/StartScene.h"
 #include "shell/CallBack.h"
 #include "shell/DesktopHost.h"
+#include "shell/Loading.h"
 #include "shell/Tool.h"
 
 #include "audio/Audio.h"
@@ -99,16 +102,29 @@ bool GameApp::relayoutRunningScreen() {
     ov::Scene* running = director.getRunningScene();
     if (!running) return false;
     for (ov::Node* child : running->getChildren()) {
+        // The loading screen moves its pictures in place: built again, it would start its timers again.
+        if (dynamic_cast<Loading*>(child)) {
+            Loading::layOut(running);
+            return true;
+        }
+        // The level editor opens again at the new size with the field drawn so far; a level being played keeps
+        // the layout its attempt began with.
+        if (auto* play = dynamic_cast<PlayLayer*>(child); play && play->isEditMode)
+            return LevelEditor::reopenAtVisibleSize(play) != nullptr;
         if (dynamic_cast<StartScene*>(child)) {
             director.replaceScene(StartScene::createScene());
             return true;
         }
         if (auto* map = dynamic_cast<LevelSelectScene*>(child)) {
             const float scrolled = map->container ? map->container->getPositionY() : 0.0f;
+            const int focused = map->focusedLevel();
             ov::Scene* scene = LevelSelectScene::createScene();
             for (ov::Node* laid : scene->getChildren())
-                if (auto* fresh = dynamic_cast<LevelSelectScene*>(laid); fresh && fresh->container)
+                if (auto* fresh = dynamic_cast<LevelSelectScene*>(laid); fresh && fresh->container) {
                     fresh->container->setPosition(0, static_cast<float>(fresh->adjustY(static_cast<int>(scrolled))));
+                    // The focus stays on its level, and stays in view on the new shape.
+                    if (fresh->focusedLevel() != focused) fresh->focusLevel(focused);
+                }
             director.replaceScene(scene);
             return true;
         }

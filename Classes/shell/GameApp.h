@@ -24,9 +24,9 @@ public:
     void registerScriptCommands(ov::ScriptRunner& script) override;
     /// Adds every QA command of the game to `script` (also for the --help text, with no game running).
     static void gameCommands(ov::ScriptRunner& script);
-    /// Builds the running title or map screen again at the current visible size, in the same state (the map
-    /// scrolled as it was); the play screen keeps its attempt's layout, the loading screen and the editor theirs.
-    /// True when a screen was replaced.
+    /// Builds the running title, map or level editor again at the current visible size, in the same state (the
+    /// map scrolled as it was, the editor's field as drawn), or lays the loading screen out again in place; the
+    /// play screen keeps its attempt's layout. True when a screen was laid out again.
     static bool relayoutRunningScreen();
     /// The end of a frame: a relayout that is due runs once the visible size has stayed the same for a frame.
     static void relayoutWhenSettled();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/ShellArt.h"
 
+#include "render/BitmapLabel.h"
 #include "render/Sprite.h"
 #include "render/TextLabel.h"
 #include "ui/ColorLayer.h"
@@ -15,6 +16,13 @@ ov::Node* ShellArt::systemLabel(const std::string& text, float fontSize, ov::Col
     ov::TextLabel* label = ov::TextLabel::createWithSystemFont(text, fontSize);
     label->setTextColor(textColor);
     if (outlineWidth > 0) label->enableOutline(outlineColor, static_cast<int>(outlineWidth));
+    return label;
+}
+
+ov::Node* ShellArt::gameLabel(const std::string& text, float scale) {
+    ov::BitmapLabel* label = ov::BitmapLabel::create(text, "ui_font.fnt", ov::TextAlign::Center);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setScale(scale);
     return label;
 }
 

@@ -19,6 +19,8 @@ public:
     /// A label in the system font; `outlineWidth` 0 draws no outline.
     static ov::Node* systemLabel(const std::string& text, float fontSize, ov::Color4B textColor,
                                  ov::Color4B outlineColor = {0, 0, 0, 0}, float outlineWidth = 0);
+    /// A label in the game's own bitmap font (the one of the scores and the coins), centred, drawn at `scale`.
+    static ov::Node* gameLabel(const std::string& text, float scale);
     /// A solid rectangle of `size` in `color`; its opacity starts at the colour's alpha.
     static ov::Node* colorLayer(ov::Color4B color, ov::Size size);
     /// A nine-slice image view of a picture file stretched to `size`; `capInsets` is the centre rectangle in

@@ -7,12 +7,15 @@
 
 #include "actions/Action.h"
 #include "core/Log.h"
+#include "input/EventDispatcher.h"
+#include "input/Events.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/Transition.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 int& Tool::loadingMsTime = gameWide().loadingMsTime;
 int& Tool::adGapSec = gameWide().adGapSec;
@@ -131,6 +134,24 @@ void Tool::showExitLayer(const std::string& icon, const std::string& spinner, co
 
     // Nothing may reach any screen any more, not even a pop-up that is open right now.
     director.getEventDispatcher().removeAllListeners();
+    // A tap, a key or a pad button (the pad's buttons arrive as keys) closes the game at once instead.
+    auto closed = std::make_shared<bool>(false);
+    auto closeNow = [closed] {
+        if (*closed) return;
+        *closed = true;
+        ov::Director::instance().getScheduler().unschedule("exitLayer", scheduleTarget());
+        Tool::exitGame();
+    };
+    auto* touches = ov::TouchListener::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [closeNow](ov::Touch*, ov::Event*) {
+        closeNow();
+        return true;
+    };
+    director.getEventDispatcher().addListenerWithFixedPriority(touches, -1);
+    auto* keys = ov::KeyboardListener::create();
+    keys->onKeyPressed = [closeNow](ov::KeyCode, ov::Event*) { closeNow(); };
+    director.getEventDispatcher().addListenerWithFixedPriority(keys, -1);
 
     ov::Node* layer = ShellArt::colorLayer(color, visible);
     layer->setGlobalZOrder(10000);
@@ -141,8 +162,13 @@ void Tool::showExitLayer(const std::string& icon, const std::string& spinner, co
     }
     // The close request is timed by the engine, not by the layer: a scene pushed over this one meanwhile (the
     // title over the loading screen) would pause the layer's actions and the application would never close.
-    director.getScheduler().schedule([](float) { Tool::exitGame(); }, scheduleTarget(), "exitLayer", 0, 0,
-                                     fadeIn ? 0.3f + 0.8f : 0.8f, false);
+    director.getScheduler().schedule(
+        [closed](float) {
+            if (*closed) return;
+            *closed = true;
+            Tool::exitGame();
+        },
+        scheduleTarget(), "exitLayer", 0, 0, fadeIn ? 0.3f + 0.8f : 0.8f, false);
 
     float spinnerHeight = 0;
     if (!spinner.empty()) {
@@ -160,7 +186,7 @@ void Tool::showExitLayer(const std::string& icon, const std::string& spinner, co
         scene->addChild(picture);
     }
     if (!text.empty()) {
-        ov::Node* label = ShellArt::systemLabel(text, 64, ov::Color4B(255, 255, 255, 255));
+        ov::Node* label = ShellArt::gameLabel(text, 1.4f);
         label->setPosition({w * 0.5f, h * 0.5f - spinnerHeight});
         label->setGlobalZOrder(10000);
         scene->addChild(label);

@@ -8,6 +8,8 @@
 #include "cli/CommandLine.h"
 #include "desktop/DesktopProgram.h"
 #include "desktop/DesktopSettings.h"
+#include "files/FileUtils.h"
+#include "persistence/DataManager.h"
 #include "platform/GameEntry.h"
 #include "presentation/ReduceMotion.h"
 #include "replay/ReplayRecorder.h"
@@ -43,6 +45,12 @@ int main(int argc, char** argv) {
             std::printf("orbveil: replay %s\n", v.message.c_str());
             ov::Director::instance().end();
         });
+    }
+    // Progress saved by a newer game is refused whole: this one could drop what it does not know of when it saves.
+    if (!game.replaying()) {
+        const std::string dir = opts.dataDir.empty() ? ov::FileUtils::instance().writablePath() : opts.dataDir;
+        if (const std::string newer = DataManager::newerSaveMessage(dir); !newer.empty())
+            return line.fail(ov::cli::kFailed, newer);
     }
     // Reduce motion is kept in the window's settings file: the flag turns it on for this run only, and the
     // pause menu's switch is saved as the player leaves it.

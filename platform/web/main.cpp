@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The browser program: the game in a canvas, its frames driven by the browser, progress in IndexedDB.
 
+#include "BufferScale.h"
 #include "FrameGate.h"
+#include "WebClipboard.h"
+#include "WebLevelCode.h"
 #include "WebProgress.h"
 #include "WebQa.h"
 #include "screens/PopManager.h"
@@ -19,6 +22,7 @@
 #include "desktop/DesktopSettings.h"
 #include "desktop/ScriptCommands.h"
 #include "files/FileUtils.h"
+#include "platform/Clipboard.h"
 #include "platform/GameEntry.h"
 #include "scene/Director.h"
 #include "scene/Transition.h"
@@ -40,6 +44,7 @@ struct WebRun {
     ov::ScriptRunner commands;
     std::unique_ptr<WebQa> qa;
     FrameGate gate;
+    BufferScale scale;  // the drawing buffer's pixel ratio, lowered while frames fall behind
     long frames = 0;
     long drawn = 0;          // display frames drawn and presented (a still screen draws none)
     double lastFrameMs = 0;  // the work of the last frame (the benchmark reads it)
@@ -49,7 +54,9 @@ struct WebRun {
     // title first shows, so the loading screen pushes no history entry.
     bool titleInFront = true;
     bool titleSeen = false;
-    bool replaced = false;  // an import replaced the progress: the game stops saving, the page starts it again
+    bool replaced = false;   // an import replaced the progress: the game stops saving, the page starts it again
+    WebLevelCode levelCode;  // a level code from the page, opened once the title has shown
+    WebClipboard* clipboard = nullptr;  // the installed clipboard (the process's Clipboard owns it)
 };
 
 WebRun* run = nullptr;
@@ -74,10 +81,29 @@ void tellScreen() {
         title ? 1 : 0);
 }
 
+// The page's device pixel ratio (a zoom or another screen changes it), and the buffer ratio asked of the page.
+void adaptBuffer(double intervalMs) {
+    const double device = EM_ASM_DOUBLE({ return Module.orbveilDeviceRatio ? Module.orbveilDeviceRatio() : 1; });
+    const double before = run->scale.ratio();
+    run->scale.setDevice(device);
+    run->scale.callback(nowMs(), intervalMs);
+    if (run->scale.ratio() == before) return;
+    ov::logLine("Web: the drawing buffer goes to %.3g pixels per CSS pixel (the device has %.3g)", run->scale.ratio(),
+                device);
+    EM_ASM(
+        {
+            if (Module.orbveilBufferRatio) Module.orbveilBufferRatio($0);
+        },
+        run->scale.ratio());
+}
+
 void frame() {
     if (!run || run->over || run->hidden || run->replaced) return;
+    const double intervalMs = ov::Director::instance().getAnimationInterval() * 1000.0;
+    // Loading's first frames are slow by nature: frames are judged from the title on.
+    if (run->titleSeen) adaptBuffer(intervalMs);
     // The browser calls at its display's rate; the game keeps its own.
-    if (!run->gate.due(nowMs(), ov::Director::instance().getAnimationInterval() * 1000.0)) return;
+    if (!run->gate.due(nowMs(), intervalMs)) return;
     const double began = nowMs();
     run->qa->beforeFrame(run->frames);
     ++run->frames;
@@ -88,6 +114,7 @@ void frame() {
         ++run->drawn;
     if (going) {
         tellScreen();
+        if (run->levelCode.takeTurn(run->titleSeen)) tellScreen();
         return;
     }
     // The game closed (the host's exit): the page shows that it is over.
@@ -128,6 +155,9 @@ EMSCRIPTEN_KEEPALIVE double orbveil_frame_ms() { return run ? run->lastFrameMs :
 EMSCRIPTEN_KEEPALIVE double orbveil_game_steps() {
     return static_cast<double>(ov::Director::instance().getFrameCount());
 }
+
+/// The drawing buffer's pixels per CSS pixel now (the device's own ratio or a step below it), for the benchmark.
+EMSCRIPTEN_KEEPALIVE double orbveil_buffer_ratio() { return run ? run->scale.ratio() : 1; }
 
 /// Display frames drawn and presented so far, for the benchmark.
 EMSCRIPTEN_KEEPALIVE double orbveil_drawn_frames() { return run ? static_cast<double>(run->drawn) : 0; }
@@ -175,6 +205,23 @@ EMSCRIPTEN_KEEPALIVE const char* orbveil_import_progress(const char* path) {
     return answer.c_str();
 }
 
+/// A level code from the page (its menu's paste, or a #level= link when `fromLink`): a JSON answer with the one
+/// message the page shows (see WebLevelCode::offer); a good code opens its level on the play screen.
+EMSCRIPTEN_KEEPALIVE const char* orbveil_open_level_code(const char* code, int fromLink) {
+    static std::string answer;
+    if (!run || run->over || run->replaced) {
+        answer = R"({"ok":false,"message":"The game is not running: no level was opened."})";
+        return answer.c_str();
+    }
+    answer = run->levelCode.offer(code ? code : "", fromLink != 0);
+    return answer.c_str();
+}
+
+/// The page read `text` from the browser's clipboard: what the editor's paste takes from now on.
+EMSCRIPTEN_KEEPALIVE void orbveil_clipboard_read(const char* text) {
+    if (run && run->clipboard) run->clipboard->readByPage(text ? text : "");
+}
+
 /// The browser's back gesture: the game's back key, pressed and released.
 EMSCRIPTEN_KEEPALIVE void orbveil_back() {
     if (!run || run->over) return;
@@ -218,6 +265,18 @@ int main(int argc, char** argv) {
         webSettings().save();
     });
 
+    // Progress saved by a newer page (another tab updated first) is neither loaded nor saved over: the game does
+    // not start, and the player is told to reload, which brings this page up to the newer one.
+    if (!DataManager::newerSaveMessage(kDataDir).empty()) {
+        ov::logLine("Web: %s", DataManager::newerSaveMessage(kDataDir).c_str());
+        EM_ASM({
+            if (Module.orbveilFailed)
+                Module.orbveilFailed(
+                    "This progress was saved by a newer version of Orbveil. Reload the page to update.");
+        });
+        return 1;
+    }
+
     run = new WebRun();           // lives as long as the page: main returns while the browser goes on calling frame()
     run->titleSeen = level != 0;  // started on a level: the title is behind it already, and back comes to the game
     ov::RunOptions options;
@@ -233,10 +292,21 @@ int main(int argc, char** argv) {
         });
         return 1;
     }
+    // The browser's clipboard: the page writes it for the game and hands in what it reads.
+    auto clipboard = std::make_unique<WebClipboard>([](const std::string& text) {
+        EM_ASM(
+            {
+                if (Module.orbveilClipboardWrite) Module.orbveilClipboardWrite(UTF8ToString($0));
+            },
+            text.c_str());
+    });
+    run->clipboard = clipboard.get();
+    ov::Clipboard::instance().setBackend(std::move(clipboard));
     ov::installStandardCommands(run->commands, run->app->hostCalls(),
                                 [](const std::string& path) { return run->runner->saveScreenshot(path); });
     run->app->registerScriptCommands(run->commands);
     run->qa = std::make_unique<WebQa>(run->commands);
+    run->scale = BufferScale(EM_ASM_DOUBLE({ return Module.orbveilDeviceRatio ? Module.orbveilDeviceRatio() : 1; }));
     emscripten_set_main_loop(frame, 0, 0);
     EM_ASM({
         if (Module.orbveilStarted) Module.orbveilStarted();

@@ -30,8 +30,15 @@
       },
     };
   }
+  // The level code of a link "…/#level=CODE", or null for any other address (the code as it stands: level codes
+  // are URL-safe; one a mail program escaped is unescaped).
+  function levelCodeOfHash(hash) {
+    var m = /^#level=(.+)$/.exec(hash || '');
+    if (!m) return null;
+    try { return decodeURIComponent(m[1]); } catch (e) { return m[1]; }
+  }
   if (typeof document === 'undefined') {  // node, for the tests: the page logic only
-    module.exports = { backHistory: backHistory };
+    module.exports = { backHistory: backHistory, levelCodeOfHash: levelCodeOfHash };
     return;
   }
 
@@ -173,12 +180,99 @@
     }, function (e) { tell(file.name + ' could not be read (' + e + '). Nothing was changed.'); });
   });
 
+  // Level codes: a link "…/#level=CODE" opens its level at the start and whenever the hash changes to one, the
+  // menu's "Paste level code" reads one from the browser's clipboard (the click is the gesture the browser asks
+  // for), and the game's own copies are written to the clipboard. The game checks the code and tells what it did.
+  var levelCodes = (function () {
+    var REFUSED = 'The browser did not allow reading the clipboard.';
+    var waiting = null;  // a link read before the game runs: [code, fromLink]
+    function running() { return window.Module && Module.calledRun && Module._orbveil_open_level_code; }
+    function open(code, fromLink) {
+      if (!running()) { waiting = [code, fromLink]; return; }
+      var answer = JSON.parse(Module.ccall('orbveil_open_level_code', 'string', ['string', 'number'],
+                                           [code, fromLink ? 1 : 0]));
+      window.orbveilLevelCodeAnswer = answer;
+      tell(answer.message);
+    }
+    // The hash is read once and taken off the address, in place: no history entry of its own.
+    function fromAddress() {
+      var code = levelCodeOfHash(location.hash);
+      if (code === null) return;
+      history.replaceState(history.state, '', location.pathname + location.search);
+      open(code, true);
+    }
+    function handIn(text) {
+      if (running() && Module._orbveil_clipboard_read) Module.ccall('orbveil_clipboard_read', null, ['string'], [text]);
+    }
+    function paste() {
+      items.hidden = true;
+      if (!navigator.clipboard || !navigator.clipboard.readText) { tell(REFUSED); return; }
+      navigator.clipboard.readText().then(function (text) {
+        handIn(text);
+        open(text, false);
+      }, function () { tell(REFUSED); });
+    }
+    fromAddress();
+    window.addEventListener('hashchange', fromAddress);
+    document.getElementById('paste-code').addEventListener('click', paste);
+    // A paste (Ctrl+V) over the page hands its text to the game too: the editor's paste takes it.
+    document.addEventListener('paste', function (e) {
+      var text = e.clipboardData && e.clipboardData.getData('text/plain');
+      if (text) handIn(text);
+    });
+    return {
+      started: function () {
+        if (!waiting) return;
+        var w = waiting;
+        waiting = null;
+        open(w[0], w[1]);
+      },
+      // The game copied a text (the editor's copy): the clipboard's write may be refused.
+      write: function (text) {
+        if (!navigator.clipboard || !navigator.clipboard.writeText) {
+          tell('The browser did not allow writing to the clipboard.');
+          return;
+        }
+        navigator.clipboard.writeText(text).catch(function () {
+          tell('The browser did not allow writing to the clipboard.');
+        });
+      },
+    };
+  })();
+
+  // The drawing buffer's pixels per CSS pixel. SDL sizes the canvas by devicePixelRatio when the window is
+  // resized; the game lowers the ratio a step while frames fall behind and raises it when they keep up
+  // (platform/web/BufferScale.h), so the page answers devicePixelRatio with that cap and has SDL size it again.
+  // Input stays right at every size: SDL maps pointers by the canvas's CSS box, which does not change.
+  var deviceRatio = (function () {
+    var d = null;
+    for (var o = window; o && !d; o = Object.getPrototypeOf(o)) d = Object.getOwnPropertyDescriptor(o, 'devicePixelRatio');
+    if (!d || !d.get) return function () { return 1; };
+    var get = d.get;
+    return function () { return get.call(window) || 1; };
+  })();
+  var ratioCap = 0;  // 0: the device's own
+  try {
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      get: function () { return ratioCap > 0 ? Math.min(ratioCap, deviceRatio()) : deviceRatio(); },
+    });
+  } catch (e) { console.warn('orbveil: the drawing buffer keeps the device pixel ratio (' + e + ')'); }
+
   var started = 0;  // navigation start: load times count from the request of the page
   window.Module = {
+    // The device's own pixel ratio, whatever the cap.
+    orbveilDeviceRatio: deviceRatio,
+    // The game asks for `ratio` pixels per CSS pixel; the canvas is sized again at once.
+    orbveilBufferRatio: function (ratio) {
+      ratioCap = ratio;
+      window.dispatchEvent(new Event('resize'));
+    },
     canvas: canvas,
     locateFile: function (name) { return fileName(name); },
     // The game tells when its title comes to the front (true) or another screen or a pop-up does (false).
     orbveilScreen: back.screen,
+    orbveilClipboardWrite: function (text) { levelCodes.write(text); },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     // "Downloading data... (loaded/total)" while the game's data arrives.
@@ -202,6 +296,7 @@
       requestAnimationFrame(function () { Module.orbveilFirstFrameMs = performance.now(); });
       canvas.focus();
       offlineCache();
+      levelCodes.started();
     },
     orbveilFailed: function (text) { fail(text); },
     orbveilEnded: function () { fail('The game has closed. Reload the page to play again.'); },

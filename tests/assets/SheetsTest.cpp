@@ -201,3 +201,81 @@ TEST(Sheets, AimDotHasADarkRimAroundABrightCentre) {
     EXPECT_GT(luma(18, 18), 200);
     EXPECT_GT(alpha(18, 18), 250);
 }
+
+namespace {
+// A bubble frame as the play screen shows it in a 360 x 600 window: drawn at half size, each pixel the mean of
+// two by two of the sheet's, laid over a mid grey where it is see-through. Red, green, blue from 0 to 255.
+struct PlaySizeBubble {
+    int w = 0, h = 0;
+    std::vector<std::array<double, 3>> rgb;
+};
+
+PlaySizeBubble playSize(const FramePixels& f) {
+    PlaySizeBubble out;
+    out.w = f.w / 2;
+    out.h = f.h / 2;
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x) {
+            std::array<double, 3> sum{0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const unsigned char* p = &f.rgba[(size_t(2 * y + dy) * size_t(f.w) + size_t(2 * x + dx)) * 4];
+                    const double a = p[3] / 255.0;
+                    for (size_t c = 0; c < 3; ++c) sum[c] += (p[c] * a + 128 * (1 - a)) / 4;
+                }
+            out.rgb.push_back(sum);
+        }
+    return out;
+}
+
+// The lightness of a colour (Rec. 601 weights): what is left of a bubble to a player who tells no hues apart.
+double lightness(const std::array<double, 3>& c) { return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]; }
+
+struct BubbleDifference {
+    double colour = 0;     // mean distance of the colours, pixel by pixel, over the ball
+    double lightness = 0;  // mean difference of the lightness, pixel by pixel, over the ball
+};
+
+// Two bubbles of one size compared pixel by pixel within the ball (the frame's inscribed circle).
+BubbleDifference difference(const PlaySizeBubble& a, const PlaySizeBubble& b) {
+    BubbleDifference d;
+    int n = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            if (std::hypot(x + 0.5 - a.w / 2.0, y + 0.5 - a.h / 2.0) > a.w / 2.0 - 1) continue;
+            const auto& p = a.rgb[size_t(y) * size_t(a.w) + size_t(x)];
+            const auto& q = b.rgb[size_t(y) * size_t(b.w) + size_t(x)];
+            d.colour += std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+            d.lightness += std::abs(lightness(p) - lightness(q));
+            ++n;
+        }
+    if (n > 0) {
+        d.colour /= n;
+        d.lightness /= n;
+    }
+    return d;
+}
+}  // namespace
+
+// The super bubble and the colourful bubble are told from every colour's bubble at play size: by their colours,
+// further apart than the closest two colours are (orange and yellow, 73), and, for a player who sees no hues, by
+// the light and dark of their marks alone (a super bubble drawn as a gold ball with a white star, like the yellow
+// one, is 73 from it in colour and 23 in lightness).
+TEST(Sheets, SuperAndColourfulBubblesStandApartFromEveryColourAtPlaySize) {
+    std::vector<PlaySizeBubble> colours;
+    for (int k = 1; k <= 7; ++k) {
+        const FramePixels f = framePixels("Plist.plist", "bb_" + std::to_string(k) + ".png");
+        ASSERT_EQ(f.w, 61) << k;
+        colours.push_back(playSize(f));
+    }
+    for (const char* special : {"bb_super.png", "bb_colorful.png"}) {
+        const FramePixels f = framePixels("Plist.plist", special);
+        ASSERT_EQ(f.w, 61) << special;
+        const PlaySizeBubble s = playSize(f);
+        for (size_t k = 0; k < colours.size(); ++k) {
+            const BubbleDifference d = difference(s, colours[k]);
+            EXPECT_GT(d.colour, 120.0) << special << " and bb_" << k + 1 << " have alike colours";
+            EXPECT_GT(d.lightness, 35.0) << special << " and bb_" << k + 1 << " have alike marks";
+        }
+    }
+}

@@ -18,7 +18,7 @@ cp "$source/tests/data/tips-all-seen.b" "$scratch/data/tips.b"  # every tip seen
 cat > "$scratch/win.txt" <<'SCRIPT'
 level 100
 wait 150
-tap 653 924
+decline
 wait 60
 tap 335 980
 wait 100

@@ -44,8 +44,9 @@ geometry() {
 start() {
     "$orbveil" --data-dir "$scratch/data" >>"$scratch/run.log" 2>&1 &
     game=$!
-    for _ in $(seq 100); do [[ -n "$(window)" ]] && break; sleep 0.1; done
-    [[ -n "$(window)" ]] || { echo "FAIL ($wm): no window within 10 s"; cat "$scratch/run.log"; exit 1; }
+    # Up to 30 s: on a loaded machine (the whole suite side by side on two cores) a start can take 10 s.
+    for _ in $(seq 300); do [[ -n "$(window)" ]] && break; kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+    [[ -n "$(window)" ]] || { echo "FAIL ($wm): no window within 30 s"; cat "$scratch/run.log"; exit 1; }
     sleep 1.5  # the window manager frames and places it; the game puts it back where it was
 }
 quit() {

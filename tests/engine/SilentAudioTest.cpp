@@ -104,4 +104,43 @@ TEST(SilentAudio, ClearForgetsRecordsButKeepsVolumes) {
     EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 1.0f);
 }
 
+// With no sound device the silent backend plays for the whole session: its records must not grow without end,
+// and what it keeps is the latest, in order (the runner reads the last music record to hand it on).
+TEST(SilentAudio, KeepsOnlyTheLatestRecordsOverALongSession) {
+    Harness h;
+    LogCapture log;  // every name is missing: one line each, kept out of the output
+    struct Case {
+        const char* what;
+        void (*request)(SilentAudio&, const std::string&);
+        std::vector<std::string> (*names)(const SilentAudio&);
+    };
+    const auto playNames = [](const SilentAudio& a) {
+        std::vector<std::string> out;
+        for (const PlayRecord& r : a.plays()) out.push_back(r.file);
+        return out;
+    };
+    const auto preloadNames = [](const SilentAudio& a) {
+        std::vector<std::string> out;
+        for (const PreloadRecord& r : a.preloads()) out.push_back(r.file);
+        return out;
+    };
+    const Case cases[] = {
+        {"effects", [](SilentAudio& a, const std::string& f) { a.playEffect(f, false, 1, 0, 1); }, playNames},
+        {"music", [](SilentAudio& a, const std::string& f) { a.playBackgroundMusic(f, true); }, playNames},
+        {"preloads", [](SilentAudio& a, const std::string& f) { a.preloadEffect(f); }, preloadNames},
+    };
+    const std::size_t kept = SilentAudio::kRecordsKept, requests = 5 * kept + 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SilentAudio audio;
+        for (std::size_t i = 0; i < requests; ++i) c.request(audio, std::to_string(i));
+        const std::vector<std::string> names = c.names(audio);
+        ASSERT_GE(names.size(), kept);
+        EXPECT_LT(names.size(), 2 * kept);
+        // The newest records, consecutive and in order, ending with the last request.
+        for (std::size_t i = 0; i < names.size(); ++i)
+            ASSERT_EQ(names[i], std::to_string(requests - names.size() + i)) << "record " << i;
+    }
+}
+
 }  // namespace

@@ -85,9 +85,12 @@ protected:
         if (openShop()) harness.stepSeconds(0.75f);
         return openShop();
     }
-    /// Starts `level` as a finished level and waits for its pre-level offer.
+    /// Starts `level` as a finished level and waits for its pre-level offer. A player who can pay for none of
+    /// its props never sees it, so one without coins is given the price of the cheapest (the double coins).
     PlayLayer* startAndWaitForOffer(int level = kShortLevel, bool finished = true) {
         if (finished) DataManager::getInstance()->setScoreByLevel(level, 100);
+        if (DataManager::getInstance()->getMyCoins() <= 0)
+            DataManager::getInstance()->setMyCoins(propInfo(PROP_DOUBLE).price);
         PlayLayer* pl = start(level);
         EXPECT_NE(waitForShop(), nullptr);
         return pl;

@@ -117,3 +117,27 @@ function widget(state, name) {
 module.exports.toPage = toPage;
 module.exports.press = press;
 module.exports.widget = widget;
+
+/// Closes the tips `level` opens (a first meeting with a kind of bubble), as a player taps them away; returns the
+/// state once no tip is open.
+async function closeTips(page, level, what) {
+  await waitForState(page, (s) => s.scene === 'play' && s.level === level, what);
+  for (let tips = 0; tips < 8; ++tips) {
+    await waitFrames(page, 40);  // a tip opens a moment after the screen or the tip before it, and its panel lands
+    const state = await dump(page);
+    if (!state.tip) return state;
+    const close = widget(state, 'close');
+    await qa(page, `tap ${close.x} ${close.y}`);
+    await waitForState(page, (s) => s.tip !== state.tip, `${what}: the tip ${state.tip} closed`, 240);
+  }
+  throw new Error(`${what}: more tips than a level has`);
+}
+
+/// Closes the tips `level` opens, then waits for its pre-level offer; returns that state.
+async function closeTipsToOffer(page, level, what) {
+  await closeTips(page, level, what);
+  return waitForState(page, (s) => s.level === level && widget(s, 'shop_close'), what);
+}
+
+module.exports.closeTips = closeTips;
+module.exports.closeTipsToOffer = closeTipsToOffer;

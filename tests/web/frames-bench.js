@@ -1,7 +1,8 @@
 // Browser benchmark (a report, not a test): game steps and drawn frames a second on a 390 x 844 phone, at pixel
 // ratio 1 and 3, with DevTools' CPU throttling off and at 4x (a stand-in for a low-end phone), while aiming and
 // while shots fly; beside it the display callbacks an empty WebGL page gets under the same throttle. The game
-// keeps real time when its callbacks come slower: about 60 steps a second whatever the drawn frames.
+// keeps real time when its callbacks come slower: about 60 steps a second whatever the drawn frames; each line
+// ends with the drawing buffer's size, which the game lowers while its frames fall behind.
 // Usage: node tests/web/frames-bench.js [SECONDS]      (after tools/web/build.sh; default 3 s a run, 5 runs)
 'use strict';
 const b = require('./browser.js');
@@ -105,7 +106,13 @@ async function emptyWebGl(page) {
             }
           }
           const line = ['steps', 'drawn', 'callbacks'].map((k) => `${k} ${median(runs.map((r) => r[k])).toFixed(1)}/s`);
-          console.log(`ratio ${ratio}, throttle ${rate}x, ${scenario}: ${line.join(', ')} (median of ${RUNS})`);
+          // The drawing buffer the game settled on: lowered from the device's ratio while frames fell behind.
+          const buffer = await page.evaluate(() => {
+            const c = document.getElementById('canvas');
+            return `${c.width} x ${c.height} at ${Module._orbveil_buffer_ratio ? Module._orbveil_buffer_ratio() : 0}`;
+          });
+          console.log(`ratio ${ratio}, throttle ${rate}x, ${scenario}: ${line.join(', ')} (median of ${RUNS}); ` +
+                      `buffer ${buffer} px per CSS px at the end`);
         }
       }
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });

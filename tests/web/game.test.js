@@ -67,8 +67,8 @@ describe('the game in a desktop-sized page', () => {
                         'libogg', 'libvorbis', 'pugixml', 'RapidJSON', 'stb', 'DejaVu Sans', 'Emscripten']) {
       assert.ok(text.includes(part), `licenses.txt does not name ${part}`);
     }
-    assert.equal((await b.dump(page)).scene, 'loading');
-    await toTitle(page);
+    // The loading screen lasts only as long as the loading: the title comes by itself within a few frames.
+    await b.waitForState(page, (s) => s.scene === 'title', 'the title screen without a skipLoading', 60);
     assert.deepEqual(page.orbveilErrors, []);
   });
 
@@ -110,7 +110,7 @@ describe('the game in a desktop-sized page', () => {
   });
 
   it('wins a small test level, shows the result screen, and keeps the progress across a reload and offline', async () => {
-    // Test level 1 played as level 5, which opens no tip.
+    // Test level 1 played as level 5; the tips it opens are closed as a player closes them.
     const level = fs.readFileSync(path.join(b.ROOT, 'tests/data/levels/levelsout/1.b'));
     await page.evaluate((bytes) => {
       try { Module.FS.mkdir('/orbveil/levelsout'); } catch (e) { /* there already */ }
@@ -118,7 +118,7 @@ describe('the game in a desktop-sized page', () => {
     }, [...level]);
     // The map has looked the level up already; any write through the game's files forgets resolved names.
     await b.qa(page, 'dump /tmp/orbveil-qa.json\nlevel 5');
-    await b.waitForState(page, (s) => b.widget(s, 'shop_close'), 'the pre-level offer of level 5');
+    await b.closeTipsToOffer(page, 5, 'the pre-level offer of level 5');
     await b.waitFrames(page, 60);
     const offer = await b.dump(page);
     assert.equal(offer.level, 5);
@@ -223,12 +223,63 @@ describe('the game on a phone-sized touch screen (390 x 844 at device pixel rati
     await b.waitFrames(page, 10);
     const turned = await page.evaluate(() => {
       const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
-      return { w: c.width, h: c.height, left: r.left, cssW: r.width, cssH: r.height };
+      return { w: c.width, h: c.height, left: r.left, cssW: r.width, cssH: r.height,
+               ratio: Module._orbveil_buffer_ratio() };
     });
     assert.ok(turned.cssH <= 390 && turned.cssW < turned.cssH, `a portrait box: ${JSON.stringify(turned)}`);
     assert.ok(Math.abs(turned.left - (844 - turned.cssW) / 2) <= 1, 'centred');
-    assert.equal(turned.w, Math.floor(turned.cssW * 3));
+    // Sharp at the buffer's ratio: the device's 3, or a step lower if a slow machine fell behind while playing.
+    assert.equal(turned.w, Math.floor(turned.cssW * turned.ratio));
     assert.equal((await b.dump(page)).scene, 'play');
+  });
+});
+
+describe('the drawing buffer when frames fall behind (390 x 844 at device pixel ratio 3)', () => {
+  it('is lowered a step at a time while display callbacks are slow, with input still right, and comes back', async () => {
+    const context = await session.context({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
+                                            hasTouch: true });
+    try {
+      const page = await context.newPage();
+      await b.openGame(page, session.url);
+      await toTitle(page);
+      // Every width the canvas takes, as the page sees it.
+      await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        window.widthsSeen = [c.width];
+        setInterval(() => { if (c.width !== window.widthsSeen[window.widthsSeen.length - 1]) window.widthsSeen.push(c.width); }, 20);
+      });
+      const widths = () => page.evaluate(() => window.widthsSeen);
+      assert.deepEqual(await widths(), [390 * 3]);
+
+      // A display that calls back 20 times a second, a third of what the game wants.
+      await page.evaluate(() => {
+        window.realAnimationFrame = window.requestAnimationFrame;
+        window.requestAnimationFrame = (f) => setTimeout(() => f(performance.now()), 50);
+      });
+      const reached = (width, timeout) => page.waitForFunction((w) => window.widthsSeen[window.widthsSeen.length - 1] === w,
+                                                               width, { timeout });
+      await reached(390, 30000);
+      assert.deepEqual(await widths(), [1170, 780, 585, 390]);
+      const low = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return { h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, ratio: Module._orbveil_buffer_ratio() };
+      });
+      assert.deepEqual(low, { h: 844, cssW: 390, cssH: 844, ratio: 1 });
+      // The game's layout and its input follow: the title's play button is where it was, and a tap opens the map.
+      await b.press(page, ...PLAY_BUTTON, 'touch');
+      await b.waitForState(page, (s) => s.scene === 'map', 'the level map at the lowest buffer', 600);
+
+      // The display keeps up again: the buffer climbs back one step at a time. How far it climbs is the machine's
+      // (headless chromium draws WebGL on the processor: on two cores the device's full ratio may not keep up), so
+      // the test asks for the first step, which the lowest buffer keeps up with anywhere.
+      await page.evaluate(() => { window.requestAnimationFrame = window.realAnimationFrame; });
+      await reached(585, 60000);
+      assert.deepEqual((await widths()).slice(0, 5), [1170, 780, 585, 390, 585]);
+      assert.equal((await b.dump(page)).scene, 'map');
+      assert.deepEqual(page.orbveilErrors, []);
+    } finally {
+      await context.close();
+    }
   });
 });
 
@@ -277,8 +328,11 @@ describe('saved progress in IndexedDB', () => {
     // The sound-mix test's level, won in four shots (the desktop kill test plays it the same way); each win adds
     // its coins. As above, no IndexedDB store ever ends, and the tab is closed the moment the result screen shows.
     const level = [...fs.readFileSync(path.join(b.ROOT, 'tests/mix/level100.b'))];
-    const win = ['dump /tmp/orbveil-qa.json', 'level 100', 'wait 150', 'tap 653 924', 'wait 60', 'tap 335 980',
-                 'wait 100', 'tap 122 1030', 'wait 100', 'tap 610 1030', 'wait 100', 'tap 335 1075'].join('\n');
+    // The first round meets the level's tips (closed as a player closes them); the rounds after it, none. The
+    // pre-level offer opens only when the player can buy from it, and 'decline' closes it when it is open.
+    const start = ['dump /tmp/orbveil-qa.json', 'level 100'].join('\n');
+    const win = ['wait 90', 'decline', 'wait 60', 'tap 335 980', 'wait 100', 'tap 122 1030', 'wait 100',
+                 'tap 610 1030', 'wait 100', 'tap 335 1075'].join('\n');
     // Level 100 as the page's export gives it (stars and score), or undefined.
     const level100 = (p) => p.evaluate(() => JSON.parse(JSON.parse(Module.ccall('orbveil_export_progress', 'string',
                                                                                    [], [])).text)
@@ -301,6 +355,8 @@ describe('saved progress in IndexedDB', () => {
           Module.FS.writeFile('/orbveil/levelsout/100.b', new Uint8Array(bytes));
           Module.orbveilJournal.put('/orbveil/levelsout/100.b');  // the level itself outlives the tab too
         }, level);
+        await b.qa(page, start);
+        await b.closeTips(page, 100, `round ${round}: level 100`);
         await b.qa(page, win);
         // Won: a tap skips the win's ending (its rules still run to their end), as a player in a hurry does.
         await b.waitForState(page, (st) => st.gameState === 6, `round ${round}: the winning shot`, 1200);
@@ -447,6 +503,47 @@ describe('the daily puzzle', () => {
     for (let i = 0; i < list.length; i += 30) {
       const lines = list.slice(i, i + 30).map((line) => `daily-digest ${line}`).join('\n');
       await b.qa(page, lines, 120000);
+    }
+  });
+});
+
+describe('progress saved by a newer version of the game', () => {
+  it('is neither loaded nor saved over: the page says to reload and the game does not start', async () => {
+    const context = await session.context();
+    try {
+      // A player's progress, then the version file a newer page writes beside it (through the journal as well,
+      // as a newer page closed at once would leave it).
+      let page = await context.newPage();
+      await b.openGame(page, session.url);
+      await toTitle(page);
+      await b.qa(page, 'host callcppSeeOverRewardsVideo');
+      await page.waitForFunction(() => Module.orbveilStores > 0 && !Module.orbveilStorePending, null, { timeout: 20000 });
+      const before = await page.evaluate(() => {
+        Module.FS.writeFile('/orbveil/saves.version', '2\n');
+        Module.orbveilStore('/orbveil/saves.version');
+        return Array.from(Module.FS.readFile('/orbveil/season14.b'));
+      });
+      await page.waitForFunction(() => Module.orbveilStores > 1 && !Module.orbveilStorePending, null, { timeout: 20000 });
+      await page.close();
+
+      page = await context.newPage();
+      await assert.rejects(b.openGame(page, session.url),
+                           /saved by a newer version of Orbveil\. Reload the page to update\./);
+      const shown = await page.evaluate(() => ({
+        message: document.getElementById('message').textContent,
+        canvas: getComputedStyle(document.getElementById('canvas')).display,
+        started: Module.orbveilStartMs !== undefined,
+        general: Array.from(Module.FS.readFile('/orbveil/season14.b')),
+        version: Module.FS.readFile('/orbveil/saves.version', { encoding: 'utf8' }),
+      }));
+      assert.equal(shown.message, 'This progress was saved by a newer version of Orbveil. Reload the page to update.');
+      assert.equal(shown.canvas, 'none');
+      assert.equal(shown.started, false);
+      assert.deepEqual(shown.general, before);
+      assert.equal(shown.version, '2\n');
+      await page.close();
+    } finally {
+      await context.close();
     }
   });
 });

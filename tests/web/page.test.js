@@ -1,9 +1,10 @@
 // The page's history logic (platform/web/page.js), in node without a browser or a web build: one entry of the
-// page's own while the game is off its title, none on it, and the browser's back going to the game or leaving.
+// page's own while the game is off its title, none on it, and the browser's back going to the game or leaving;
+// and the level code a link's address carries.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { backHistory } = require('../../platform/web/page.js');
+const { backHistory, levelCodeOfHash } = require('../../platform/web/page.js');
 
 // A browser's session history: the page's first entry, then what pushState adds; back() beyond the first entry
 // leaves the page. Each back fires popstate on the page, as the browser does, unless the page was left.
@@ -84,4 +85,19 @@ test('a popstate of an entry that is not the page\'s is left alone', () => {
   b.page.popstate();
   assert.strictEqual(b.backsSent, 0);
   assert.strictEqual(b.entries, 1);
+});
+
+test('a link\'s level code is what follows #level=, unescaped; any other address has none', () => {
+  const cases = [
+    ['', null],
+    ['#', null],
+    ['#level=', null],
+    ['#levels=ov-AQ', null],
+    ['#x#level=ov-AQ', null],
+    ['#level=ov-AQB_-x', 'ov-AQB_-x'],
+    ['#level=ov-AQ%42', 'ov-AQB'],       // escaped on the way
+    ['#level=ov-AQ%E0%A4%A', 'ov-AQ%E0%A4%A'],  // a broken escape stays as it is, for the game to refuse
+    ['#level=not a code', 'not a code'],  // the game says what is wrong with it
+  ];
+  for (const [hash, code] of cases) assert.strictEqual(levelCodeOfHash(hash), code, JSON.stringify(hash));
 });

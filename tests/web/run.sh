@@ -4,4 +4,4 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error
-exec node --test --test-concurrency=1 --test-timeout=600000 game.test.js download.test.js
+exec node --test --test-concurrency=1 --test-timeout=600000 game.test.js download.test.js level-code.test.js

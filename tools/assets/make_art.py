@@ -166,9 +166,12 @@ ball("bb_lighting.png", "#c8b8ff", "#5a3ae0", "#1a0a6a",
 LEAF = ('<path d="M17,45 C14,27 27,14 46,14 C47,32 36,46 17,45 Z" fill="#e8ffb0" stroke="#1e5a0a" stroke-width="2" stroke-linejoin="round"/>'
         '<path d="M19,43 C26,34 33,27 42,19" stroke="#1e5a0a" stroke-width="2" fill="none" stroke-linecap="round"/>')
 ball("bb_leaf.png", "#d8ffb0", "#6ac830", "#1e5a0a", LEAF)
-ball("bb_super.png", "#ffffff", "#ffd040", "#a05a00",
-     f'<path d="{star_path(30.5, 31, 17, 7.5)}" fill="#ffffff" stroke="#c04000" stroke-width="2" stroke-linejoin="round"/>'
-     '<circle cx="30.5" cy="31" r="4" fill="#ff5a00"/>', rim="#7a3a00")
+# super: a pale silver pearl with a dark eight-pointed burst. Every colour bubble carries a white symbol on its
+# colour, so a dark mark on a pale ball is told from all of them by its lightness alone, and from the yellow
+# bubble's five-pointed star by its shape.
+ball("bb_super.png", "#ffffff", "#e2e5f2", "#7a809e",
+     f'<path d="{star_path(30.5, 31, 20, 9, 8, -90)}" fill="#232a6e" stroke="#ffffff" stroke-width="1.5" stroke-linejoin="round"/>'
+     '<circle cx="30.5" cy="31" r="5.5" fill="#ffd23a" stroke="#232a6e" stroke-width="1.5"/>', rim="#3a4060")
 ball("bb_bomb.png", "#8a8a9a", "#30303a", "#050508",
      '<rect x="34" y="4" width="11" height="9" rx="2" transform="rotate(35 39 8)" fill="#b0b0b8" stroke="#202020" stroke-width="1.5"/>'
      '<path d="M44,6 q5,-6 10,-2" stroke="#8a5a20" stroke-width="2.5" fill="none"/>'
@@ -188,6 +191,9 @@ for i, c in enumerate(rc):
                f'{30.5 + 29 * math.cos(a1):.2f},{30.5 + 29 * math.sin(a1):.2f} Z" fill="{c}"/>')
 svg("bb_colorful.png", "".join(seg) +
     '<circle cx="30.5" cy="30.5" r="29" fill="url(#s)" stroke="#ffffff" stroke-width="2"/>'
+    # a white ring between the wheel and its middle: no colour bubble has a ring, in colour or in grey
+    '<circle cx="30.5" cy="30.5" r="17" fill="none" stroke="#202030" stroke-width="6"/>'
+    '<circle cx="30.5" cy="30.5" r="17" fill="none" stroke="#ffffff" stroke-width="3.5"/>'
     '<circle cx="30.5" cy="30.5" r="8" fill="#ffffff" stroke="#7a3ad0" stroke-width="2"/>' + gloss("g"),
     rgrad("s", [(0, "#ffffff90"), (0.6, "#ffffff00"), (1, "#00000040")]) + hl_def("g"))
 
@@ -198,10 +204,10 @@ CHERRY = ('<path d="M24,36 C26,24 31,16 40,12 M37,36 C37,26 38,19 40,12" stroke=
           '<ellipse cx="19" cy="37.5" rx="3" ry="2" fill="#ffffff" fill-opacity="0.85"/>'
           '<ellipse cx="35" cy="37.5" rx="3" ry="2" fill="#ffffff" fill-opacity="0.85"/>')
 CHERRY_DEF = rgrad("c", [(0, "#ff8a9a"), (0.6, "#e0102a"), (1, "#8a0018")])
-# The candy on a bubble: a small cherry tucked into the lower right, so the bubble's colour symbol in the
-# middle stays readable (colour is never told by hue alone).
+# The candy on a bubble: a cherry filling the lower right, large enough to read on a phone, while the bubble's
+# colour symbol in the middle stays readable (colour is never told by hue alone).
 svg("bb_candy.png", '<circle cx="30.5" cy="30.5" r="28" fill="#ffffff" fill-opacity="0.12" stroke="#ffe0ea" stroke-width="1.5" stroke-opacity="0.8"/>'
-    + f'<g transform="translate(30,27) scale(0.55)">{CHERRY}</g>', CHERRY_DEF)
+    + f'<g transform="translate(22,21) scale(0.75)">{CHERRY}</g>', CHERRY_DEF)
 svg("candy.png", f'<g transform="scale({50/61:.4f})">{CHERRY}</g>', CHERRY_DEF)
 
 SKULL = ('<path d="M20,4 C9,4 3,11 3,19 C3,25 6,28 9,30 L9,36 L31,36 L31,30 C34,28 37,25 37,19 C37,11 31,4 20,4 Z" '

@@ -4,7 +4,18 @@
 #include "core/Log.h"
 #include "files/FileUtils.h"
 
+#include <cstddef>
+
 namespace ov {
+
+namespace {
+// Past twice the records kept, the oldest go at once: a bounded list, at an amortised constant cost a record.
+template <class Record>
+void keepLatest(std::vector<Record>& records) {
+    if (records.size() < 2 * SilentAudio::kRecordsKept) return;
+    records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(SilentAudio::kRecordsKept));
+}
+}  // namespace
 
 PlayRecord SilentAudio::makeRecord(SoundKind kind, const std::string& file) {
     PlayRecord r;
@@ -20,6 +31,7 @@ PlayRecord SilentAudio::makeRecord(SoundKind kind, const std::string& file) {
 
 void SilentAudio::preloadEffect(const std::string& file) {
     preloads_.push_back({SoundKind::Effect, file});
+    keepLatest(preloads_);
     makeRecord(SoundKind::Effect, file);
 }
 
@@ -33,6 +45,7 @@ unsigned SilentAudio::playEffect(const std::string& file, bool loop, float pitch
     if (nextId_ == 0) r.id = nextId_ = 1;  // 0 means "nothing plays"
     if (loop) activeLoops_.insert(r.id);
     plays_.push_back(r);
+    keepLatest(plays_);
     return r.id;
 }
 
@@ -42,6 +55,7 @@ void SilentAudio::stopAllEffects() { activeLoops_.clear(); }
 
 void SilentAudio::preloadBackgroundMusic(const std::string& file) {
     preloads_.push_back({SoundKind::Music, file});
+    keepLatest(preloads_);
     makeRecord(SoundKind::Music, file);
 }
 
@@ -50,6 +64,7 @@ void SilentAudio::playBackgroundMusic(const std::string& file, bool loop) {
     r.loop = loop;
     r.gain = musicVolume_;
     plays_.push_back(r);
+    keepLatest(plays_);
     musicFile_ = file;
     // Like the real player: a sound that cannot be found does not play.
     musicPlaying_ = r.found;

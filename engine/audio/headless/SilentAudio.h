@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The silent audio backend for headless runs and tests: plays nothing and records every request.
+// The silent audio backend for headless runs and tests: plays nothing and records the latest requests.
 
 #include "audio/Audio.h"
 
@@ -51,9 +51,12 @@ public:
     void resumeAll() override { paused_ = false; }
     bool isPaused() const override { return paused_; }
 
-    /// Every play request since the last clear, in order.
+    /// At least the last kRecordsKept requests of each kind are kept; older ones are let go, so a long run with
+    /// no sound device (the silent backend then plays for the game) does not grow without end.
+    static constexpr std::size_t kRecordsKept = 1000;
+    /// Every play request since the last clear (the latest kRecordsKept at least), in order.
     const std::vector<PlayRecord>& plays() const { return plays_; }
-    /// Every preload request since the last clear, in order.
+    /// Every preload request since the last clear (the latest kRecordsKept at least), in order.
     const std::vector<PreloadRecord>& preloads() const { return preloads_; }
     /// Names of the played effects, in order (a shorthand for tests).
     std::vector<std::string> effectFiles() const;

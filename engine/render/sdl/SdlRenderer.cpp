@@ -112,6 +112,7 @@ void SdlRenderer::attach(SDL_Renderer* renderer, Size outputPixels) {
 
 void SdlRenderer::releaseTextures() {
     releaseStretchedCopies(true);
+    dropFrameTexture();
     textures_.reset();  // destroys every copy; textures holding a link see it expire and forget theirs
 }
 
@@ -436,9 +437,13 @@ void SdlRenderer::endFrame() {
         stats_ = current_;
         return;
     }
-    // SDL's software renderer keeps its target between presents; the GL renderers do not promise to.
-    const bool inPlaces = damageDrawing_ && software_ && !invalid_ && viewport_ == drawnViewport_ &&
+    // SDL's software renderer keeps its target between presents; the GL renderers do not promise to, so they
+    // draw into a frame texture of their own and copy it out whole.
+    const bool throughTexture = !software_ && frameTextureOn_ && frameTextureReady();
+    if (!throughTexture) dropFrameTexture();
+    const bool inPlaces = damageDrawing_ && (software_ || throughTexture) && !invalid_ && viewport_ == drawnViewport_ &&
                           clear_ == drawnClear_ && findDamage();
+    if (throughTexture) SDL_SetRenderTarget(renderer_, frameTexture_);
     invalid_ = false;
     drawnCommands_ = commands_;
     drawnVertices_ = vertices_;
@@ -453,9 +458,42 @@ void SdlRenderer::endFrame() {
         current_.whole = true;
         current_.pixels = uint64_t(std::max(0.0f, output_.width)) * uint64_t(std::max(0.0f, output_.height));
     }
+    if (throughTexture) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+        current_.throughFrameTexture = true;
+    }
     current_.presented = true;
     stats_ = current_;
     present();
+}
+
+bool SdlRenderer::frameTextureReady() {
+    const int w = static_cast<int>(output_.width), h = static_cast<int>(output_.height);
+    if (frameTexture_ && frameTextureSize_ == output_) return true;
+    dropFrameTexture();
+    if (frameTextureFailed_ || w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return false;
+    frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!frameTexture_) {
+        // Drawn whole every frame then, as before: one line, and no second try.
+        logLine("SdlRenderer: no frame texture (%s); every changed frame is drawn whole", SDL_GetError());
+        frameTextureFailed_ = true;
+        return false;
+    }
+    // Copied out pixel for pixel, replacing what the back buffer holds.
+    SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
+    frameTextureSize_ = output_;
+    invalid_ = true;  // a new texture holds nothing yet
+    return true;
+}
+
+void SdlRenderer::dropFrameTexture() {
+    if (!frameTexture_) return;
+    SDL_DestroyTexture(frameTexture_);
+    frameTexture_ = nullptr;
+    invalid_ = true;
 }
 
 void SdlRenderer::indicesFor(std::size_t n) {
@@ -605,7 +643,8 @@ void SdlRenderer::drawRun(const Texture* texture, BlendMode blend, const SDL_Ver
             reported = true;
         }
     };
-    if (!tex || !clip) {
+    // A GL rasteriser gives a pixel the same colour whatever the clip; only SDL's software copy needs help.
+    if (!tex || !clip || !software_) {
         geometry(tex, vertices, quads);
         return;
     }

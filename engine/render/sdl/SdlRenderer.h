@@ -2,8 +2,9 @@
 #pragma once
 // The SDL2 renderer: queues the frame's quads, orders them by global z, maps design units to pixels
 // (letterboxed) and draws runs of equal texture and blend with one SDL_RenderGeometry call each; a frame
-// equal to the last one drawn is neither drawn nor presented, and on the software renderer a frame that
-// differs from it in a few places is drawn only there. Owns the SDL copies of textures it draws.
+// equal to the last one drawn is neither drawn nor presented, and a frame that differs from it in a few places
+// is drawn only there (on the accelerated renderers into a kept frame texture that each present copies out).
+// Owns the SDL copies of textures it draws.
 
 #include "render/Renderer.h"
 
@@ -75,15 +76,16 @@ public:
 
     /// What the last finished frame sent to SDL.
     struct FrameStats {
-        std::size_t quads = 0;          // quads queued
-        std::size_t culled = 0;         // quads skipped as wholly off screen
-        std::size_t geometryCalls = 0;  // SDL_RenderGeometry calls (one per run of equal texture and blend;
-                                        // drawn in places, a picture cut by a rectangle's edge makes its own)
-        std::size_t rectangles = 0;     // quads sent as upright rectangles, which SDL's software path copies
-        bool presented = false;         // false when the frame equalled the last one and nothing was drawn
-        bool whole = false;             // drawn whole rather than in the changed places only
-        std::size_t damageRects = 0;    // places redrawn (zero when drawn whole or not at all)
-        uint64_t pixels = 0;            // output pixels cleared and drawn over (all of them when whole)
+        std::size_t quads = 0;             // quads queued
+        std::size_t culled = 0;            // quads skipped as wholly off screen
+        std::size_t geometryCalls = 0;     // SDL_RenderGeometry calls (one per run of equal texture and blend;
+                                           // drawn in places, a picture cut by a rectangle's edge makes its own)
+        std::size_t rectangles = 0;        // quads sent as upright rectangles, which SDL's software path copies
+        bool presented = false;            // false when the frame equalled the last one and nothing was drawn
+        bool whole = false;                // drawn whole rather than in the changed places only
+        std::size_t damageRects = 0;       // places redrawn (zero when drawn whole or not at all)
+        uint64_t pixels = 0;               // output pixels cleared and drawn over (all of them when whole)
+        bool throughFrameTexture = false;  // drawn into the kept frame texture, then copied to the output
     };
     /// Counters of the last endFrame.
     const FrameStats& lastFrameStats() const { return stats_; }
@@ -97,6 +99,10 @@ public:
     void endFrame() override;
     /// Off: every changed frame is drawn whole (to compare the two ways, and to measure them).
     void setDamageDrawing(bool on) { damageDrawing_ = on; }
+    /// Off: an accelerated renderer draws straight onto its back buffer, every changed frame whole, as it did
+    /// before it kept a frame texture (to measure the two). Drawn into the texture, a picture's edge that falls
+    /// exactly on a pixel's centre may land on the other side of it (the texture's rows run bottom up).
+    void setFrameTexture(bool on) { frameTextureOn_ = on; }
     /// The next frame is drawn and presented even if it equals the last one (the window was exposed).
     void invalidate() override { invalid_ = true; }
     bool lastFramePresented() const override { return stats_.presented; }
@@ -139,6 +145,8 @@ private:
     SDL_Texture* stretchedCopy(SDL_Texture* source, uint64_t serial, int sx, int sy, int sw, int sh, int w, int h);
     void releaseStretchedCopies(bool all);
     void updateViewport();
+    bool frameTextureReady();
+    void dropFrameTexture();
 
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
@@ -182,6 +190,12 @@ private:
     Color4B drawnClear_{0, 0, 0, 0};
     bool invalid_ = true;
     uint64_t frameNumber_ = 0;
+    // On an accelerated renderer, whose back buffer holds nothing defined after a present: the frame kept
+    // between frames, so only what changed needs drawing into it.
+    SDL_Texture* frameTexture_ = nullptr;
+    Size frameTextureSize_;
+    bool frameTextureFailed_ = false;
+    bool frameTextureOn_ = true;
 };
 
 }  // namespace ov

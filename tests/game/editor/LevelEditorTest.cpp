@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "editor/LevelEditor.h"
+#include "shell/GameApp.h"
 
 #include "PlayTestSupport.h"
 #include "persistence/LevelCode.h"
@@ -582,4 +583,50 @@ TEST_F(LevelEditor_, ARefusedPasteOrCopyLeavesTheFieldAndSaysWhy) {
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].first, "No level code copied: the clipboard refused it");
     EXPECT_TRUE(reported[0].second);
+}
+
+// A resize opens the editor again at the new size with the field and the count drawn so far: its panel and
+// buttons lie wholly on the screen, apart from each other, and the field still hangs under the top edge.
+TEST_F(LevelEditor_, AResizedEditorIsLaidOutAgainWithTheFieldDrawnSoFar) {
+    ov::Director& d = ov::Director::instance();
+    d.setFrameSize({720, 1280});
+    PlayLayer* pl = edit();
+    ASSERT_NE(pl, nullptr);
+    tap(kKind3);
+    tapCell(2, 0);  // a bubble drawn, not yet written
+    tap(kPlus);
+    const std::string drawn = pl->editLevelText();
+    auto onScreen = [](const ov::Node* n) {
+        const ov::Size s = n->getContentSize();
+        const ov::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({s.width, s.height});
+        return ov::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    const ov::Size frames[] = {{1536, 2048}, {1080, 2400}, {1920, 1080}, {720, 1280}};
+    for (const ov::Size& frame : frames) {
+        SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
+        d.setFrameSize(frame);
+        // The editor holds no height of its own: the new size reaches the visible-size listener at once.
+        EXPECT_FLOAT_EQ(d.getVisibleSize().height, ov::Director::visibleHeightFor(frame, 720));
+        ASSERT_TRUE(GameApp::relayoutRunningScreen());
+        harness.stepSeconds(3);
+        PlayLayer* again = orbveil_test::playOnScreen();
+        ASSERT_NE(again, nullptr);
+        ASSERT_TRUE(again->isEditMode);
+        EXPECT_EQ(again->editLevelText(), drawn) << "the field or the count drawn so far was lost";
+        const float H = d.getVisibleSize().height;
+        EXPECT_FLOAT_EQ(again->visibleSize.height, H);
+        EXPECT_FLOAT_EQ(again->barTopY, H - 90) << "the field hangs from the old top edge";
+        const std::vector<const ov::Node*> buttons = {again->editPlusButton, again->editMinusButton,
+                                                      again->editPrintButton, again->editCopyButton,
+                                                      again->editPasteButton};
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            SCOPED_TRACE(i);
+            const ov::Rect r = onScreen(buttons[i]);
+            EXPECT_GE(r.minX(), 0.0f);
+            EXPECT_GE(r.minY(), 0.0f);
+            EXPECT_LE(r.maxX(), 720.0f);
+            EXPECT_LE(r.maxY(), H);
+            for (size_t j = i + 1; j < buttons.size(); ++j) EXPECT_FALSE(r.intersects(onScreen(buttons[j]))) << j;
+        }
+    }
 }

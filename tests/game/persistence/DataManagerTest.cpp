@@ -325,6 +325,59 @@ TEST(DataManager, SaveThatIsThereButCannotBeReadIsNeverWrittenOver) {
     }
 }
 
+TEST(DataManager, SavesOfANewerGameAreNeitherReadNorWrittenOver) {
+    struct Case {
+        const char* versionFile;  // nullptr: no version file, as every save before versions were written
+        bool newer;
+        bool logged;  // a version file that holds no version is said in the log
+    };
+    const Case cases[] = {
+        {nullptr, false, false}, {"1\n", false, false},          {"1", false, false},    {"2\n", true, false},
+        {"7", true, false},      {"12345678901\n", true, false}, {"", false, true},      {"abc", false, true},
+        {"01\n", false, true},   {"2 3\n", false, true},         {"1\r\n", false, true},
+    };
+    const std::string json =
+        "{\"coins\":\"" + StringUtil::encodeData("12345") +
+        "\",\"current_level\":56,\"best_level\":57,\"last_getcoins_time\":0,"
+        "\"today_getcoins_count\":0,\"sound\":true,\"music\":true,\"prop\":[0,0,0,0,0,0,0,0,0,0,0,0]}";
+    for (const Case& c : cases) {
+        const std::string what = c.versionFile ? "\"" + std::string(c.versionFile) + "\"" : "no version file";
+        TempWritableDir dir;
+        writeSaved(dir, 14, json);
+        writeSaved(dir, 0, pageJson(3, 4000));
+        if (c.versionFile) dir.write(DataManager::saveVersionFileName(), c.versionFile);
+        const std::string general = dir.read(DataManager::seasonFileName(14));
+        const std::string page = dir.read(DataManager::seasonFileName(0));
+
+        EXPECT_EQ(DataManager::newerSaveMessage(dir.path()).empty(), !c.newer) << what;
+        LogCapture log;
+        DataManager* dm = DataManager::getInstance();
+        EXPECT_EQ(dm->isFromNewerGame(), c.newer) << what;
+        bool versionLogged = false;
+        for (const std::string& line : log.lines)
+            versionLogged = versionLogged || line.find("does not hold a version") != std::string::npos;
+        EXPECT_EQ(versionLogged, c.logged) << what;
+        for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i) EXPECT_EQ(dm->isHeld(i), c.newer) << what << " " << i;
+        EXPECT_EQ(dm->getMyCoins(), c.newer ? 0 : 12345) << what;
+        EXPECT_EQ(dm->getStarByLevel(0), c.newer ? 0 : 3) << what;
+
+        // Whatever is played, a newer game's files stay exactly as they were.
+        dm->setMyCoins(50);
+        dm->setStarByLevel(0, 1);
+        dm->setStarByLevel(20, 2);
+        dm->saveData();
+        if (c.newer) {
+            EXPECT_EQ(dir.read(DataManager::seasonFileName(14)), general) << what;
+            EXPECT_EQ(dir.read(DataManager::seasonFileName(0)), page) << what;
+            EXPECT_FALSE(dir.exists(DataManager::seasonFileName(1))) << what;
+        } else {
+            EXPECT_NE(dir.read(DataManager::seasonFileName(14)), general) << what;
+            EXPECT_TRUE(dir.exists(DataManager::seasonFileName(1))) << what;
+        }
+        EXPECT_EQ(dir.exists(DataManager::saveVersionFileName()), c.versionFile != nullptr) << what;
+    }
+}
+
 TEST(DataManager, LoadedNumbersAreBroughtIntoTheirRange) {
     struct Case {
         const char* from;

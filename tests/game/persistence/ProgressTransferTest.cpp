@@ -290,6 +290,28 @@ TEST_F(ProgressFiles, AnUnreadableSaveIsNotExported) {
     EXPECT_NE(error.find("season3.b: unreadable"), std::string::npos) << error;
 }
 
+TEST_F(ProgressFiles, ANewerGamesSavesAreNeitherExportedNorReplaced) {
+    const std::string json = exported(source);
+    std::ofstream(target / DataManager::saveVersionFileName()) << DataManager::SAVE_VERSION + 1 << "\n";
+    const std::string importedOver = (target / DataManager::seasonFileName(0)).string();
+    std::ofstream(importedOver) << "a newer game's page";
+    Progress p;
+    std::string error, backup;
+    EXPECT_FALSE(ProgressTransfer::readDirectory(target.string(), p, error));
+    EXPECT_NE(error.find("saved by a newer version"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(ProgressTransfer::importInto(target.string(), json, error, backup));
+    EXPECT_NE(error.find("saved by a newer version"), std::string::npos) << error;
+    std::ifstream in(importedOver);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "a newer game's page");
+    EXPECT_FALSE(fs::exists(target / DataManager::seasonFileName(14)));
+    // This game's own version (or none) is no refusal.
+    std::ofstream(target / DataManager::saveVersionFileName(), std::ios::trunc) << DataManager::SAVE_VERSION;
+    EXPECT_TRUE(ProgressTransfer::importInto(target.string(), json, error, backup)) << error;
+}
+
 TEST_F(ProgressFiles, AMissingDirectoryIsRefused) {
     std::string error, backup;
     const std::string json = exported(source);

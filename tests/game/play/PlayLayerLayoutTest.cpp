@@ -29,7 +29,8 @@ ov::Rect onScreen(const ov::Node* node) {
 ov::Vec2 centre(const ov::Rect& r) { return {r.midX(), r.midY()}; }
 
 TEST_F(ShotField, EveryFrameShapeShowsTheCannonClearOfThePropsAndATouchOnItsDrawingAimsIt) {
-    const ov::Size frames[] = {{720, 1280}, {1080, 2400}, {1536, 2048}, {1920, 1080}, {1280, 720}, {400, 600}};
+    const ov::Size frames[] = {{720, 1280}, {1080, 2400}, {1536, 2048}, {768, 1024}, {1920, 1080},
+                               {1280, 720}, {400, 600},   {900, 2100},  {720, 1200}};
     for (const ov::Size& frame : frames) {
         SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
         ov::Director& d = ov::Director::instance();
@@ -57,6 +58,20 @@ TEST_F(ShotField, EveryFrameShapeShowsTheCannonClearOfThePropsAndATouchOnItsDraw
                 if (!basket->isVisible()) continue;
                 EXPECT_FALSE(onScreen(basket).intersects(box)) << "prop button " << type << " covers the " << name;
             }
+        }
+
+        // The dome the barrel stands in is drawn whole, clear of the props: the shortest screens (3:4, and the
+        // 16:9 frames showing a 3:4 area) bring the cannon so low that it used to run past the bottom edge, and
+        // at 9:15 the row of buttons under it used to cover its foot.
+        const ov::Rect dome = onScreen(pl->cannon->getBattery());
+        EXPECT_GE(dome.minY(), -0.01f) << "the cannon's dome runs past the bottom edge";
+        EXPECT_LE(dome.maxY(), visible.height);
+        EXPECT_GE(dome.minX(), 0.0f);
+        EXPECT_LE(dome.maxX(), visible.width);
+        EXPECT_GT(dome.size.height, 30.0f) << "the dome is flattened out of sight";
+        for (const auto& [type, basket] : pl->propBaskets) {
+            if (!basket->isVisible()) continue;
+            EXPECT_FALSE(onScreen(basket).intersects(dome)) << "prop button " << type << " covers the dome";
         }
 
         // The renderer draws the visible area into the frame through the same box the touches come back by.

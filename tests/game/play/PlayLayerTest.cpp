@@ -14,6 +14,7 @@
 
 #include "files/FileUtils.h"
 #include "harness/Harness.h"
+#include "scene/Transition.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,23 @@ TEST_F(PlayScreen, FirstFiveNewLevelsOfferAFreeAimLineAndDouble) {
             EXPECT_EQ(pl->hiddenPropBaskets[PROP_AIMLINE_START]->getNumber(), 0);  // used up
         }
     }
+}
+
+// A play screen replaced while it opens (a script's "level N" starts another level during the fade) opens nothing
+// more: the newer screen's tips and pre-level offer come as if it were alone, and only its offer is counted open.
+TEST_F(PlayScreen, AScreenReplacedWhileItOpensLeavesTheNewOneItsOffer) {
+    ShoppingLayer::declineAtOnce = false;
+    start(kShortLevel);
+    harness.stepSeconds(2.0f);  // its opening scroll is over; level 1's own tip is open
+    ASSERT_NE(harness.findByName("collectionTip"), nullptr);
+    DataManager::getInstance()->setCurrentLevel(4);  // a level with no tip of its own
+    ov::Scene* next = PlayLayer::createScene();
+    ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, next));
+    harness.stepSeconds(3.0f);
+    PlayLayer* pl = PlayLayer::inScene(next);
+    ASSERT_NE(pl, nullptr);
+    EXPECT_TRUE(pl->isPropOfferShown);
+    EXPECT_EQ(gameWide().openPopUps, 1) << "the new screen's offer, and nothing left of the old one";
 }
 
 TEST_F(PlayScreen, AimDotsReachTheLowestRow) {

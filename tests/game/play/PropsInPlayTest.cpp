@@ -248,3 +248,51 @@ TEST_F(PropsOnPlayScreen, EightAddedShotsArriveAFifthOfATenthOfASecondApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pre-level offer opens only when there is something to take from it: a free prop (a first play of the first
+// five levels) or the coins for its cheapest prop (the double coins, 15). Either way the level can be aimed at
+// once the offer's moment has passed.
+TEST_F(ShopScreen, PreLevelOfferOpensOnlyWithAFreePropOrTheCoinsForOne) {
+    const int cheapest = propInfo(PROP_DOUBLE).price;
+    struct Case {
+        const char* what;
+        int level;
+        bool finished;
+        int coins;
+        bool always;  // as a replay of an older file plays
+        bool offer;
+    };
+    const Case cases[] = {
+        {"no coins, a level played before", 5, true, 0, false, false},
+        {"a coin short of the cheapest", 5, true, cheapest - 1, false, false},
+        {"the price of the cheapest", 5, true, cheapest, false, true},
+        {"no coins, a first play of level 5 with its gifts", 4, false, 0, false, true},
+        {"no coins, a first play of level 6 without gifts", 5, false, 0, false, false},
+        {"no coins, the offer before every attempt", 5, true, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ov::Director::instance().reset();
+        DataManager::resetForTests();
+        DataManager::getInstance()->setMyCoins(c.coins);
+        if (c.finished) DataManager::getInstance()->setScoreByLevel(c.level, 100);
+        gameWide().offerBeforeEveryAttempt = c.always;
+        PlayLayer* pl = start(c.level);
+        bool offered = false;
+        for (int f = 0; f < 240; ++f) {
+            harness.stepFrames(1);
+            offered = offered || openShop() != nullptr;
+        }
+        EXPECT_EQ(offered, c.offer);
+        EXPECT_TRUE(pl->isPropOfferShown);
+        if (openShop()) closeShop();
+        harness.stepSeconds(0.5f);
+        EXPECT_EQ(gameWide().openPopUps, 0);
+        EXPECT_EQ(pl->gameState, GS_READY);
+        gameWide().offerBeforeEveryAttempt = false;
+    }
+}
+
+}  // namespace

@@ -141,6 +141,25 @@ TEST_F(SoundCues, RepeatsInOneFrameAndDensePopsAreThinned) {
     EXPECT_EQ(std::count(SoundManager::playedCues().begin(), SoundManager::playedCues().end(), "eliminate"), 9);
 }
 
+// With no sound device the game's cues are noted for the whole session: only the latest stay.
+TEST_F(SoundCues, NotedCuesStayBoundedOverALongSession) {
+    ov::Harness h;
+    SoundManager::playedCues().clear();
+    const std::size_t kept = ov::SilentAudio::kRecordsKept;
+    for (std::size_t i = 0; i < 3 * kept; ++i) {
+        SoundManager::playShoot();
+        SoundManager::playGetCandy();
+        h.stepFrames(1);
+    }
+    SoundManager::playBubbleHit();
+    const std::vector<std::string>& cues = SoundManager::playedCues();
+    ASSERT_GE(cues.size(), kept);
+    EXPECT_LT(cues.size(), 2 * kept);
+    EXPECT_EQ(cues.back(), "bubble_hit");
+    EXPECT_EQ(cues[cues.size() - 2], "get_candy");
+    EXPECT_EQ(cues[cues.size() - 3], "shoot");
+}
+
 TEST_F(SoundCues, SoundOffSilencesEveryEffectButNotTheMusic) {
     setSwitches(false, true);
     for (const Cue& c : kEffectCues) c.play();

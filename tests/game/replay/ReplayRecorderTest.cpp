@@ -7,6 +7,7 @@
 #include "persistence/CalendarDate.h"
 #include "persistence/DailyRecord.h"
 #include "persistence/LevelData.h"
+#include "persistence/PastedLevel.h"
 
 #include "persistence/SeenTips.h"
 
@@ -372,6 +373,26 @@ TEST_F(Replays, KeyboardOnlyAndGamepadOnlyAttemptsPlayBackAsRecorded) {
     }
 }
 
+// An attempt at a level opened from a code carries that level's text as its file, under the number of the level it
+// stood in for: played back after the code was left, it plays on the pasted level, not on the packaged one.
+TEST_F(Replays, AnAttemptAtALevelFromACodePlaysBackOnThatLevel) {
+    const std::string pasted = DataManager::getInstance()->getLevelData(9);
+    ASSERT_FALSE(pasted.empty());
+    PastedLevel::begin(pasted);
+    const Replay recorded = playGame(4, 3);
+    PastedLevel::end();
+    EXPECT_EQ(recorded.level, 5);
+    EXPECT_EQ(StringUtil::decodeData(recorded.levelFile), pasted);
+    EXPECT_NE(recorded.levelHash,
+              Replay::crc(StringUtil::encodeData(DataManager::getInstance()->getLevelData(4).c_str())));
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
+    const ReplayRecorder::Verdict v = playBack(read);
+    ASSERT_TRUE(v.finished);
+    EXPECT_TRUE(v.same) << v.message;
+}
+
 // A replay carries the level file it was played on: with the level's file changed since (edited, regenerated),
 // it still plays back as recorded, on its own copy. A format-1 replay, which carries none, is refused and says
 // which level.
@@ -561,3 +582,41 @@ TEST_F(Replays, TheLevelEditorIsNotRecorded) {
 }
 
 }  // namespace
+
+// A player with nothing to take from the pre-level offer (no coins, a level played before) goes straight into the
+// level, and so does the replay of that attempt; a file of an older format, recorded when the offer opened before
+// every attempt, opens it again on playback.
+TEST_F(Replays, ThePreLevelOfferOpensOnPlaybackAsTheFilesFormatRecordedIt) {
+    DataManager::getInstance()->setMyCoins(0);
+    const Replay recorded = leftAttempt(5, 300);
+    ASSERT_EQ(recorded.formatVersion, Replay::FORMAT_VERSION);
+    ASSERT_EQ(recorded.start.coins, 0);
+    struct Case {
+        int format;
+        bool offer;
+    };
+    const Case cases[] = {{1, true}, {3, true}, {Replay::FORMAT_VERSION, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        Replay old = recorded;
+        old.formatVersion = c.format;
+        if (c.format < 2) old.levelFile.clear();
+        Replay read;
+        std::string error;
+        ASSERT_TRUE(Replay::parse(old.toText(), read, error)) << error;
+        ov::Director::instance().reset();
+        DataManager::resetForTests();
+        ReplayRecorder::reset();
+        ShoppingLayer::declineAtOnce = false;
+        bool done = false, offered = false;
+        ReplayRecorder::play(read, [&done](const ReplayRecorder::Verdict&) { done = true; });
+        for (uint32_t f = 0; !done && f < read.outcome.frame + 100; ++f) {
+            harness.stepFrames(1);
+            offered = offered || !harness.findAll<ShoppingLayer>().empty();
+        }
+        EXPECT_EQ(offered, c.offer);
+        // Playback over, the next attempt follows today's rule again.
+        ReplayRecorder::reset();
+        EXPECT_FALSE(gameWide().offerBeforeEveryAttempt);
+    }
+}

@@ -209,7 +209,7 @@ TEST(Replay, ABrokenTipsLineIsRefusedWithOneMessage) {
     }
 }
 
-// Format 4 names the daily puzzle's date (level 0) and notes every hint shown; a packaged level says "daily -".
+// Format 5 names the daily puzzle's date (level 0) and notes every hint shown; a packaged level says "daily -".
 TEST(Replay, ADailyPuzzleAndItsHintsComeBackFromTheText) {
     Replay r = sample();
     r.level = 0;
@@ -243,9 +243,9 @@ TEST(Replay, ABrokenDailyLineOrAHintInAnOlderFormatIsRefusedWithOneMessage) {
     r.level = 0;
     r.daily = CalendarDate{2027, 3, 14};
     const std::string daily = r.toText(), packaged = sample().toText();
-    Replay three = sample();
-    three.formatVersion = 3;
-    const std::string old = three.toText();
+    Replay four = sample();
+    four.formatVersion = 4;
+    const std::string old = four.toText();
     struct Case {
         const char* what;
         std::string text;
@@ -256,8 +256,8 @@ TEST(Replay, ABrokenDailyLineOrAHintInAnOlderFormatIsRefusedWithOneMessage) {
         {"not a date", replaceLine(daily, "daily 2027-03-14", "daily 2027-02-30"), "the daily line is"},
         {"a date and a packaged level", replaceLine(daily, "level 0 ", "level 12 "), "a daily puzzle is level 0"},
         {"level 0 without a date", replaceLine(packaged, "level 37 ", "level 0 "), "a daily puzzle is level 0"},
-        {"level 0 in format 3", replaceLine(old, "level 37 ", "level 0 "), "level must be 1 to 210"},
-        {"a hint in format 3", replaceLine(old, "k 90 1 6", "n 90"), "only in format 4"},
+        {"level 0 in format 4", replaceLine(old, "level 37 ", "level 0 "), "level must be 1 to 210"},
+        {"a hint in format 4", replaceLine(old, "k 90 1 6", "n 90"), "only in format 5"},
         {"a hint with more", replaceLine(packaged, "k 90 1 6", "n 90 1"), "a hint is: n FRAME"},
     };
     for (const Case& c : cases) {
@@ -267,11 +267,11 @@ TEST(Replay, ABrokenDailyLineOrAHintInAnOlderFormatIsRefusedWithOneMessage) {
         EXPECT_FALSE(Replay::parse(c.text, back, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
-    // A format 3 file has no daily line and is read as before.
+    // A format 4 file has no daily line and is read as before.
     Replay back;
     std::string error;
     ASSERT_TRUE(Replay::parse(old, back, error)) << error;
-    EXPECT_EQ(back.formatVersion, 3);
+    EXPECT_EQ(back.formatVersion, 4);
     EXPECT_EQ(old.find("daily"), std::string::npos);
 }
 

@@ -8,6 +8,8 @@
 #include "levels/DailyPuzzle.h"
 #include "persistence/CalendarDate.h"
 #include "persistence/DailyRecord.h"
+#include "persistence/LevelData.h"
+#include "persistence/PastedLevel.h"
 #include "play/Cannon.h"
 #include "screens/LevelSelectScene.h"
 
@@ -307,6 +309,47 @@ TEST_F(ResultScreen, ReturnGoesOnAfterAWinAndPlaysAgainAfterALoss) {
         ASSERT_NE(orbveil_test::playOnScreen(), nullptr);
         EXPECT_EQ(harness.findFirst<GameOver>(), nullptr);
         EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), c.level);
+    }
+}
+
+// A level opened from a code stands in for the current level without taking its record: won or lost, the level's
+// best score, stars, the unlocked levels, the current level and the coins stay; its result has no next level, and
+// leaving for the map ends it.
+TEST_F(ResultScreen, ALevelFromACodeKeepsNoProgressOfTheLevelItStandsIn) {
+    const struct {
+        GameState state;
+        int score;
+        float percent;
+        int stars;  // shown on the result
+    } cases[] = {{GS_WON, 90000, 80, 3}, {GS_WON, 10, 10, 1}, {GS_FAILED, 90000, 80, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << ", score " << c.score);
+        ov::Director::instance().reset();
+        DataManager* data = DataManager::getInstance();
+        data->setStarByLevel(kEmptyLevel, 1);
+        data->setScoreByLevel(kEmptyLevel, 500);
+        data->setBestLevel(kEmptyLevel);
+        data->setMyCoins(70);
+        std::array<int, MAX_COLS> row{};
+        row.fill(3);
+        PastedLevel::begin(LevelData::formatText(25, {row}));
+        GameOver* over = result(kEmptyLevel, c.state, c.score, c.percent);
+        EXPECT_EQ(over->isWon(), c.state == GS_WON);
+        EXPECT_EQ(over->getStarCount(), c.stars);
+        EXPECT_EQ(over->getRewardCoins(), 0);
+        EXPECT_EQ(over->getNextButton(), nullptr);
+        EXPECT_FALSE(over->isNewBest());
+        EXPECT_EQ(data->getScoreByLevel(kEmptyLevel), 500);
+        EXPECT_EQ(data->getStarByLevel(kEmptyLevel), 1);
+        EXPECT_EQ(data->getBestLevel(), kEmptyLevel);
+        EXPECT_EQ(data->getCurrentLevel(), kEmptyLevel);
+        EXPECT_EQ(data->getMyCoins(), 70);
+        harness.stepSeconds(1.0f);
+        tapNode(harness, over->getCloseButton());
+        harness.stepSeconds(0.7f);
+        EXPECT_NE(harness.findFirst<LevelSelectScene>(), nullptr);
+        EXPECT_FALSE(PastedLevel::isActive()) << "the map is the packaged levels'";
+        PastedLevel::end();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "persistence/DailyRecord.h"
 #include "play/PlayLayer.h"
 #include "presentation/BoardArt.h"
+#include "presentation/FocusRing.h"
 #include "presentation/ReduceMotion.h"
 #include "screens/LevelSelectScene.h"
 #include "screens/StartScene.h"
@@ -22,6 +23,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orbveil_test {
 namespace {
@@ -288,13 +290,12 @@ TEST_F(LevelMap, BackButtonAndBackKeyReturnToTheTitle) {
     }
 }
 
-// Shift, Space, an arrow, a letter: none of them leaves the map; only the back key does.
+// Shift, an arrow, a letter: none of them leaves the map; only the back key does (Return and Space open a level).
 TEST_F(LevelMap, KeysOtherThanBackStayOnTheMap) {
     open(3, 0);
-    for (ov::KeyCode k :
-         {ov::KeyCode::Shift, ov::KeyCode::Space, ov::KeyCode::Left, ov::KeyCode::Right, ov::KeyCode::Up,
-          ov::KeyCode::Down, ov::KeyCode::Tab, ov::KeyCode::S, ov::KeyCode::Menu, ov::KeyCode::Other,
-          ov::KeyCode::PageUp, ov::KeyCode::Home, ov::KeyCode::End, ov::KeyCode::WheelUp}) {
+    for (ov::KeyCode k : {ov::KeyCode::Shift, ov::KeyCode::Left, ov::KeyCode::Right, ov::KeyCode::Up, ov::KeyCode::Down,
+                          ov::KeyCode::Tab, ov::KeyCode::S, ov::KeyCode::Menu, ov::KeyCode::Other, ov::KeyCode::PageUp,
+                          ov::KeyCode::Home, ov::KeyCode::End, ov::KeyCode::WheelUp}) {
         SCOPED_TRACE(static_cast<int>(k));
         h.keyPress(k);
         h.stepSeconds(0.4f);
@@ -303,7 +304,7 @@ TEST_F(LevelMap, KeysOtherThanBackStayOnTheMap) {
     }
 }
 
-TEST_F(LevelMap, ArrowsPagesHomeAndEndScrollWithinBounds) {
+TEST_F(LevelMap, PagesHomeAndEndScrollWithinBounds) {
     LevelSelectScene* m = open(209, 0);
     m->container->setPosition(0, -8000);
     struct Step {
@@ -311,15 +312,11 @@ TEST_F(LevelMap, ArrowsPagesHomeAndEndScrollWithinBounds) {
         float y;
     };
     const Step steps[] = {
-        {ov::KeyCode::Up, -8000 - LevelSelectScene::kKeyScroll},  // the pages above come into view
-        {ov::KeyCode::Down, -8000},
-        {ov::KeyCode::Down, -8000 + LevelSelectScene::kKeyScroll},
-        {ov::KeyCode::PageUp, -8000 + LevelSelectScene::kKeyScroll - 1152},
-        {ov::KeyCode::PageDown, -8000 + LevelSelectScene::kKeyScroll},
-        {ov::KeyCode::End, kLowest},  // the last page
-        {ov::KeyCode::Up, kLowest},
-        {ov::KeyCode::Home, 0},  // the first page
-        {ov::KeyCode::Down, 0},
+        {ov::KeyCode::PageUp, -8000 - 1152},  // the pages above come into view
+        {ov::KeyCode::PageDown, -8000},      {ov::KeyCode::PageDown, -8000 + 1152},
+        {ov::KeyCode::End, kLowest},                                  // the last page
+        {ov::KeyCode::PageUp, kLowest},      {ov::KeyCode::Home, 0},  // the first page
+        {ov::KeyCode::PageDown, 0},
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(static_cast<int>(st.key));
@@ -328,34 +325,133 @@ TEST_F(LevelMap, ArrowsPagesHomeAndEndScrollWithinBounds) {
     }
 }
 
-TEST_F(LevelMap, GamepadStickScrollsAndAOpensTheCurrentLevel) {
-    LevelSelectScene* m = open(5, 4);
+// The focused button's centre on the screen, and whether it carries the focus outline.
+struct FocusSeen {
+    float screenY;
+    bool outlined;
+};
+FocusSeen focusSeen(LevelSelectScene* m) {
+    ArtSprite* button = m->levelSprites[static_cast<size_t>(m->focusedLevel())];
+    const ov::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+    return {at.y, button->getChildByName(FocusRing::kOutlineName) != nullptr};
+}
+
+// The arrows walk the open levels: Up and Down along the path (never onto a locked level, never below the first),
+// Left and Right to the neighbour across the page; the map follows so that the focused button stays on the screen.
+TEST_F(LevelMap, ArrowsMoveTheFocusOverOpenLevelsAndTheMapKeepsItInView) {
+    struct Step {
+        ov::KeyCode key;
+        int focused;
+    };
+    struct Walk {
+        const char* what;
+        int best, current;
+        float startY;  // where the map was dragged before the first key
+        std::vector<Step> steps;
+    };
+    const Walk walks[] = {
+        {"down to the first level and no further",
+         20,
+         2,
+         0,
+         {{ov::KeyCode::Down, 1}, {ov::KeyCode::Down, 0}, {ov::KeyCode::Down, 0}, {ov::KeyCode::Up, 1}}},
+        {"up to the newest open level and no further",
+         6,
+         4,
+         0,
+         {{ov::KeyCode::Up, 5}, {ov::KeyCode::Up, 6}, {ov::KeyCode::Up, 6}, {ov::KeyCode::Down, 5}}},
+        {"across the page",
+         20,
+         4,
+         0,
+         {{ov::KeyCode::Left, 5}, {ov::KeyCode::Left, 6}, {ov::KeyCode::Right, 5}, {ov::KeyCode::Right, 4}}},
+        {"no neighbour far up or down the page counts as across", 20, 3, 0, {{ov::KeyCode::Right, 3}}},
+        {"over a page's edge and up the next pages",
+         209,
+         13,
+         0,
+         {{ov::KeyCode::Up, 14}, {ov::KeyCode::Up, 15}, {ov::KeyCode::Up, 16}, {ov::KeyCode::Up, 17}}},
+        {"back from a map dragged far away", 209, 100, kLowest, {{ov::KeyCode::Down, 99}}},
+        {"the last level of the map", 209, 208, 0, {{ov::KeyCode::Up, 209}, {ov::KeyCode::Up, 209}}},
+    };
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(w.what);
+        ov::Director::instance().reset();
+        LevelSelectScene* m = open(w.best, w.current);
+        ASSERT_EQ(m->focusedLevel(), w.current) << "the focus starts on the current level";
+        m->container->setPosition(0, w.startY);
+        const float H = ov::Director::instance().getVisibleSize().height;
+        for (const Step& st : w.steps) {
+            SCOPED_TRACE(static_cast<int>(st.key));
+            h.keyPress(st.key);
+            ASSERT_EQ(m->focusedLevel(), st.focused);
+            const FocusSeen seen = focusSeen(m);
+            EXPECT_TRUE(seen.outlined);
+            EXPECT_GE(seen.screenY, 100.0f) << "the focused button is below the screen";
+            EXPECT_LE(seen.screenY, H - 150.0f) << "the focused button is above the screen or under the top row";
+            EXPECT_GE(y(m), kLowest);
+            EXPECT_LE(y(m), 0.0f);
+        }
+        ASSERT_NE(runningLayer<LevelSelectScene>(), nullptr) << "an arrow never opens a level";
+    }
+}
+
+TEST_F(LevelMap, FocusStartsOnTheNewestOpenLevelWhenTheStoredCurrentOneIsLocked) {
+    LevelSelectScene* m = open(3, 7);
+    EXPECT_EQ(m->focusedLevel(), 3);
+    h.keyPress(ov::KeyCode::Up);
+    EXPECT_EQ(m->focusedLevel(), 3);
+}
+
+TEST_F(LevelMap, GamepadStickMovesTheFocusAlongThePathAndAOpensTheFocusedLevel) {
+    LevelSelectScene* m = open(6, 4);
     m->container->setPosition(0, -3000);
     ov::GamepadKeys pad([](ov::KeyCode k, bool down) { ov::Director::instance().handleKey(k, down); });
-    pad.stick(0, 1);  // pushed up: the pages above
-    EXPECT_FLOAT_EQ(y(m), -3000 - LevelSelectScene::kKeyScroll);
+    pad.stick(0, 1);  // pushed up: the next level along the path
+    EXPECT_EQ(m->focusedLevel(), 5);
+    const float H = ov::Director::instance().getVisibleSize().height;
+    EXPECT_GE(focusSeen(m).screenY, 100.0f) << "the map came back to show it";
+    EXPECT_LE(focusSeen(m).screenY, H - 150.0f);
     for (int i = 0; i < ov::GamepadKeys::kRepeatDelay; ++i) {
         pad.step();
         h.stepFrames(1);
     }
-    EXPECT_FLOAT_EQ(y(m), -3000 - 2 * LevelSelectScene::kKeyScroll) << "held, it goes on";
+    EXPECT_EQ(m->focusedLevel(), 6) << "held, it goes on";
     pad.stick(0, 0);
+    pad.button(ov::PadButton::DpadDown, true);
+    pad.button(ov::PadButton::DpadDown, false);
+    EXPECT_EQ(m->focusedLevel(), 5);
     pad.button(ov::PadButton::A, true);
     pad.button(ov::PadButton::A, false);
     h.stepSeconds(1.0f);
     ASSERT_NE(runningLayer<PlayLayer>(), nullptr);
-    EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 4);
+    EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 5);
 }
 
-TEST_F(LevelMap, ReturnOpensTheCurrentLevel) {
-    LevelSelectScene* m = open(5, 4);
+TEST_F(LevelMap, ReturnAndSpaceOpenTheFocusedLevel) {
+    for (const ov::KeyCode key : {ov::KeyCode::Return, ov::KeyCode::Space}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        ov::Director::instance().reset();
+        SoundManager::playedCues().clear();
+        LevelSelectScene* m = open(5, 4);
+        h.keyPress(key);
+        h.keyPress(key);  // a second press while it opens is ignored
+        EXPECT_EQ(cuesPlayed("click"), 1);
+        EXPECT_EQ(m->currentLevelSprite, m->levelSprites[4]);
+        h.stepSeconds(1.0f);
+        ASSERT_NE(runningLayer<PlayLayer>(), nullptr);
+        EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 4);
+    }
+}
+
+TEST_F(LevelMap, ArrowsThenReturnOpenAnotherOpenLevel) {
+    LevelSelectScene* m = open(12, 12);
+    for (int i = 0; i < 3; ++i) h.keyPress(ov::KeyCode::Down);
     h.keyPress(ov::KeyCode::Return);
-    h.keyPress(ov::KeyCode::Return);  // a second press while it opens is ignored
-    EXPECT_EQ(cuesPlayed("click"), 1);
-    EXPECT_EQ(m->currentLevelSprite, m->levelSprites[4]);
+    EXPECT_EQ(m->currentLevelSprite, m->levelSprites[9]);
     h.stepSeconds(1.0f);
     ASSERT_NE(runningLayer<PlayLayer>(), nullptr);
-    EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 4);
+    EXPECT_EQ(DataManager::getInstance()->getCurrentLevel(), 9);
 }
 
 // A wheel notch glides the map as the end of a drag does: one unit a frame slower until it stops; notches in a

@@ -24,7 +24,7 @@ TEST(DesktopHost, AnswersLikeAPlainDesktopPlayer) {
         int value;
     };
     const Case cases[] = {
-        {"getLoadingTime", "()I", 2000},    {"getGiftCount", "()I", -1}, {"cppCallHasRewardsVideo", "()I", 0},
+        {"getLoadingTime", "()I", 0},       {"getGiftCount", "()I", -1}, {"cppCallHasRewardsVideo", "()I", 0},
         {"isShowCommunity", "()I", 0},      {"hasNativeAd", "()I", 0},   {"showAdvertise", "()V", 0},
         {"showBanner", "()V", 0},           {"rateGame", "()V", 0},      {"showGift", "()V", 0},
         {"showLoadingAdvertise", "()V", 0},
@@ -56,8 +56,8 @@ TEST(DesktopHost, ExitAppEndsTheProgram) {
 TEST(DesktopHost, QaTextSetsEveryAnswer) {
     DesktopHost host;
     ASSERT_TRUE(host.loadQaText(
-        R"({"loadingTime": 0, "giftCount": 3, "rewardsVideo": true, "missing": ["showBanner", "exitApp"]})", "qa"));
-    EXPECT_EQ(ask(host, "getLoadingTime").value, 0);
+        R"({"loadingTime": 1500, "giftCount": 3, "rewardsVideo": true, "missing": ["showBanner", "exitApp"]})", "qa"));
+    EXPECT_EQ(ask(host, "getLoadingTime").value, 1500);
     EXPECT_EQ(ask(host, "getGiftCount").value, 3);
     EXPECT_EQ(ask(host, "cppCallHasRewardsVideo").value, 1);
     EXPECT_FALSE(ask(host, "showBanner", "()V").found);
@@ -90,7 +90,7 @@ TEST(DesktopHost, BadQaInputLogsOneLineAndChangesNothing) {
         DesktopHost host;
         EXPECT_FALSE(host.loadQaText(text, "qa.json"));
         EXPECT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(ask(host, "getLoadingTime").value, 2000);
+        EXPECT_EQ(ask(host, "getLoadingTime").value, 0);
         EXPECT_EQ(ask(host, "getGiftCount").value, -1);
         EXPECT_TRUE(host.settings().missing.empty());
         EXPECT_FALSE(host.showsBanner());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game's screens drawn only where they changed look, frame after frame, exactly as when drawn whole: a
-// recorded attempt played back, the title and the level map animating, at three window scales.
+// recorded attempt played back, the title and the level map animating, at three window scales; and a recorded
+// attempt on the GL renderer (Mesa's CPU rasteriser here), drawn in places into its kept frame texture.
 #include "ScreenTestSupport.h"
 
 #include "replay/ReplayRecorder.h"
@@ -15,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace orbveil_test {
 namespace {
@@ -135,6 +138,111 @@ TEST_F(RecordedAttemptDrawnInPlaces, LooksAsDrawnWholeInEveryFrame) {
         EXPECT_TRUE(v.same) << v.message;  // drawing twice changes nothing in play
         EXPECT_GT(targets.drawnInPlaces(), 100);
     }
+}
+
+/// A GL renderer on a hidden window of its own that reads back what each present shows.
+class GlWindow {
+public:
+    explicit GlWindow(ov::Size pixels) {
+        window_ = SDL_CreateWindow("drawn in places", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   int(pixels.width), int(pixels.height), SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (window_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info{};
+        if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(sdl_, &w, &h);
+            renderer_ = std::make_unique<ReadBack>(sdl_, ov::Size(float(w), float(h)));
+        }
+    }
+    ~GlWindow() {
+        renderer_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    /// The renderer, or nullptr when this display has no GL renderer.
+    ov::SdlRenderer* renderer() const { return renderer_.get(); }
+    /// What the last present showed, ARGB, rows top down.
+    const std::vector<uint32_t>& shown() const { return renderer_->shown; }
+
+private:
+    struct ReadBack : ov::SdlRenderer {
+        ReadBack(SDL_Renderer* r, ov::Size pixels) : ov::SdlRenderer(r, pixels) {}
+        std::vector<uint32_t> shown;
+        void present() override {
+            const ov::Size s = getOutputSize();
+            shown.assign(std::size_t(s.width) * std::size_t(s.height), 0);
+            SDL_RenderReadPixels(sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), int(s.width) * 4);
+            ov::SdlRenderer::present();
+        }
+    };
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<ReadBack> renderer_;
+};
+
+TEST_F(RecordedAttemptDrawnInPlaces, LooksAsDrawnWholeOnTheGlRenderer) {
+    const char* x11 = std::getenv("DISPLAY");
+    if (!x11 || !*x11) GTEST_SKIP() << "no X display for a GL window";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    struct VideoDown {
+        ~VideoDown() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    } videoDown;
+    // Mesa's CPU rasteriser, as a desktop without a GPU has it, whatever the machine holds.
+    struct Env {
+        Env() { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1); }
+        ~Env() { unsetenv("LIBGL_ALWAYS_SOFTWARE"); }
+    } env;
+    const ov::Size size = kSizes[0];
+    GlWindow inPlaces(size), whole(size);
+    if (!inPlaces.renderer() || !whole.renderer()) GTEST_SKIP() << "no GL renderer: " << SDL_GetError();
+    whole.renderer()->setDamageDrawing(false);
+    ov::Director::instance().reset();
+    ov::Director::instance().setFrameSize(inPlaces.renderer()->getOutputSize());
+    ov::Director::instance().setRenderer(inPlaces.renderer());
+    struct Unset {
+        ~Unset() { ov::Director::instance().setRenderer(nullptr); }
+    } unset;
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(readWhole(kCorpus + "level001-won-touch.txt"), replay, error)) << error;
+    bool done = false;
+    ReplayRecorder::play(replay, [&done](const ReplayRecorder::Verdict&) { done = true; });
+    int drawnInPlaces = 0;
+    for (uint32_t f = 0; !done && f < replay.outcome.frame + 100; ++f) {
+        h.stepFrames(1);
+        const auto& st = inPlaces.renderer()->lastFrameStats();
+        if (!st.presented) continue;
+        ASSERT_TRUE(st.throughFrameTexture) << "frame " << f;
+        drawnInPlaces += !st.whole;
+        ov::SdlRenderer& w = *whole.renderer();
+        w.invalidate();
+        w.beginFrame();
+        if (ov::Scene* scene = ov::Director::instance().getRunningScene())
+            scene->visit(w, ov::AffineTransform::identity());
+        w.endFrame();
+        ASSERT_TRUE(w.lastFrameStats().whole);
+        const std::vector<uint32_t>&a = inPlaces.shown(), &b = whole.shown();
+        ASSERT_EQ(a.size(), b.size());
+        long differ = 0;
+        std::size_t first = 0;
+        int largest = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if ((a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF)) {
+                if (differ++ == 0) first = i;
+                for (int shift = 0; shift < 24; shift += 8)
+                    largest = std::max(largest, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+            }
+        ASSERT_EQ(differ, 0) << "frame " << f << ": first at (" << first % std::size_t(size.width) << ", "
+                             << first / std::size_t(size.width) << "), by up to " << largest << " of 255";
+    }
+    const ReplayRecorder::Verdict v = ReplayRecorder::verdict();
+    ReplayRecorder::reset();
+    ASSERT_TRUE(v.finished);
+    EXPECT_TRUE(v.same) << v.message;
+    EXPECT_GT(drawnInPlaces, 100);
 }
 
 class ScreensDrawnInPlaces : public ScreenTest {};

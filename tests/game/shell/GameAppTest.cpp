@@ -170,7 +170,8 @@ TEST_F(GameAppTest, ClosingTheWindowShowsTheExitScreenThenAsksToExit) {
     app.requestExit();
     app.requestExit();  // a second click adds nothing
     EXPECT_EQ(h.scene()->getChildrenCount(), children + 4);
-    EXPECT_EQ(ov::Director::instance().getEventDispatcher().listenerCount(), 0u);
+    // Only the closing screen's own touch and key listeners are left.
+    EXPECT_EQ(ov::Director::instance().getEventDispatcher().listenerCount(), 2u);
     EXPECT_FALSE(ov::Director::instance().isEnded());
     h.stepSeconds(0.75f);
     EXPECT_EQ(host.count("exitApp"), 0);
@@ -247,4 +248,48 @@ TEST_F(GameAppTest, AResizedTitleOrMapIsBuiltAgainAtTheNewSizeOnceItHasSettled) 
     ov::Node* back = h.findByName("back");
     ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(back->getPositionY(), 1080 - 10);
+}
+
+// The loading screen follows a resize in place (built again, it would start its timers again): the start picture
+// covers the whole visible area and the loading face lies wholly inside it, at every frame shape.
+TEST_F(GameAppTest, TheLoadingScreenIsLaidOutAgainInPlaceAfterAResizeItsTimerRunningOn) {
+    ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");
+    ov::Director& d = ov::Director::instance();
+    d.setFrameSize({720, 1280});
+    app.applicationDidFinishLaunching();
+    h.stepFrames(1);
+    Loading* loading = runningLayer<Loading>();
+    ASSERT_NE(loading, nullptr);
+    const ov::Size frames[] = {{1536, 2048}, {768, 1024}, {1080, 2400}, {900, 2100}, {1920, 1080}, {400, 600}};
+    for (const ov::Size& frame : frames) {
+        SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
+        d.setFrameSize(frame);
+        h.stepFrames(4);
+        ASSERT_EQ(runningLayer<Loading>(), loading) << "the loading screen was built again";
+        const ov::Size visible = d.getVisibleSize();
+        ov::Node* start = loading->getChildByName(Loading::kStartPictureName);
+        ASSERT_NE(start, nullptr);
+        const ov::Rect cover = start->getBoundingBox();
+        EXPECT_LE(cover.minX(), 0.0f);
+        EXPECT_LE(cover.minY(), 0.0f);
+        EXPECT_GE(cover.maxX(), visible.width);
+        EXPECT_GE(cover.maxY(), visible.height) << "the start picture leaves the top uncovered";
+        int faces = 0;
+        for (ov::Node* holder : {static_cast<ov::Node*>(h.scene()), static_cast<ov::Node*>(loading)}) {
+            ov::Node* face = holder->getChildByName(Loading::kLoadFaceName);
+            ASSERT_NE(face, nullptr);
+            const ov::Rect box = face->getBoundingBox();
+            ASSERT_GT(box.size.height, 0.0f);
+            EXPECT_GE(box.minX(), 0.0f);
+            EXPECT_GE(box.minY(), 0.0f);
+            EXPECT_LE(box.maxX(), visible.width);
+            EXPECT_LE(box.maxY(), visible.height);
+            EXPECT_FLOAT_EQ(face->getPositionY(), visible.height * 0.22f);
+            ++faces;
+        }
+        EXPECT_EQ(faces, 2);
+    }
+    EXPECT_EQ(Tool::loadingOver, 0);
+    h.stepSeconds(2.0f);
+    EXPECT_EQ(Tool::loadingOver, 1) << "the loading time counts from the start, not from the last resize";
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ShellTestSupport.h"
+#include "shell/DesktopHost.h"
 #include "shell/Loading.h"
 
 using orbveil_test::ShellTest;
@@ -44,4 +45,35 @@ TEST_F(ShellTest, LoadingScreenStaysForTheLoadingTime) {
     EXPECT_EQ(Tool::loadingOver, 0);
     h.stepSeconds(0.2f);
     EXPECT_EQ(Tool::loadingOver, 1);
+}
+
+// On desktop and in the browser the loading screen lasts as long as the loading: the desktop host asks for no
+// wait, so the loading screen is drawn once and the title's fade begins on the next frame. A host that reports a
+// loading time (Android) still gets the whole of it.
+TEST_F(ShellTest, DesktopHostShowsTheLoadingScreenForOneFrameAndAReportedTimeInFull) {
+    struct Case {
+        const char* qa;  // the desktop host's QA file, empty for none
+        int framesOfLoading;
+    };
+    const Case cases[] = {{"", 1}, {R"({"loadingTime": 500})", 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qa);
+        ov::Director::instance().reset();
+        Tool::loadingOver = 0;
+        DesktopHost desktop;
+        if (*c.qa) {
+            ASSERT_TRUE(desktop.loadQaText(c.qa, "qa"));
+        }
+        HostBridge::install(&desktop);
+        Tool::init(true, "", 0, "", 1, false, "");
+        startLoading();
+        int frames = 0;
+        while (Tool::loadingOver == 0 && frames < 600) {
+            h.stepFrames(1);
+            ++frames;
+        }
+        HostBridge::install(&host);
+        EXPECT_EQ(frames, c.framesOfLoading);
+        EXPECT_NE(runningFade(), nullptr);  // on its way to the title
+    }
 }

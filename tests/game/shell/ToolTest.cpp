@@ -2,7 +2,10 @@
 #include "ShellTestSupport.h"
 #include "base/HostBridge.h"
 
+#include "files/FileUtils.h"
 #include "input/Events.h"
+#include "input/GamepadKeys.h"
+#include "render/BitmapLabel.h"
 
 #include <functional>
 #include <limits>
@@ -228,16 +231,16 @@ TEST_F(ShellTest, CppExitWhileAPopUpIsOpenStopsAllInputAtOnce) {
     h.tap(360, 640);  // the task has not run yet: the pop-up still hears
     EXPECT_EQ(popup.touches, 4);
     h.stepFrames(1);
-    EXPECT_EQ(ov::Director::instance().getEventDispatcher().listenerCount(), 0u);
-    h.tap(360, 640);
+    // Only the closing screen's own touch and key listeners are left.
+    EXPECT_EQ(ov::Director::instance().getEventDispatcher().listenerCount(), 2u);
     h.keyPress(ov::KeyCode::Back);
-    EXPECT_EQ(popup.touches, 4);
     EXPECT_EQ(popup.keys, 0);
+    EXPECT_EQ(host.count("exitApp"), 1);  // the key closed the game at once
+    h.tap(360, 640);
+    EXPECT_EQ(popup.touches, 4);
 
-    h.stepSeconds(0.75f);
-    EXPECT_EQ(host.count("exitApp"), 0);
-    h.stepSeconds(0.1f);
-    EXPECT_EQ(host.count("exitApp"), 1);
+    h.stepSeconds(0.85f);
+    EXPECT_EQ(host.count("exitApp"), 1);  // and its timer asks no second time
 }
 
 TEST_F(ShellTest, CppExitDuringASceneTransitionStillClosesTheApplication) {
@@ -302,6 +305,46 @@ TEST_F(ShellTest, ExitLayerLeavesOutEmptyPartsAndFadesInWhenAsked) {
     EXPECT_EQ(host.count("exitApp"), 0);  // 0.3 s fade, then 0.8 s
     h.stepSeconds(0.1f);
     EXPECT_EQ(host.count("exitApp"), 1);
+}
+
+// The closing screen speaks in the game's own font and goes at the first tap, key or pad button (the pad's
+// buttons arrive as their keys); its timer then asks the host nothing more.
+TEST_F(ShellTest, ExitLayerInTheGameFontClosesAtOnceOnATapAKeyOrAPadButton) {
+    struct Case {
+        const char* what;
+        std::function<void(ov::Harness&)> press;
+    };
+    const Case cases[] = {
+        {"a tap", [](ov::Harness& hh) { hh.tap(100, 200); }},
+        {"the back key", [](ov::Harness& hh) { hh.keyPress(ov::KeyCode::Back); }},
+        {"the space key", [](ov::Harness& hh) { hh.keyPress(ov::KeyCode::Space); }},
+        {"the pad's A", [](ov::Harness& hh) { hh.keyPress(ov::GamepadKeys::keyFor(ov::PadButton::A)); }},
+        {"the pad's Start", [](ov::Harness& hh) { hh.keyPress(ov::GamepadKeys::keyFor(ov::PadButton::Start)); }},
+    };
+    ov::FileUtils::instance().addSearchPath(std::string(ORBVEIL_SOURCE_DIR) + "/res/");  // the font
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ov::Director::instance().reset();
+        host.calls.clear();
+        ov::Director::instance().runScene(ov::Scene::create());
+        h.stepFrames(1);
+        const size_t before = h.scene()->getChildrenCount();
+        Tool::showExitLayer("icon.png", "circle.png", "The game is closing...", ov::Color4B(0, 0, 0, 192), false,
+                            TextureSource::LOCAL);
+        ASSERT_EQ(h.scene()->getChildrenCount(), before + 4);
+        auto* text = dynamic_cast<ov::BitmapLabel*>(h.scene()->getChildren()[before + 3]);
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(text->getFont(), nullptr);
+        EXPECT_EQ(text->getString(), "The game is closing...");
+        EXPECT_EQ(text->glyphCount(), 19u);  // every letter has its glyph; the spaces draw none
+        h.stepSeconds(0.2f);
+        EXPECT_EQ(host.count("exitApp"), 0);
+        c.press(h);
+        EXPECT_EQ(host.count("exitApp"), 1);
+        c.press(h);
+        h.stepSeconds(1.0f);
+        EXPECT_EQ(host.count("exitApp"), 1);
+    }
 }
 
 TEST_F(ShellTest, ExitLayerWithoutARunningSceneDoesNothing) {
