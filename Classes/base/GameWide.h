@@ -18,6 +18,7 @@ class DesktopHost;
 class HostBridge;
 class MyCoins;
 class Number;
+struct DailyRecordState;
 struct ReplayRecorderState;
 
 /// The game's process-wide values; each module reads its own through gameWide(). A value added here is put back by
@@ -82,6 +83,16 @@ struct GameWide {
     int reduceMotionNextId = 1;
     std::map<int, std::function<void(bool)>> reduceMotionListeners;
 
+    // The daily puzzle the play screen plays: its date as YYYY-MM-DD (empty: the packaged levels), its level file's
+    // text and the seed of the game's draws at the start of each of its attempts.
+    std::string dailyDate;
+    std::string dailyLevelText;
+    long dailyDrawSeed = 0;
+
+    // Lost attempts in a row by level (its shown number, or "daily YYYY-MM-DD"): from three on the play screen
+    // offers a hint. Kept for the run only.
+    std::map<std::string, int> lostInARow;
+
     // The clock: the offset added to the system clock, a frozen time.
     int64_t clockOffset = 0;
     std::optional<int64_t> clockFrozen;
@@ -90,11 +101,12 @@ struct GameWide {
     std::function<void(const std::string& line, bool failed)> editorReporter;
 
     // Objects that live for the process once made: the progress store, the digit fonts, the replay recorder, the
-    // desktop program's host.
+    // desktop program's host, the daily puzzles played.
     std::shared_ptr<DataManager> data;
     std::shared_ptr<Number> digits;
     std::shared_ptr<ReplayRecorderState> replay;
     std::shared_ptr<DesktopHost> desktopHost;
+    std::shared_ptr<DailyRecordState> daily;
 };
 
 /// The one set of the game's process-wide values (made on first use, never destroyed).

@@ -8,6 +8,8 @@ float GameRandom::unit() {
     return x * 0x1p-31f;
 }
 
+void GameRandom::startFrom(long seed) { srand48(seed); }
+
 int GameRandom::index(int n) {
     // A draw over an empty range would divide by zero; callers with nothing to pick get 0.
     if (n <= 0) return 0;

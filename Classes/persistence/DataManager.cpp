@@ -90,7 +90,8 @@ DataManager* DataManager::existingInstance() { return gameWide().data.get(); }
 
 void DataManager::resetForTests() {
     gameWide().data.reset();
-    gameWide().seenTipsRead = false;  // the seen tips are read again with the progress
+    gameWide().seenTipsRead = false;  // the seen tips and the daily results are read again with the progress
+    gameWide().daily.reset();
 }
 
 DataManager::DataManager() = default;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "persistence/LevelData.h"
 
+#include "base/GameWide.h"
 #include "board/GameRandom.h"
 #include "persistence/DataManager.h"
 #include "persistence/StringUtil.h"
@@ -178,6 +179,12 @@ std::string LevelData::loadProblem(int level) {
 LevelData LevelData::readCurrentLevel() {
     DataManager* data = DataManager::getInstance();
     const int shift = drawColourShift();
+    if (const GameWide& g = gameWide(); !g.dailyDate.empty()) {
+        const std::string name = "daily " + g.dailyDate;
+        LevelData level = parse(g.dailyLevelText, shift, name);
+        if (!level.problem.empty()) ov::logLine("Level %s cannot be loaded: %s", name.c_str(), level.problem.c_str());
+        return level;
+    }
     const std::string text = data->getCurrentLevelData();
     const std::string name = fileNameForLevel(data->getCurrentLevel());
     LevelData level = parse(text, shift, name);

@@ -2,6 +2,7 @@
 #include "persistence/ProgressTransfer.h"
 
 #include "base/GameVersion.h"
+#include "persistence/DailyRecord.h"
 #include "persistence/DataManager.h"
 #include "persistence/ImportStage.h"
 #include "persistence/SeenTips.h"
@@ -21,11 +22,22 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
 
 namespace {
+
+// The lines of a daily file's results, each "DATE STATE SCORE STARS SHOTS", oldest first.
+std::vector<std::string> dailyLines(const std::map<int64_t, DailyResult>& results) {
+    std::vector<std::string> lines;
+    std::istringstream in(DailyRecord::format(results));
+    std::string line;
+    std::getline(in, line);  // the header
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
 
 namespace fs = std::filesystem;
 
@@ -225,6 +237,21 @@ bool ProgressTransfer::readDirectory(const std::string& dir, Progress& out, std:
         }
         out.tipsSeen = std::vector<std::string>(ids.begin(), ids.end());
     }
+    // The daily puzzles played, the same way.
+    const fs::path dailyPath = fs::path(dir) / DailyRecord::kFileName;
+    if (fs::exists(dailyPath, ec)) {
+        std::string text, why;
+        std::map<int64_t, DailyResult> results;
+        if (!ov::FileUtils::instance().readFile(dailyPath.string(), text)) {
+            error = dailyPath.string() + ": cannot be read";
+            return false;
+        }
+        if (!DailyRecord::parse(text, results, why)) {
+            error = dailyPath.string() + ": unreadable (" + why + "); nothing is exported";
+            return false;
+        }
+        out.daily = dailyLines(results);
+    }
     const rapidjson::Value& g = docs[DataManager::PAGE_COUNT];
     out.coins = decimal(StringUtil::decodeData(std::string(g["coins"].GetString(), g["coins"].GetStringLength())));
     out.currentLevel = g["current_level"].GetInt() + 1;
@@ -280,6 +307,12 @@ std::string ProgressTransfer::toJson(const Progress& p) {
         for (const std::string& id : *p.tipsSeen) w.String(id.c_str());
         w.EndArray();
     }
+    if (p.daily) {
+        w.Key("daily");
+        w.StartArray();
+        for (const std::string& line : *p.daily) w.String(line.c_str());
+        w.EndArray();
+    }
     w.Key("lastGiftTime");
     w.Int64(p.lastGiftTime);
     w.Key("giftCount");
@@ -318,9 +351,9 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
     }
     Checker c(error);
     if (!doc.IsObject()) return c.fail("(top)", "must be a JSON object");
-    static const std::set<std::string> known = {"format",    "version", "game",         "coins",   "currentLevel",
-                                                "bestLevel", "props",   "sound",        "music",   "lastGiftTime",
-                                                "giftCount", "levels",  "reduceMotion", "tipsSeen"};
+    static const std::set<std::string> known = {"format",    "version", "game",         "coins",    "currentLevel",
+                                                "bestLevel", "props",   "sound",        "music",    "lastGiftTime",
+                                                "giftCount", "levels",  "reduceMotion", "tipsSeen", "daily"};
     if (!doc.HasMember("format") || !doc["format"].IsString() || std::string(doc["format"].GetString()) != kFormat)
         return c.fail("format", std::string("must be \"") + kFormat + "\" (this is not an exported progress file)");
     int64_t v = 0;
@@ -384,6 +417,24 @@ bool ProgressTransfer::parse(const std::string& json, Progress& out, std::string
         }
         out.tipsSeen = std::vector<std::string>(ids.begin(), ids.end());
     }
+    // Optional as well: without it the daily file is left as it is. Each line is read as the daily file reads it.
+    if (doc.HasMember("daily")) {
+        const rapidjson::Value& daily = doc["daily"];
+        if (!daily.IsArray()) return c.fail("daily", "must be a list of \"DATE STATE SCORE STARS SHOTS\" lines");
+        std::string text = "orbveil-daily 1\n";
+        for (rapidjson::SizeType i = 0; i < daily.Size(); ++i) {
+            if (!daily[i].IsString())
+                return c.fail("daily[" + std::to_string(i) + "]", "must be a \"DATE STATE SCORE STARS SHOTS\" line");
+            const std::string line(daily[i].GetString(), daily[i].GetStringLength());
+            if (line.find('\n') != std::string::npos)
+                return c.fail("daily[" + std::to_string(i) + "]", "must be one line");
+            text += line + "\n";
+        }
+        std::map<int64_t, DailyResult> results;
+        std::string why;
+        if (!DailyRecord::parse(text, results, why)) return c.fail("daily", why);
+        out.daily = dailyLines(results);
+    }
     if (!c.integer(doc, "lastGiftTime", 0, kMaxTime, out.lastGiftTime)) return false;
     if (!c.integer(doc, "giftCount", 0, kMaxGiftCount, v)) return false;
     out.giftCount = static_cast<int>(v);
@@ -434,6 +485,11 @@ bool ProgressTransfer::importInto(const std::string& dir, const std::string& jso
     for (int i = 0; i < DataManager::DOCUMENT_COUNT; ++i)
         files.push_back({DataManager::seasonFileName(i), encodedDocument(i, p)});
     if (p.tipsSeen) files.push_back({SeenTips::kFileName, SeenTips::format({p.tipsSeen->begin(), p.tipsSeen->end()})});
+    if (p.daily) {
+        std::string text = "orbveil-daily 1\n";
+        for (const std::string& line : *p.daily) text += line + "\n";
+        files.push_back({DailyRecord::kFileName, text});
+    }
 
     // The files about to be replaced are kept, byte for byte, in a folder that arrives with the new set.
     std::error_code ec;

@@ -27,6 +27,9 @@ struct Progress {
     // The tips the player has seen (tips.b), in order; none: not carried (a file exported before they were), and
     // an import leaves the tips file as it is.
     std::optional<std::vector<std::string>> tipsSeen;
+    // The daily puzzles played (daily.b), one "DATE STATE SCORE STARS SHOTS" line a date; none: not carried (no
+    // such file, or a file exported before they were), and an import leaves the daily file as it is.
+    std::optional<std::vector<std::string>> daily;
     int stars[210] = {};   // by level, 0 to 3
     int scores[210] = {};  // best score by level
 };

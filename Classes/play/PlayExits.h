@@ -16,6 +16,8 @@ public:
     virtual void layerGone(PlayLayer* play) = 0;
     /// The level's ending is decided: won, or lost.
     virtual void resultDecided(PlayLayer* play, bool won) = 0;
+    /// The hint turned the cannon to the bot's aim (the replay notes it).
+    virtual void hintShown(PlayLayer* play) = 0;
     /// Opens the pause menu over the level.
     virtual void pauseGame(PlayLayer* play) = 0;
     /// Opens the tip of a level by its shown number, if it has one.

@@ -3,7 +3,11 @@
 
 #include "base/GameWide.h"
 #include "base/Router.h"
+#include "board/GameRandom.h"
 #include "economy/ShoppingLayer.h"
+#include "levels/DailyPuzzle.h"
+#include "persistence/CalendarDate.h"
+#include "persistence/DailyRecord.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelCode.h"
 #include "persistence/LevelData.h"
@@ -96,6 +100,8 @@ PlayLayer::~PlayLayer() {
 
 bool PlayLayer::init() {
     if (!ov::Layer::init()) return false;
+    // A daily puzzle's every attempt meets the same draws: the generator starts from the day's seed.
+    if (levels::dailyInPlay()) GameRandom::startFrom(gameWide().dailyDrawSeed);
     // Before the first random draw of the attempt: the replay keeps the generator's state from here.
     playExits().attemptBegins(this);
     SoundManager::playBackGroundMusicNormal();
@@ -103,7 +109,8 @@ bool PlayLayer::init() {
     // The level being started, and whether it was ever scored.
     DataManager* data = DataManager::getInstance();
     const int level = data->getCurrentLevel();
-    const bool isNew = data->getScoreByLevel(level) == 0;
+    // A daily puzzle is no packaged level: none of their own tips opens over it.
+    const bool isNew = !levels::dailyInPlay() && data->getScoreByLevel(level) == 0;
     // The attempt keeps the layout it starts with (its rules depend on the view height, and a replay records
     // one): the frame's own visible size, whatever an earlier screen held, then held until the attempt ends.
     ov::Director& director = ov::Director::instance();
@@ -157,6 +164,15 @@ bool PlayLayer::init() {
         }
     }
     cannon->fitBattery(floorY, clearOfX);
+
+    // After lost attempts in a row, the hint: left of the cannon and below where an aim starts on a tall screen,
+    // over the prop buttons on a shorter one.
+    if (gameWide().lostInARow[stuckKey()] >= kLossesBeforeHint) {
+        hintButton = ArtSprite::createWithSpriteFrameName("btn_help.png");
+        hintButton->setName("hint");
+        hintButton->setPosition(H >= kFullPropRowHeight ? ov::Vec2{150, H * 0.5f - 407 + A} : ov::Vec2{138, 225 + A});
+        addChild(hintButton);
+    }
 
     // The props bought before the level start hidden; a first play of the first five levels gets two free.
     for (PROP_TYPE type : {PROP_BUBBLE_START, PROP_AIMLINE_START, PROP_DOUBLE, PROP_BUBBLE_OUT}) {
@@ -688,6 +704,12 @@ bool PlayLayer::onTouchBegan(ov::Touch* touch, ov::Event* event) {
         isLossPending)
         return false;
     isAiming = false;
+    if (hintButton && hintButton->isVisible() &&
+        hintButton->getPosition().distance(convertToNodeSpace(touch->getLocation())) < kPropReach) {
+        // The hint's button: the cannon turns to the bot's aim; the touch is never an aim.
+        showHint();
+        return false;
+    }
     if (cannon->isSwapBubble(touch->getLocation())) {
         isSwapTouch = true;
         return true;
@@ -757,6 +779,12 @@ void PlayLayer::onTouchEnded(ov::Touch* touch, ov::Event* event) {
         if (Bubble* b = board[collisionRowCol.row][collisionRowCol.col]) b->setScale(1.0f);
     bulletNumber -= 1;
     updateBulletNumber(bulletNumber);
+    isHintShownForShot = false;
+    if (hintButton) hintButton->setVisible(true);
+    // The first shot of a date's first attempt uses up its scored attempt, written at once.
+    if (shotsFired++ == 0)
+        if (const std::optional<CalendarDate> day = levels::dailyInPlay())
+            isDailyScored = DailyRecord::startScored(*day);
     pathIndex = 0;
 }
 
@@ -1066,6 +1094,10 @@ void PlayLayer::onKeyReleased(ov::KeyCode code, ov::Event* event) {
     case ov::KeyCode::S:
         if (canStartAim()) cannon->swapeBall();
         return;
+    case ov::KeyCode::Down:
+        // The hint, when it is on offer (a gamepad's d-pad down too).
+        if (hintButton && hintButton->isVisible()) showHint();
+        return;
     case ov::KeyCode::Back:
     case ov::KeyCode::Menu: break;
     default: return;
@@ -1149,9 +1181,88 @@ void PlayLayer::showGameOver(GameState state) {
     if (isResultPending) return;
     isResultPending = true;
     gameState = state;
+    // Lost attempts in a row bring the hint; a win puts the count back.
+    if (state == GS_WON)
+        gameWide().lostInARow.erase(stuckKey());
+    else
+        gameWide().lostInARow[stuckKey()] += 1;
+    // The date's scored attempt keeps its result the moment it is decided.
+    if (isDailyScored)
+        if (const std::optional<CalendarDate> day = levels::dailyInPlay())
+            DailyRecord::finishScored(*day, state == GS_WON, getScore(), state == GS_WON ? starsEarned() : 0,
+                                      shotsFired);
     playExits().resultDecided(this, state == GS_WON);
     runAction(ov::Sequence::create(ov::DelayTime::create(0.6f),
                                    ov::CallFunc::create([this] { playExits().showResult(this); })));
+}
+
+std::string PlayLayer::stuckKey() const {
+    if (const std::optional<CalendarDate> day = levels::dailyInPlay()) return "daily " + day->text();
+    return std::to_string(DataManager::getInstance()->getCurrentLevel() + 1);
+}
+
+std::optional<std::pair<float, levels::ShotOption>> PlayLayer::hintAim() {
+    const Bubble* ready = cannon ? cannon->getReadyBall() : nullptr;
+    if (!canStartAim() || !ready) return std::nullopt;
+    levels::BoardView view;
+    for (int r = 0; r < MAX_ROWS; ++r)
+        for (int c = 0; c < MAX_COLS; ++c)
+            if (const Bubble* b = board[r][c]) {
+                view.kind[r][c] = b->getBType();
+                view.candy[r][c] = b->candyPiece != nullptr;
+            }
+    // Every half degree the keys can aim, through the touch's own path code; the paths with at most one bounce.
+    // The aim as it stands comes back afterwards: probing shows nothing and turns nothing.
+    const std::vector<MyPathPoint> pathBefore = pathPoints;
+    const ov::Vec2 aimBefore = aimDirection, flightBefore = flightDirection;
+    const RowCol targetBefore = collisionRowCol;
+    std::vector<levels::ShotOption> options;
+    std::vector<float> angles;
+    for (int i = 0; i <= 4 * static_cast<int>(kMaxKeyAim); ++i) {
+        const float degrees = -kMaxKeyAim + 0.5f * static_cast<float>(i);
+        const float a = degrees * kPi / 180.0f;
+        calculatePath(bar->convertToWorldSpace(cannonOrigin() + ov::Vec2{std::sin(a), std::cos(a)} * kKeyAimReach));
+        if (pathPoints.empty()) continue;
+        levels::ShotOption o;
+        for (const MyPathPoint& pt : pathPoints) o.bounces += pt.type == PT_BORDER;
+        if (o.bounces > 1) continue;
+        const RowCol land = BubbleManager::getRowColByPosition(pathPoints.back().position);
+        if (!land.isInField()) continue;
+        o.aimIndex = static_cast<int>(angles.size());
+        o.landRow = land.row;
+        o.landCol = land.col;
+        if (!collisionRowCol.invalid && collisionRowCol.isInField()) {
+            o.hitRow = collisionRowCol.row;
+            o.hitCol = collisionRowCol.col;
+        }
+        options.push_back(o);
+        angles.push_back(degrees);
+    }
+    pathPoints = pathBefore;
+    aimDirection = aimBefore;
+    flightDirection = flightBefore;
+    collisionRowCol = targetBefore;
+    const levels::BotChoice choice = levels::chooseShot(view, ready->getBType(), 0, options);
+    if (choice.option < 0) return std::nullopt;
+    const levels::ShotOption& best = options[static_cast<size_t>(choice.option)];
+    return std::make_pair(angles[static_cast<size_t>(best.aimIndex)], best);
+}
+
+bool PlayLayer::showHint() {
+    if (isHintShownForShot) return false;
+    const std::optional<std::pair<float, levels::ShotOption>> aim = hintAim();
+    if (!aim || !aimAtAngle(aim->first)) return false;
+    // Once a shot: the button goes until the next one is fired.
+    isHintShownForShot = true;
+    if (hintButton) hintButton->setVisible(false);
+    playExits().hintShown(this);
+    return true;
+}
+
+int PlayLayer::starsEarned() const {
+    // From the star bar: three from 75 %, two from 50 %, else one.
+    const float percent = starBar ? starBar->getPercent() : 0.0f;
+    return percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
 }
 
 // ---- What the bubbles and effects tell the level ---------------------------------------------------------------

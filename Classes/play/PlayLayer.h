@@ -4,6 +4,7 @@
 
 #include "board/RowCol.h"
 #include "economy/PropBasket.h"
+#include "levels/BotStrategy.h"
 #include "play/Bubble.h"
 #include "play/MyPathPoint.h"
 #include "play/PlayScreenEvents.h"
@@ -18,7 +19,9 @@
 #include "ui/LoadingBar.h"
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Cannon;
@@ -125,6 +128,18 @@ public:
 
     /// The running score, decoded from its stored text.
     int getScore() const;
+    /// The stars a win earns now, from the star bar: three from 75 %, two from 50 %, else one.
+    int starsEarned() const;
+    /// Lost attempts in a row after which the hint is on offer.
+    static constexpr int kLossesBeforeHint = 3;
+    /// What the lost attempts in a row are counted under: the level's shown number, or "daily YYYY-MM-DD".
+    std::string stuckKey() const;
+    /// The hint: turns the cannon to the bot's best aim for the bubble in it and shows that aim with the default
+    /// aim line. It fires nothing; false when there is nothing to aim at now or a hint was shown for this shot.
+    bool showHint();
+    /// The aim (degrees from straight up, as aimAtAngle takes it) the bot finds best for the bubble in the cannon,
+    /// and the landing it expects; nothing when no aim lands.
+    std::optional<std::pair<float, levels::ShotOption>> hintAim();
     /// Stores the score as encoded text.
     void setScore(int score);
     /// Adds points to the score.
@@ -249,6 +264,13 @@ public:
     int32_t fullScore = 0;
     bool isAimLineOn = false;
     bool isDoubleCoins = false;
+    // Shots fired in this attempt; on a daily puzzle, whether this attempt is the date's scored one (its first shot
+    // used it up) rather than practice.
+    int32_t shotsFired = 0;
+    bool isDailyScored = false;
+    // The hint's button (after kLossesBeforeHint lost attempts in a row), and whether it was used for this shot.
+    ArtSprite* hintButton = nullptr;
+    bool isHintShownForShot = false;
     float barDistance = 0;
     int32_t barDirection = 0;  // +1 up, -1 down
     bool isAiming = false;

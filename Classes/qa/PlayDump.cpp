@@ -189,6 +189,18 @@ void writeEconomyState(DumpWriter& w) {
         w.Bool(true);
         w.EndObject();
     }
+    // The hint of a stuck level, touched by distance as a prop button is.
+    if (const PlayLayer* pl = PlayLayer::inScene(scene); pl && pl->hintButton && shown(pl->hintButton)) {
+        w.StartObject();
+        w.Key("name");
+        w.String("hint");
+        w.Key("kind");
+        w.String("prop");
+        writeBox(w, pl->hintButton);
+        w.Key("enabled");
+        w.Bool(true);
+        w.EndObject();
+    }
     w.EndArray();
 }
 

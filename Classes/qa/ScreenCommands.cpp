@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "qa/ScreenCommands.h"
 
+#include "base/GameWide.h"
 #include "base/Router.h"
 #include "economy/MyCoins.h"
 #include "economy/ShoppingLayer.h"
+#include "levels/DailyPuzzle.h"
+#include "persistence/CalendarDate.h"
 #include "persistence/DataManager.h"
 #include "play/LevelTips.h"
 #include "play/PlayLayer.h"
@@ -15,6 +18,8 @@
 #include "scene/Transition.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -41,6 +46,7 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
                 return {};
             }
             return [level] {
+                levels::endDailyPlay();  // a packaged level, whatever the screen played before
                 DataManager* data = DataManager::getInstance();
                 data->setBestLevel(std::max(data->getBestLevel(), level - 1));
                 data->setCurrentLevel(level - 1);
@@ -94,6 +100,54 @@ void ScreenCommands::registerCommands(ov::ScriptRunner& runner) {
             };
         },
         "tip ID            open the tip of a kind of bubble or a prop over the level (ids as the dump's tip)");
+    runner.registerCommand(
+        "daily",
+        [](const Runner::Args& args, std::string& error) -> Runner::Action {
+            const std::optional<CalendarDate> date = args.size() == 1 ? CalendarDate::parse(args[0]) : std::nullopt;
+            if (!date) {
+                error = "expected daily YYYY-MM-DD";
+                return {};
+            }
+            return [day = *date] {
+                levels::beginDailyPlay(levels::dailyPuzzle(day));
+                router().toPlayScene(
+                    [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
+                return Runner::Outcome{};
+            };
+        },
+        "daily YYYY-MM-DD  start that date's daily puzzle (0.5 s fade), as the map's button starts today's");
+    runner.registerCommand(
+        "stuck",
+        [](const Runner::Args& args, std::string& error) -> Runner::Action {
+            int level = 0;
+            if (args.size() != 1 || !Runner::parseCount(args[0], level, 210) || level < 1) {
+                error = "expected stuck N (1 to 210)";
+                return {};
+            }
+            return [level] {
+                gameWide().lostInARow[std::to_string(level)] = PlayLayer::kLossesBeforeHint;
+                return Runner::Outcome{};
+            };
+        },
+        "stuck N           count level N as lost three times in a row, so its play screen offers the hint");
+    runner.registerCommand(
+        "daily-digest",
+        [](const Runner::Args& args, std::string& error) -> Runner::Action {
+            const std::optional<CalendarDate> date = args.size() == 2 ? CalendarDate::parse(args[0]) : std::nullopt;
+            if (!date || args[1].size() != 16 || args[1].find_first_not_of("0123456789abcdef") != std::string::npos) {
+                error = "expected daily-digest YYYY-MM-DD DIGEST (16 hex digits)";
+                return {};
+            }
+            return [day = *date, want = args[1]] {
+                Runner::Outcome outcome;
+                char got[17];
+                std::snprintf(got, sizeof got, "%016llx",
+                              static_cast<unsigned long long>(levels::dailyDigest(levels::dailyPuzzle(day))));
+                if (want != got) outcome.error = "daily-digest: " + day.text() + " makes " + got + ", not " + want;
+                return outcome;
+            };
+        },
+        "daily-digest D H  fail unless date D's daily puzzle has digest H (tests/data/daily-digests.txt)");
     runner.registerCommand(
         "decline",
         [](const Runner::Args& args, std::string& error) -> Runner::Action {

@@ -140,6 +140,11 @@ public:
                 return fail("a host call is: h FRAME cppExit|skipLoading|callcppSeeOverRewardsVideo");
             e.name = w[2];
             break;
+        case ReplayEvent::HINT:
+            e.kind = ReplayEvent::HINT;
+            if (r_.formatVersion < 5) return fail("a hint line is only in format 5 files and later");
+            if (w.size() != 2) return fail("a hint is: n FRAME");
+            break;
         case ReplayEvent::ANSWER:
             e.kind = ReplayEvent::ANSWER;
             if (w.size() != 5 || !wholeNumber(w[2], 0, 1, a) || !wholeNumber(w[3], INT32_MIN, INT32_MAX, b) ||
@@ -205,6 +210,7 @@ std::string Replay::toText() const {
             if (start.tipsKnown) t += " " + id;
         t += "\n";
     }
+    if (formatVersion >= 5) t += "daily " + (daily ? daily->text() : std::string("-")) + "\n";
     for (const ReplayEvent& e : events) {
         t += static_cast<char>(e.kind);
         t += " " + std::to_string(e.frame);
@@ -216,6 +222,7 @@ std::string Replay::toText() const {
         case ReplayEvent::STEP: t += " " + number(e.x); break;
         case ReplayEvent::HOST: t += " " + e.name; break;
         case ReplayEvent::ANSWER: t += " " + std::to_string(e.phase) + " " + std::to_string(e.id) + " " + e.name; break;
+        case ReplayEvent::HINT: break;
         }
         t += "\n";
     }
@@ -279,7 +286,10 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
     if (w[1].size() > 32) return reader.fail("the game version is longer than 32 characters");
     out.gameVersion = w[1];
     if (!headerLine("level", 3)) return false;
-    if (!wholeNumber(w[1], 1, kLevels, n)) return reader.fail("level must be 1 to 210");
+    // Format 5 numbers a daily puzzle 0; its date follows on the "daily" line.
+    if (!wholeNumber(w[1], out.formatVersion >= 5 ? 0 : 1, kLevels, n))
+        return reader.fail(out.formatVersion >= 5 ? "level must be 1 to 210, or 0 for a daily puzzle"
+                                                  : "level must be 1 to 210");
     out.level = static_cast<int>(n);
     if (!hexNumber(w[2], 8, h)) return reader.fail("the level's hash must be eight hexadecimal digits");
     out.levelHash = static_cast<uint32_t>(h);
@@ -328,6 +338,15 @@ bool Replay::parse(const std::string& text, Replay& out, std::string& error) {
                     return reader.fail("a tip id is 1 to 32 of a-z, 0-9 and -, a letter first: \"" + w[i] + "\"");
                 out.start.seenTips.push_back(w[i]);
             }
+    }
+    if (out.formatVersion >= 5) {
+        if (!headerLine("daily", 2)) return false;
+        if (w[1] != "-") {
+            out.daily = CalendarDate::parse(w[1]);
+            if (!out.daily) return reader.fail("the daily line is: daily YYYY-MM-DD, or daily - for a packaged level");
+        }
+        if ((out.level == 0) != out.daily.has_value())
+            return reader.fail("a daily puzzle is level 0 with its date, a packaged level 1 to 210 with daily -");
     }
 
     uint32_t previous = 0;

@@ -2,7 +2,10 @@
 #pragma once
 // One recorded level attempt: what it started from, every input with its frame, how it ended; and its text file.
 
+#include "persistence/CalendarDate.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@ struct ReplayEvent {
         STEP = 's',    // a frame whose time step was not one frame (a window catching up)
         HOST = 'h',    // one of the host's entry points ran on the main thread
         ANSWER = 'a',  // what one host method call answered
+        HINT = 'n',    // format 5: the hint turned the cannon to the bot's aim (nothing else to it)
     };
     Kind kind = TOUCH;
     uint32_t frame = 0;
@@ -61,8 +65,9 @@ struct ReplayStart {
 struct Replay {
     /// The file format written now; a reader refuses newer ones. Format 2 adds the level file the attempt was
     /// played on, format 3 the tips seen before it, format 4 leaves the pre-level offer out of an attempt with
-    /// nothing to take from it (its lines are those of format 3); older files are still read.
-    static constexpr int FORMAT_VERSION = 4;
+    /// nothing to take from it (its lines are those of format 3), format 5 adds the date of a daily puzzle and
+    /// the hints shown; older files are still read.
+    static constexpr int FORMAT_VERSION = 5;
     /// The most seen tips a file may list.
     static constexpr size_t MAX_TIPS = 256;
     /// The largest level file a replay carries.
@@ -74,11 +79,12 @@ struct Replay {
 
     int formatVersion = FORMAT_VERSION;
     std::string gameVersion;
-    int level = 1;             // as the player counts, 1 to 210
+    int level = 1;             // as the player counts, 1 to 210; 0 for a daily puzzle (format 5)
     uint32_t levelHash = 0;    // CRC-32 of the level file's bytes
     std::string levelFile;     // format 2: the level file's bytes (empty: not carried, as in format 1)
     uint64_t randomState = 0;  // the 48-bit state of the game's random generator when the attempt began
     ReplayStart start;
+    std::optional<CalendarDate> daily;  // format 5: the date of the daily puzzle played (its level is made from it)
     std::vector<ReplayEvent> events;
     ReplayOutcome outcome;
 

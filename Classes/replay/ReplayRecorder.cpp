@@ -4,10 +4,12 @@
 
 #include "base/GameVersion.h"
 #include "base/HostBridge.h"
+#include "levels/DailyPuzzle.h"
 #include "persistence/DataManager.h"
 #include "persistence/LevelData.h"
 #include "persistence/PastedLevel.h"
 #include "persistence/SeenTips.h"
+#include "persistence/StringUtil.h"
 #include "play/Cannon.h"
 #include "play/PlayLayer.h"
 
@@ -147,7 +149,7 @@ void conclude(const ReplayOutcome& played) {
     v.finished = true;
     v.played = played;
     v.same = played == s.source.outcome;
-    v.message = "level " + std::to_string(s.source.level) + ": ";
+    v.message = (s.source.daily ? "daily " + s.source.daily->text() : "level " + std::to_string(s.source.level)) + ": ";
     if (v.same) {
         describe(v.message, played);
         v.message += ", as recorded";
@@ -178,11 +180,22 @@ bool startPlayback(uint64_t frame) {
     data->setMyCoins(r.start.coins);
     for (int i = 0; i < DataManager::PROP_COUNT; ++i) data->setPropNumberByType(i, r.start.props[i]);
     data->setBestLevel(r.start.bestLevel);
-    data->setScoreByLevel(r.level - 1, r.start.levelScore);
-    data->setStarByLevel(r.level - 1, r.start.levelStars);
-    data->setCurrentLevel(r.level - 1);
+    // The hint is on offer as it was: a file that notes one was played with it.
+    const std::string stuck = r.daily ? "daily " + r.daily->text() : std::to_string(r.level);
+    const bool hinted =
+        std::any_of(r.events.begin(), r.events.end(), [](const ReplayEvent& e) { return e.kind == ReplayEvent::HINT; });
+    gameWide().lostInARow[stuck] = hinted ? PlayLayer::kLossesBeforeHint : 0;
     // A replay plays on the level file it carries, never on a level opened from a code before it.
     PastedLevel::end();
+    if (r.daily) {
+        // A daily puzzle is made again from its date, on any machine; its hash must be the one recorded.
+        levels::beginDailyPlay(levels::dailyPuzzle(*r.daily));
+    } else {
+        levels::endDailyPlay();
+        data->setScoreByLevel(r.level - 1, r.start.levelScore);
+        data->setStarByLevel(r.level - 1, r.start.levelStars);
+        data->setCurrentLevel(r.level - 1);
+    }
     // The tips open as they did: those of a file that lists them, only the level's own for an older one.
     if (!s.levelTipsOnlySet) s.levelTipsOnlyBefore = gameWide().levelTipsOnly;
     s.levelTipsOnlySet = true;
@@ -190,6 +203,11 @@ bool startPlayback(uint64_t frame) {
     if (r.start.tipsKnown) SeenTips::replaceAll(r.start.seenTips);
     uint32_t hash = 0;
     bool present = ReplayRecorder::currentLevelHash(hash);
+    if (r.daily && hash != r.levelHash) {
+        refuse("the daily puzzle of " + r.daily->text() +
+               " is not the one recorded (this build makes another field); the replay is not played");
+        return false;
+    }
     if ((!present || hash != r.levelHash) && !r.levelFile.empty()) {
         // The replay carries the level file it was played on: it plays on that copy, put in the writable
         // directory (a scratch one while a replay plays), whatever the level's file is now.
@@ -269,6 +287,7 @@ void feed(uint64_t frame, float& dt) {
         case ReplayEvent::STEP: dt = e.x; break;
         case ReplayEvent::HOST: runHostEntryOnMainThread(e.name); break;
         case ReplayEvent::ANSWER: break;  // given when the game asks (answerFromReplay)
+        case ReplayEvent::HINT: break;    // a note: the touch on the hint button plays back as any touch
         }
     }
     if (!s.playing) return;
@@ -362,6 +381,8 @@ void ReplayRecorder::attemptBegins(PlayLayer* layer) {
     DataManager* data = DataManager::getInstance();
     const int level = data->getCurrentLevel();
     r.level = std::clamp(level + 1, 1, 210);
+    r.daily = levels::dailyInPlay();
+    if (r.daily) r.level = 0;  // a daily puzzle, made again from its date on playback
     if (!currentLevelFile(r.levelFile)) r.levelFile.clear();
     r.levelHash = r.levelFile.empty() ? 0 : Replay::crc(r.levelFile);
     r.randomState = randomState();
@@ -403,6 +424,15 @@ void ReplayRecorder::resultDecided(PlayLayer* layer, bool won) {
 
 void ReplayRecorder::layerGone(PlayLayer* layer) {
     if (state().layer == layer) finish("left");
+}
+
+void ReplayRecorder::hintShown(PlayLayer* layer) {
+    State& s = state();
+    if (!s.active || s.layer != layer) return;
+    ReplayEvent e;
+    e.kind = ReplayEvent::HINT;
+    e.frame = framesSinceAnchor();
+    push(e);
 }
 
 void ReplayRecorder::hostEntryRan(const std::string& name) {
@@ -535,6 +565,11 @@ void ReplayRecorder::setRandomState(uint64_t s) {
 }
 
 bool ReplayRecorder::currentLevelFile(std::string& bytes) {
+    // A daily puzzle's file is the one made from its date.
+    if (!gameWide().dailyDate.empty()) {
+        bytes = StringUtil::encodeData(gameWide().dailyLevelText.c_str());
+        return true;
+    }
     // A level opened from a code has no file of its own: the replay carries its text as the level's file would.
     if (PastedLevel::isActive()) {
         bytes = PastedLevel::fileBytes();

@@ -35,6 +35,8 @@ public:
     static void resultDecided(PlayLayer* layer, bool won);
     /// A play layer goes away; an attempt without a result ends as "left".
     static void layerGone(PlayLayer* layer);
+    /// The hint was shown on the attempt's screen: an "n" line.
+    static void hintShown(PlayLayer* layer);
     /// One of the host's entry points runs on the main thread.
     static void hostEntryRan(const std::string& name);
     /// A host method is about to be called: during playback the recorded answer is put in `answer` (true

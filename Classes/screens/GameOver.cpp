@@ -2,24 +2,29 @@
 #include "screens/GameOver.h"
 
 #include "base/Router.h"
+#include "levels/DailyPuzzle.h"
+#include "persistence/DailyRecord.h"
 #include "persistence/DataManager.h"
 #include "persistence/PastedLevel.h"
 #include "play/PlayLayer.h"
 #include "presentation/DialogKeys.h"
 #include "presentation/Shake.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TouchTarget.h"
 #include "screens/LevelSelectScene.h"
 #include "screens/PopManager.h"
 
 #include "actions/Action.h"
 #include "input/EventDispatcher.h"
 #include "input/Events.h"
+#include "platform/Clipboard.h"
 #include "render/BitmapLabel.h"
 #include "scene/Director.h"
 #include "scene/Transition.h"
 #include "ui/ColorLayer.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -48,11 +53,8 @@ GameOver* GameOver::create(PlayLayer* level) {
 }
 
 namespace {
-// Stars from the star bar: three from 75 %, two from 50 %, else one.
-int starsFor(const PlayLayer* play) {
-    const float percent = play->starBar ? play->starBar->getPercent() : 0.0f;
-    return percent >= 75 ? 3 : percent >= 50 ? 2 : 1;
-}
+// Stars from the star bar, as the play screen counts them: three from 75 %, two from 50 %, else one.
+int starsFor(const PlayLayer* play) { return play->starsEarned(); }
 }  // namespace
 
 GameOver::~GameOver() { DataManager::getInstance()->saveData(); }
@@ -72,6 +74,10 @@ void GameOver::recordOutcome() {
     // The level is over: the back key no longer opens the pause menu over the result.
     if (play_) play_->isBackKeyEnabled = false;
 
+    if (const std::optional<CalendarDate> day = levels::dailyInPlay()) {
+        recordDaily(*day);
+        return;
+    }
     // The best score is kept whether the level was won or lost.
     DataManager* data = DataManager::getInstance();
     level = data->getCurrentLevel();
@@ -106,6 +112,24 @@ void GameOver::recordOutcome() {
     if (rewardDoubled) reward *= 2;
     rewardCoins = reward;
     data->addCoins(rewardCoins);
+}
+
+void GameOver::recordDaily(const CalendarDate& day) {
+    // A daily puzzle changes no level's progress and pays no coins: the date's scored attempt has kept its result
+    // in the daily record (PlayLayer::showGameOver), and a practice attempt only shows its own.
+    daily = day;
+    level = DataManager::getInstance()->getCurrentLevel();
+    score = play_ ? play_->getScore() : 0;
+    won = play_ && play_->gameState == GS_WON;
+    if (won) starCount = starsFor(play_);
+    const std::optional<DailyResult> scored = DailyRecord::resultFor(day);
+    bestBefore = bestAfter = scored ? scored->score : score;
+}
+
+std::string GameOver::shareText() const {
+    if (!daily) return "";
+    const std::optional<DailyResult> scored = DailyRecord::resultFor(*daily);
+    return scored && scored->state != DailyResult::State::Started ? DailyRecord::shareText(*scored) : "";
 }
 
 ov::BitmapLabel* GameOver::addScoreRow(int row, const char* heading, int value) {
@@ -257,15 +281,17 @@ void GameOver::buildLayout() {
         countedUp = true;
     }
     addScoreRow(1, "Score: ", score);
-    addScoreRow(2, "Reward: ", rewardCoins);
+    if (!daily) addScoreRow(2, "Reward: ", rewardCoins);
 
     // Every button clicks, empties the board and then leaves the screen its own way.
     replayButton = ov::Button::create("replay.png");
     replayButton->setName("result_replay");
     replayButton->setScale(0.9f);
     // A level opened from a code has no next one: its result offers to play it again or to leave.
-    const bool hasNext = won && !PastedLevel::isActive();
-    replayButton->setPosition(hasNext ? 0.25f * w : 0.5f * w, 0.22f * h);
+    // Nor has a daily puzzle: its scored result is shared instead.
+    const bool hasNext = won && !PastedLevel::isActive() && !daily;
+    const std::string shared = shareText();
+    replayButton->setPosition(hasNext || !shared.empty() ? 0.25f * w : 0.5f * w, 0.22f * h);
     replayButton->addTouchEventListener([this](ov::Button*, ov::ButtonEvent e) {
         if (e != ov::ButtonEvent::Ended || !leave()) return;
         DataManager::getInstance()->setCurrentLevel(level);
@@ -273,7 +299,25 @@ void GameOver::buildLayout() {
             [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
     });
     panel->addChild(replayButton);
-    if (hasNext) {
+    if (daily) {
+        // The scored result, to copy for a friend (the host's share sheet where it has one).
+        if (const std::string& text = shared; !text.empty()) {
+            ov::Button* share = ov::Button::create("baseButton.png");
+            share->setName("result_share");
+            share->setPosition(0.75f * w, 0.22f * h);
+            TouchTarget::grow(share);
+            ov::BitmapLabel* label = ov::BitmapLabel::create("Share", "ui_font.fnt", ov::TextAlign::Center);
+            label->setAnchorPoint({0.5f, 0.5f});
+            label->setPosition(0.5f * share->getContentSize().width, 0.5f * share->getContentSize().height);
+            share->addChild(label);
+            share->addTouchEventListener([text](ov::Button*, ov::ButtonEvent e) {
+                if (e != ov::ButtonEvent::Ended) return;
+                ov::Clipboard::instance().setText(text);
+                SoundManager::playClick();
+            });
+            panel->addChild(share);
+        }
+    } else if (hasNext) {
         nextButton = ov::Button::create("next.png");
         nextButton->setName("result_next");
         nextButton->setScale(0.9f);

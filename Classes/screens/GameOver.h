@@ -2,11 +2,15 @@
 #pragma once
 // The level result screen: records the outcome and coin reward, shows the won or failed panel, leads on.
 
+#include "persistence/CalendarDate.h"
 #include "presentation/BoardArt.h"
 
 #include "core/Types.h"
 #include "scene/Scene.h"
 #include "ui/Button.h"
+
+#include <optional>
+#include <string>
 
 class PlayLayer;
 namespace ov {
@@ -36,6 +40,8 @@ public:
     bool isWon() const { return won; }
     /// Coins granted for the level (0 on a failed level).
     int getRewardCoins() const { return rewardCoins; }
+    /// On a daily puzzle, the text its Share button copies (the date's scored result); "" when there is none.
+    std::string shareText() const;
     /// Stars earned (0 on a failed level).
     int getStarCount() const { return starCount; }
     /// The level's best score after this attempt.
@@ -58,6 +64,7 @@ protected:
 
 private:
     void recordOutcome();
+    void recordDaily(const CalendarDate& day);
     void buildLayout();
     ov::BitmapLabel* addScoreRow(int row, const char* heading, int value);
     ov::BitmapLabel* addNote(const char* name, const char* text, ov::Node* beside);
@@ -86,4 +93,5 @@ private:
     float countUpTime = -1;  // seconds the count-up has run; below 0 before it starts
     bool countedUp = false;
     bool leaving = false;
+    std::optional<CalendarDate> daily;  // the date of the daily puzzle this result is of
 };

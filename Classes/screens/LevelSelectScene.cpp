@@ -4,7 +4,11 @@
 #include "base/GameWide.h"
 #include "base/Router.h"
 #include "economy/MyCoins.h"
+#include "levels/DailyPuzzle.h"
+#include "persistence/CalendarDate.h"
+#include "persistence/DailyRecord.h"
 #include "persistence/DataManager.h"
+#include "persistence/GameClock.h"
 #include "presentation/BoardArt.h"
 #include "presentation/FocusRing.h"
 #include "presentation/ReduceMotion.h"
@@ -142,6 +146,8 @@ bool LevelSelectScene::init() {
     const ov::Size vs = ov::Director::instance().getVisibleSize();
     const float W = vs.width, H = vs.height;
     DataManager* data = DataManager::getInstance();
+    // On the map the play screen plays the packaged levels again.
+    levels::endDailyPlay();
 
     // A damaged store could hold levels outside the map; the map shows them clamped to its range.
     const int best = std::clamp(data->getBestLevel(), 0, kLastLevel);
@@ -239,6 +245,9 @@ bool LevelSelectScene::init() {
     });
     addChild(back);
 
+    // The daily puzzle, top right: today's date and the days won in a row.
+    addDailyButton(W, H);
+
     // The coin balance, top centre.
     coins = MyCoins::create();
     coins->setAnchorPoint({0.5f, 1.0f});
@@ -269,6 +278,35 @@ bool LevelSelectScene::init() {
     });
     focus_->showOutline();
     return true;
+}
+
+void LevelSelectScene::addDailyButton(float W, float H) {
+    const CalendarDate today = CalendarDate::localAt(GameClock::now());
+    ov::Button* daily = ov::Button::create("baseButton.png");
+    daily->setName("daily");
+    daily->setAnchorPoint({1, 1});
+    daily->setPosition(W - 10, H - 10);
+    TouchTarget::grow(daily);
+    ov::BitmapLabel* title = ov::BitmapLabel::create("Daily", "ui_font.fnt", ov::TextAlign::Center);
+    title->setAnchorPoint({0.5f, 0.5f});
+    title->setPosition(daily->getContentSize().width / 2, daily->getContentSize().height / 2);
+    daily->addChild(title);
+    daily->addTouchEventListener([today](ov::Button*, ov::ButtonEvent e) {
+        if (e != ov::ButtonEvent::Ended) return;
+        SoundManager::playClick();
+        levels::beginDailyPlay(levels::dailyPuzzle(today));
+        router().toPlayScene(
+            [](ov::Scene* s) { ov::Director::instance().replaceScene(ov::TransitionFade::create(0.5f, s)); });
+    });
+    addChild(daily);
+    const int streak = DailyRecord::streak(today);
+    const std::string text = today.text() + (streak > 0 ? formatted("\nstreak %d", streak) : "");
+    ov::BitmapLabel* label = ov::BitmapLabel::create(text, "ui_font.fnt", ov::TextAlign::Center);
+    label->setName("daily_label");
+    label->setScale(0.6f);
+    label->setAnchorPoint({1, 1});
+    label->setPosition(W - 10, H - 10 - daily->getContentSize().height);
+    addChild(label);
 }
 
 bool LevelSelectScene::onTouchBegan(ov::Touch* touch, ov::Event* event) {

@@ -101,6 +101,7 @@ public:
 private:
     void selectLevel(int level);
     void openFocused();
+    void addDailyButton(float W, float H);
     bool selecting_ = false;  // a level was chosen; the scene change is on its way
     int focusedLevel_ = 0;
     std::unique_ptr<FocusRing> focus_;

@@ -13,6 +13,8 @@ void ShellPlayExits::layerGone(PlayLayer* play) { ReplayRecorder::layerGone(play
 
 void ShellPlayExits::resultDecided(PlayLayer* play, bool won) { ReplayRecorder::resultDecided(play, won); }
 
+void ShellPlayExits::hintShown(PlayLayer* play) { ReplayRecorder::hintShown(play); }
+
 void ShellPlayExits::pauseGame(PlayLayer* play) { PopManager::pauseGame(play); }
 
 void ShellPlayExits::showTip(PlayLayer* play, int level) { PopManager::showTip(play, level); }

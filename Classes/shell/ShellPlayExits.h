@@ -13,6 +13,8 @@ public:
     void layerGone(PlayLayer* play) override;
     /// Tells the replay recorder.
     void resultDecided(PlayLayer* play, bool won) override;
+    /// Tells the replay recorder.
+    void hintShown(PlayLayer* play) override;
     /// The pause pop-up.
     void pauseGame(PlayLayer* play) override;
     /// The tip pop-up.

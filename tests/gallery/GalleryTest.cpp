@@ -129,7 +129,10 @@ TEST(GalleryScript, NamesEveryScreenOnce) {
                              "aim.png",
                              "score-popups.png",
                              "result-won.png",
-                             "result-failed.png"})
+                             "result-failed.png",
+                             "daily.png",
+                             "hint-offered.png",
+                             "hint.png"})
         EXPECT_TRUE(unique.count(must)) << must;
 }
 

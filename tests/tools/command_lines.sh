@@ -93,5 +93,18 @@ for n in 1 12 210; do
     expect 1 "the level code is damaged" "$data" level-from-code "${code}A"
 done
 
+# The daily puzzle: a date prints the same field on every run and another on the next day; a bad date is refused.
+expect 2 "daily needs one date as YYYY-MM-DD" "$data" daily
+expect 2 "daily takes one argument, one date as YYYY-MM-DD, not 2" "$data" daily 2027-01-01 2027-01-02
+for bad in 2027-02-29 2027-1-01 tomorrow; do
+    expect 1 "not a date as YYYY-MM-DD: $bad" "$data" daily "$bad"
+done
+first="$("$data" daily 2027-03-14)"
+again="$("$data" daily 2027-03-14)"
+next="$("$data" daily 2027-03-15)"
+[[ "$first" == "daily 2027-03-14 "* && "$first" == "$again" ]] || { echo "FAIL: daily 2027-03-14 printed \"$first\" then \"$again\""; failures=$((failures + 1)); }
+[[ "$(tail -n +2 <<< "$next")" != "$(tail -n +2 <<< "$first")" ]] || { echo "FAIL: daily 2027-03-15 printed 2027-03-14's field"; failures=$((failures + 1)); }
+grep -q " CO " <<< "$first" && { echo "FAIL: daily 2027-03-14 holds a colourful bubble"; failures=$((failures + 1)); }
+
 if ((failures)); then exit 1; fi
 echo "all command lines answered as expected"

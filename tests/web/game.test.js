@@ -486,6 +486,27 @@ describe('saved progress in IndexedDB', () => {
   });
 });
 
+describe('the daily puzzle', () => {
+  let context, page;
+  before(async () => {
+    context = await session.context();
+    page = await context.newPage();
+    await b.openGame(page, session.url);
+  });
+  after(async () => { await context.close(); });
+
+  it('makes every puzzle of the digest list the desktop build made', async () => {
+    const list = fs.readFileSync(path.join(b.ROOT, 'tests', 'data', 'daily-digests.txt'), 'utf8')
+      .split('\n').filter((line) => line && !line.startsWith('#'));
+    assert.equal(list.length, 365);
+    // A few dozen dates a request, so that no frame runs for long; a digest that differs fails its line.
+    for (let i = 0; i < list.length; i += 30) {
+      const lines = list.slice(i, i + 30).map((line) => `daily-digest ${line}`).join('\n');
+      await b.qa(page, lines, 120000);
+    }
+  });
+});
+
 describe('progress saved by a newer version of the game', () => {
   it('is neither loaded nor saved over: the page says to reload and the game does not start', async () => {
     const context = await session.context();

@@ -2,6 +2,8 @@
 // orbveil-data: the game's codec on the command line, readable views of level files and saved progress, and level
 // codes.
 
+#include "levels/DailyPuzzle.h"
+#include "persistence/CalendarDate.h"
 #include "persistence/DataManager.h"
 #include "persistence/ImportStage.h"
 #include "persistence/LevelCode.h"
@@ -28,6 +30,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +189,16 @@ int runLevel(int n, const std::string& resDir) {
     return runLevelFile("level " + std::to_string(n), packagedLevelPath(n, resDir));
 }
 
+// Prints the daily puzzle of a date ("YYYY-MM-DD") as a packaged level is printed, with the tries it took.
+int runDaily(const std::string& dateText) {
+    const std::optional<CalendarDate> date = CalendarDate::parse(dateText);
+    if (!date) return failure("not a date as YYYY-MM-DD: " + dateText);
+    const levels::DailyPuzzle puzzle = levels::dailyPuzzle(*date);
+    const std::string title = "daily " + date->text() + " (field " + std::to_string(puzzle.tries) +
+                              " of the day, draws " + std::to_string(puzzle.drawSeed) + ")";
+    return printLevel(title, StringUtil::decodeData(puzzle.bytes), "daily " + date->text());
+}
+
 // Writes the level code of one level file.
 int runLevelCode(const std::string& path) {
     std::string text, error;
@@ -332,16 +345,19 @@ int runReplay(const std::string& path) {
     if (!readWhole(path, text, error)) return failure(error);
     Replay r;
     if (!Replay::parse(text, r, error)) return failure(path + ": " + error);
-    int touches = 0, keys = 0, host = 0;
+    int touches = 0, keys = 0, host = 0, hints = 0;
     for (const ReplayEvent& e : r.events) {
         touches += e.kind == ReplayEvent::TOUCH && e.phase == 0;
         keys += e.kind == ReplayEvent::KEY && e.phase == 1;
         host += e.kind == ReplayEvent::HOST;
+        hints += e.kind == ReplayEvent::HINT;
     }
     char line[256];
-    std::snprintf(line, sizeof line, "level %d: %s, score %d, %d shots left, %u frames (%.1f s)\n", r.level,
+    const std::string what = r.daily ? "daily " + r.daily->text() : "level " + std::to_string(r.level);
+    std::snprintf(line, sizeof line, "%s: %s, score %d, %d shots left, %u frames (%.1f s)\n", what.c_str(),
                   r.outcome.result.c_str(), r.outcome.score, r.outcome.shots, r.outcome.frame, r.outcome.frame / 60.0);
     std::cout << line;
+    if (hints > 0) std::cout << "hints shown: " << hints << "\n";
     std::snprintf(line, sizeof line, "input: %d touches, %d key presses, %d host calls; %zu events in all\n", touches,
                   keys, host, r.events.size());
     std::cout << line;
@@ -382,6 +398,9 @@ int runDataTool(int argc, char** argv) {
                "N|FILE  print level N (as the player counts, 1 to 210) from DIR/levelsout/N.b (--res DIR, "
                "default ./res) as a grid with its shot count, or the same for one level file (anything that is "
                "not a whole number is a file; ./12 names a file 12)");
+    addCommand("daily",
+               "YYYY-MM-DD  print that date's daily puzzle as \"level\" prints a packaged one: the same field and "
+               "draws every player meets on that date");
     addCommand("level-code",
                "N|FILE  print the level code of level N (as \"level\" takes it, --res DIR) or of one level file: "
                "a short text to pass the level on");
@@ -433,6 +452,10 @@ int runDataTool(int argc, char** argv) {
     if (command == "export" || command == "import") {
         if (args.size() != 2) return usageError(oneArgument("the directory of the saved files"));
         return command == "export" ? runExport(args[1]) : runImport(args[1]);
+    }
+    if (command == "daily") {
+        if (args.size() != 2) return usageError(oneArgument("one date as YYYY-MM-DD"));
+        return runDaily(args[1]);
     }
     if (command == "level-from-code") {
         if (args.size() != 2) return usageError(oneArgument("one level code"));

@@ -28,7 +28,7 @@ target_of_file() {
 }
 
 # The game's rooms, lowest first: a room includes only itself and the rooms before it (docs/architecture.md).
-rooms=(base board persistence presentation economy play replay screens qa editor shell)
+rooms=(base board persistence levels presentation economy play replay screens qa editor shell)
 
 # The includes that may still run upward between rooms, one a line: including file | included header | why it
 # stays (none today: add one only with its reason). Each goes when its reason does; a listed edge that is no longer in the code is a fault too, so the list stays true.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "LevelBot.h"
 
-#include "BotStrategy.h"
+#include "levels/BotStrategy.h"
 
 #include "base/GameWide.h"
 #include "board/BoardModel.h"

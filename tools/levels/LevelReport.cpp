@@ -148,7 +148,7 @@ game's flight and shot resolution after a real touch. Its seeds are explicit: ga
 draws the game's random numbers from `srand48(S × 1000003 + g)`.
 
 It plays as a fair casual player: each turn it probes 161 aims over the upward half-circle, keeps the
-distinct paths with at most one wall bounce, and values each landing (`tools/levels/BotStrategy.h`) by the
+distinct paths with at most one wall bounce, and values each landing (`Classes/levels/BotStrategy.h`) by the
 bubbles it bursts (a group of three or more, or the lightning, bomb, fire or super bubble it hits), the
 bubbles that then drop and the candies among them (ten times over); a shot that bursts nothing is better
 beside its own kind and high up. It taps the waiting bubble to swap when that bubble does clearly better.
@@ -166,6 +166,37 @@ on the packaged files, and are only shown for files whose hash matches.
 
 The target win rate is 0.97 − 0.42 × (level − 1) / 209, +0.08 on rest levels, −0.08 on gates, +0.05 on
 teaching levels; the chart's band is ±0.12 around it.
+
+## Integers only
+
+The generator, its recipes' chances and the bot's judgement are part of the game (`Classes/levels/`), so the
+game can make and check a level itself. Every choice the generator makes is an integer one: a chance is a
+53-bit limit a 53-bit draw of its SplitMix sequence falls under, scores are whole numbers, and the first
+shot's reach is walked in fixed point (units of 2^-40 of a design unit, cosines and sines by their series in
+128-bit integers). No standard-library distribution and no floating point take part, so the desktop and the
+browser builds make the same bytes. The pack's curve (above) is worked out in doubles once, and handed to the
+generator as exact chances; the packaged files are the bytes they always were.
+
+## The daily puzzle
+
+One level a day, the same for every player on that date: `levels::dailyPuzzle` (`Classes/levels/DailyPuzzle.h`)
+makes it from the date alone. The date's day number and a try counter seed the recipe; the weekday sets the
+difficulty, from Monday (d = 0.15) to Sunday (d = 0.75), through the same outlines, colours, density, clump,
+candies and shot slack as the curve above, but with whole-number formulas (per mille). Its specials come from
+every kind that does something where it sits, so a daily field never holds a colourful bubble (it only acts as a
+shot) nor the candy-looking bubble without a candy; the packaged levels keep theirs.
+
+Each try is checked before it is shown: the bot plays it on the board model alone (`levels::playOnBoard`: the
+aims walked as the reach is, each landing valued as above, the cannon's colours drawn from those still on the
+field), with the field's own shots. The first try it wins is the day's puzzle; if none of 8 does, the first try
+is given 75 shots. The seed of the game's own draws for the day's attempts comes from the chosen try, so every
+player meets the same bubbles too.
+
+    build/tools/data/orbveil-data daily 2027-03-14                       # that date's puzzle, as `level` prints one
+    build/tools/levels/orbveil-levelgen --daily-digests 2027-01-01       # 365 "date digest" lines
+
+`tests/data/daily-digests.txt` holds the digests of 2027 as the desktop build makes them; the tests compare
+every build against it.
 
 )";
 
@@ -247,9 +278,10 @@ std::string reportMarkdown(const std::vector<PackEntry>& pack, const BotTable& b
            << (e.pinned ? "–" : bandName(r.candyBand)) << " | " << specialsText(s) << " | "
            << (s.helpers ? std::to_string(s.helpersInReach) + "/" + std::to_string(s.helpers) : "–") << " | "
            << (e.parsed.shots ? std::to_string(*e.parsed.shots) : "–") << (e.tuned ? " (tuned)" : "") << " | "
-           << (e.pinned ? "–" : fmt("%.1f", e.need)) << " | " << (e.pinned ? "–" : fmt("%.2f", r.shotSlack)) << " | "
-           << fmt("%.2f", r.difficulty) << " | " << fmt("%.2f", targetWinRate(r.level)) << " | "
-           << (b ? fmt("%.2f", b->winRate) : "–") << " | " << (b ? fmt("%.1f", b->meanShots) : "–") << " | "
+           << (e.pinned ? "–" : fmt("%.1f", e.need)) << " | "
+           << (e.pinned ? "–" : fmt("%.2f", r.shotSlackMillionths / 1e6)) << " | " << fmt("%.2f", r.difficulty) << " | "
+           << fmt("%.2f", targetWinRate(r.level)) << " | " << (b ? fmt("%.2f", b->winRate) : "–") << " | "
+           << (b ? fmt("%.1f", b->meanShots) : "–") << " | "
            << (b && b->meanShotsWon > 0 ? fmt("%.1f", b->meanShotsWon) : "–") << " |\n";
     }
     return md.str();
@@ -315,7 +347,7 @@ bool writeChart(const std::vector<PackEntry>& pack, const std::string& path, con
     series(b, grey, [](const PackEntry& e) { return 10.0 * e.stats.colours; });
     series(b, green, [](const PackEntry& e) { return 100.0 * e.stats.density; });
     series(b, purple, [](const PackEntry& e) { return 100.0 * e.recipe.difficulty; });
-    series(b, teal, [](const PackEntry& e) { return 50.0 * e.recipe.shotSlack; });
+    series(b, teal, [](const PackEntry& e) { return 0.00005 * e.recipe.shotSlackMillionths; });
     // Win rate against its target band.
     const Panel& c = panels[2];
     auto yC = [&](double v) { return c.bottom - (c.bottom - c.top) * std::clamp(v, 0.0, 100.0) / 100.0; };

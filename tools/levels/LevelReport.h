@@ -2,7 +2,7 @@
 #pragma once
 // The level pack's report: a Markdown table of every level's recipe and measured field, and a chart.
 
-#include "LevelGenerator.h"
+#include "LevelPack.h"
 
 #include <cstdint>
 #include <map>

@@ -2,8 +2,10 @@
 // orbveil-levelbot: plays packaged levels headless through the game's play screen and prints win rates.
 
 #include "LevelBot.h"
-#include "LevelGenerator.h"
-#include "LevelRecipe.h"
+#include "LevelPack.h"
+
+#include "levels/LevelGenerator.h"
+#include "levels/LevelRecipe.h"
 
 #include "cli/CommandLine.h"
 #include "core/Log.h"

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // orbveil-levelgen: builds the 210 packaged levels, their report and chart, or shows one level's recipe.
 
-#include "LevelGenerator.h"
+#include "LevelPack.h"
 #include "LevelReport.h"
+
+#include "levels/DailyPuzzle.h"
+#include "levels/LevelGenerator.h"
+#include "persistence/CalendarDate.h"
 
 #include "cli/CommandLine.h"
 
@@ -53,8 +57,9 @@ void printLevel(const levels::LevelRecipe& r, const levels::GeneratedLevel& g) {
               << (r.role == levels::Role::Normal ? "normal" : levels::roleName(r.role)) << "  first shown "
               << (r.intro == levels::Feature::None ? "-" : levels::featureName(r.intro)) << "\n"
               << "recipe: shape " << levels::shapeName(r.shape) << ", rows " << r.rows << ", colours " << r.colours
-              << ", density " << r.density << ", clump " << r.clump << ", candies " << r.candies << " ("
-              << levels::bandName(r.candyBand) << "), slack " << r.shotSlack << ", d " << r.difficulty << "\n"
+              << ", density " << r.density.value() << ", clump " << r.clump.value() << ", candies " << r.candies << " ("
+              << levels::bandName(r.candyBand) << "), slack " << r.shotSlackMillionths / 1e6 << ", d " << r.difficulty
+              << "\n"
               << "field: rows " << s.rows << ", bubbles " << s.bubbles << ", colours " << s.colours << ", candies "
               << s.candies << ", skulls " << s.skulls << ", shots " << g.shots << "\n";
     for (int row = 0; row < s.rows; ++row) {
@@ -72,10 +77,11 @@ int main(int argc, char** argv) {
     bool check = false;
     int level = 0;
     std::string seedText;
-    ov::cli::CommandLine line("orbveil-levelgen",
-                              "orbveil-levelgen: builds the 210 packaged levels, their report and chart, or shows one "
-                              "level's recipe\n  orbveil-levelgen [--root DIR] [--check]\n"
-                              "  orbveil-levelgen --level N [--seed S] [--out FILE]");
+    ov::cli::CommandLine line(
+        "orbveil-levelgen",
+        "orbveil-levelgen: builds the 210 packaged levels, their report and chart, or shows one "
+        "level's recipe\n  orbveil-levelgen [--root DIR] [--check]\n"
+        "  orbveil-levelgen --level N [--seed S] [--out FILE]\n  orbveil-levelgen --daily-digests DATE");
     CLI::App& app = line.app();
     app.add_option("--root", root,
                    "repository root (default .): reads DIR/assets/levels/N.b (designers' pinned levels), "
@@ -97,7 +103,20 @@ int main(int argc, char** argv) {
     CLI::Option* outFlag = app.add_option("--out", out, "write that level's file (encoded) to FILE")
                                ->type_name("FILE")
                                ->check(ov::cli::nonEmpty());
+    std::string digestsFrom;
+    CLI::Option* digestsFlag =
+        app.add_option("--daily-digests", digestsFrom,
+                       "print the digests of the daily puzzles of 365 days from DATE (YYYY-MM-DD), one \"date "
+                       "digest\" line each, and write nothing: the list tests/data/daily-digests.txt holds")
+            ->type_name("DATE")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    return CalendarDate::parse(text) ? "" : "needs a date as YYYY-MM-DD, not '" + text + "'";
+                },
+                ""));
     line.refuseTogether(checkFlag, levelFlag, "compares the whole pack");
+    line.refuseTogether(digestsFlag, levelFlag, "prints the daily puzzles");
+    line.refuseTogether(digestsFlag, checkFlag, "prints the daily puzzles");
     line.onlyWith(seedFlag, levelFlag);
     line.onlyWith(outFlag, levelFlag);
     app.footer(
@@ -110,6 +129,17 @@ int main(int argc, char** argv) {
     // A mistyped root would otherwise get a fresh res/ of 210 levels.
     if (!std::filesystem::is_directory(root))
         return line.fail(ov::cli::kBadCommandLine, "--root " + root + " is not a directory");
+
+    if (digestsFlag->count() > 0) {
+        CalendarDate date = *CalendarDate::parse(digestsFrom);
+        for (int i = 0; i < 365; ++i, date = date.next()) {
+            char digest[17];
+            std::snprintf(digest, sizeof digest, "%016llx",
+                          static_cast<unsigned long long>(levels::dailyDigest(levels::dailyPuzzle(date))));
+            std::cout << date.text() << ' ' << digest << "\n";
+        }
+        return 0;
+    }
 
     if (level != 0) {
         const levels::LevelRecipe r = haveSeed ? levels::recipeForLevel(level, seed) : levels::recipeForLevel(level);

@@ -2,6 +2,7 @@
 // Progress carried as one JSON file: export and import round trip, backups, and refusals that name the field.
 #include "persistence/ProgressTransfer.h"
 
+#include "persistence/DailyRecord.h"
 #include "persistence/SeenTips.h"
 
 #include "GameTestSupport.h"
@@ -174,6 +175,13 @@ TEST_F(ProgressFiles, RefusalsNameTheFieldAndWriteNothing) {
         {with("\"music\": true,", "\"music\": true, \"tipsSeen\": [\"-\"],"), "tipsSeen[0]: must be 1 to 32 of a-z"},
         {with("\"music\": true,", "\"music\": true, \"tipsSeen\": [\"leaf\", \"bomb\", \"leaf\"],"),
          "tipsSeen[2]: \"leaf\" is listed twice"},
+        {with("\"music\": true,", "\"music\": true, \"daily\": \"2027-03-14 won 1 1 1\","), "daily: must be a list"},
+        {with("\"music\": true,", "\"music\": true, \"daily\": [7],"), "daily[0]: must be a"},
+        {with("\"music\": true,", "\"music\": true, \"daily\": [\"2027-03-14 won 1 1 1\\n2027-03-15 won 1 1 1\"],"),
+         "daily[0]: must be one line"},
+        {with("\"music\": true,", "\"music\": true, \"daily\": [\"2027-02-30 won 1 1 1\"],"), "daily: line 2 is not"},
+        {with("\"music\": true,", "\"music\": true, \"daily\": [\"2027-03-14 won 1 1 1\", \"2027-03-14 lost 1 0 1\"],"),
+         "daily: line 3 repeats the date 2027-03-14"},
         {with("\"giftCount\": 2", "\"giftCount\": 2, \"extra\": 1"), "extra: not a field of version 1"},
         {with("\"giftCount\": 2", "\"giftCount\": 2, \"coins\": 1"), "coins: appears twice"},
         {with("\"stars\": 2", "\"stars\": 4"), "levels[1].stars: must be 0 to 3"},
@@ -240,6 +248,38 @@ TEST_F(ProgressFiles, TheTipsSeenGoWithTheProgress) {
     Progress p;
     EXPECT_FALSE(ProgressTransfer::readDirectory(source, p, error));
     EXPECT_NE(error.find("tips.b: unreadable"), std::string::npos) << error;
+}
+
+// The daily puzzles played travel with the progress as the tips do: a file without them leaves daily.b as it is,
+// and an unreadable daily.b is not exported.
+TEST_F(ProgressFiles, TheDailyResultsGoWithTheProgress) {
+    const std::string played = "orbveil-daily 1\n2027-03-13 lost 900 0 25\n2027-03-14 won 12340 2 17\n";
+    std::ofstream(fs::path(source) / DailyRecord::kFileName) << played;
+    const std::string json = exported(source);
+    EXPECT_NE(json.find("\"daily\": [\"2027-03-13 lost 900 0 25\", \"2027-03-14 won 12340 2 17\"]"), std::string::npos)
+        << json;
+    auto dailyOf = [](const fs::path& dir) {
+        std::ifstream in(dir / DailyRecord::kFileName, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::string error, backup;
+    std::ofstream(target / DailyRecord::kFileName) << "orbveil-daily 1\n2027-01-01 won 1 1 1\n";
+    ASSERT_TRUE(ProgressTransfer::importInto(target.string(), json, error, backup)) << error;
+    EXPECT_EQ(dailyOf(target), played);
+    EXPECT_EQ(dailyOf(backup), "orbveil-daily 1\n2027-01-01 won 1 1 1\n") << "the daily file replaced is kept";
+
+    std::string older = json;
+    const size_t at = older.find("  \"daily\"");
+    ASSERT_NE(at, std::string::npos);
+    older.erase(at, older.find('\n', at) + 1 - at);
+    std::ofstream(target / DailyRecord::kFileName, std::ios::trunc) << "orbveil-daily 1\n";
+    ASSERT_TRUE(ProgressTransfer::importInto(target.string(), older, error, backup)) << error << older;
+    EXPECT_EQ(dailyOf(target), "orbveil-daily 1\n");
+
+    std::ofstream(fs::path(source) / DailyRecord::kFileName, std::ios::trunc) << "orbveil-daily 1\nyesterday\n";
+    Progress p;
+    EXPECT_FALSE(ProgressTransfer::readDirectory(source, p, error));
+    EXPECT_NE(error.find("daily.b: unreadable"), std::string::npos) << error;
 }
 
 TEST_F(ProgressFiles, AnUnreadableSaveIsNotExported) {

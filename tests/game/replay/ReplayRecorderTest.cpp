@@ -3,6 +3,9 @@
 // files kept on disk, and replays that must not be played (a changed level file).
 #include "replay/ReplayRecorder.h"
 
+#include "levels/DailyPuzzle.h"
+#include "persistence/CalendarDate.h"
+#include "persistence/DailyRecord.h"
 #include "persistence/LevelData.h"
 #include "persistence/PastedLevel.h"
 
@@ -429,6 +432,81 @@ TEST_F(Replays, AReplayPlaysOnTheLevelItCarriesWhenTheFileHasChanged) {
     ASSERT_TRUE(refused.finished);
     EXPECT_FALSE(refused.same);
     EXPECT_NE(refused.message.find("level 5's file has changed"), std::string::npos) << refused.message;
+}
+
+// A daily attempt: the field and the draws are the day's whatever the generator held before, the first shot uses
+// up the scored attempt, the replay names the date, and playback makes the puzzle again from it.
+TEST_F(Replays, ADailyAttemptIsTheDaysPuzzleAndPlaysBackFromItsDate) {
+    const CalendarDate day = *CalendarDate::parse("2027-03-14");
+    const levels::DailyPuzzle puzzle = levels::dailyPuzzle(day);
+    levels::beginDailyPlay(puzzle);
+    // Two starts from other states of the generator meet the same field and the same bubbles in the cannon.
+    std::vector<std::string> starts;
+    for (long before : {1L, 987654321L}) {
+        srand48(before);
+        start(0);
+        starts.push_back(PlayDump::stateJson());
+        ov::Director::instance().reset();
+    }
+    EXPECT_EQ(starts[0], starts[1]);
+    EXPECT_FALSE(DailyRecord::scoredUsed(day)) << "no shot fired";
+
+    const Replay recorded = playGame(0, 5);
+    ASSERT_FALSE(ReplayRecorder::isRecording()) << "the game did not end";
+    EXPECT_EQ(recorded.level, 0);
+    EXPECT_EQ(recorded.daily, day);
+    EXPECT_EQ(recorded.levelFile, puzzle.bytes);
+    const std::optional<DailyResult> scored = DailyRecord::resultFor(day);
+    ASSERT_TRUE(scored);
+    EXPECT_EQ(scored->state == DailyResult::State::Won, recorded.outcome.result == "won");
+    EXPECT_EQ(scored->score, recorded.outcome.score);
+
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
+    levels::endDailyPlay();  // playback finds the puzzle from the date alone
+    const ReplayRecorder::Verdict v = playBack(read);
+    ASSERT_TRUE(v.finished);
+    EXPECT_TRUE(v.same) << v.message;
+    EXPECT_EQ(v.message.rfind("daily 2027-03-14: ", 0), 0u) << v.message;
+
+    // A file whose field is not the one this build makes for its date is refused.
+    Replay other = read;
+    other.daily = day.next();
+    const ReplayRecorder::Verdict refused = playBack(other);
+    ASSERT_TRUE(refused.finished);
+    EXPECT_FALSE(refused.same);
+    EXPECT_NE(refused.message.find("is not the one recorded"), std::string::npos) << refused.message;
+}
+
+// A hint shown is noted with its frame, and playback offers the hint again, so the touch on it shows it again.
+TEST_F(Replays, AnAttemptWithAHintNotesItAndPlaysBackAsRecorded) {
+    gameWide().lostInARow["5"] = PlayLayer::kLossesBeforeHint;
+    DataManager::getInstance()->setScoreByLevel(4, 1);  // played before: no tip
+    start(4);
+    ASSERT_TRUE(waitForTurn());
+    PlayLayer* pl = orbveil_test::playOnScreen();
+    harness.stepSeconds(1.0f);  // the opening scroll, the pre-level offer opened and declined
+    ASSERT_NE(pl->hintButton, nullptr);
+    const ov::Vec2 at = pl->convertToWorldSpace(pl->hintButton->getPosition());
+    harness.tap(at.x, at.y);
+    harness.stepFrames(1);
+    ASSERT_TRUE(pl->isHintShownForShot);
+    ov::Director::instance().handleKey(ov::KeyCode::Space, true);
+    ov::Director::instance().handleKey(ov::KeyCode::Space, false);
+    harness.stepFrames(120);
+    ov::Director::instance().reset();
+    const Replay recorded = ReplayRecorder::lastAttempt();
+    int hints = 0;
+    for (const ReplayEvent& e : recorded.events) hints += e.kind == ReplayEvent::HINT;
+    EXPECT_EQ(hints, 1);
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(recorded.toText(), read, error)) << error;
+    gameWide().lostInARow.clear();  // another run: no hint would be on offer
+    const ReplayRecorder::Verdict v = playBack(read);
+    ASSERT_TRUE(v.finished);
+    EXPECT_TRUE(v.same) << v.message;
 }
 
 TEST_F(Replays, AChangedLevelFileStopsThePlayback) {

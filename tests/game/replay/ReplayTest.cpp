@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -205,6 +207,72 @@ TEST(Replay, ABrokenTipsLineIsRefusedWithOneMessage) {
         EXPECT_FALSE(Replay::parse(c.text, back, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// Format 5 names the daily puzzle's date (level 0) and notes every hint shown; a packaged level says "daily -".
+TEST(Replay, ADailyPuzzleAndItsHintsComeBackFromTheText) {
+    Replay r = sample();
+    r.level = 0;
+    r.daily = CalendarDate{2027, 3, 14};
+    ReplayEvent hint;
+    hint.kind = ReplayEvent::HINT;
+    hint.frame = 95;
+    r.events.push_back(hint);
+    const std::string text = r.toText();
+    EXPECT_NE(text.find("\nlevel 0 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\ndaily 2027-03-14\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nn 95\n"), std::string::npos) << text;
+    Replay back;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(text, back, error)) << error;
+    EXPECT_EQ(back.level, 0);
+    EXPECT_EQ(back.daily, r.daily);
+    ASSERT_EQ(back.events.size(), r.events.size());
+    EXPECT_TRUE(back.events.back() == hint);
+    EXPECT_EQ(back.toText(), text);
+
+    const std::string packaged = sample().toText();
+    EXPECT_NE(packaged.find("\ndaily -\n"), std::string::npos) << packaged;
+    ASSERT_TRUE(Replay::parse(packaged, back, error)) << error;
+    EXPECT_EQ(back.daily, std::nullopt);
+    EXPECT_EQ(back.level, 37);
+}
+
+TEST(Replay, ABrokenDailyLineOrAHintInAnOlderFormatIsRefusedWithOneMessage) {
+    Replay r = sample();
+    r.level = 0;
+    r.daily = CalendarDate{2027, 3, 14};
+    const std::string daily = r.toText(), packaged = sample().toText();
+    Replay four = sample();
+    four.formatVersion = 4;
+    const std::string old = four.toText();
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no daily line", replaceLine(packaged, "daily -\n", ""), "expected the \"daily\" line"},
+        {"not a date", replaceLine(daily, "daily 2027-03-14", "daily 2027-02-30"), "the daily line is"},
+        {"a date and a packaged level", replaceLine(daily, "level 0 ", "level 12 "), "a daily puzzle is level 0"},
+        {"level 0 without a date", replaceLine(packaged, "level 37 ", "level 0 "), "a daily puzzle is level 0"},
+        {"level 0 in format 4", replaceLine(old, "level 37 ", "level 0 "), "level must be 1 to 210"},
+        {"a hint in format 4", replaceLine(old, "k 90 1 6", "n 90"), "only in format 5"},
+        {"a hint with more", replaceLine(packaged, "k 90 1 6", "n 90 1"), "a hint is: n FRAME"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay back;
+        std::string error;
+        EXPECT_FALSE(Replay::parse(c.text, back, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    // A format 4 file has no daily line and is read as before.
+    Replay back;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(old, back, error)) << error;
+    EXPECT_EQ(back.formatVersion, 4);
+    EXPECT_EQ(old.find("daily"), std::string::npos);
 }
 
 TEST(Replay, BrokenFilesAreRefusedWithOneMessage) {

@@ -5,15 +5,23 @@
 
 #include "EconomyTestSupport.h"
 
+#include "levels/DailyPuzzle.h"
+#include "persistence/CalendarDate.h"
+#include "persistence/DailyRecord.h"
 #include "persistence/LevelData.h"
 #include "persistence/PastedLevel.h"
 #include "play/Cannon.h"
 #include "screens/LevelSelectScene.h"
 
+#include "platform/Clipboard.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,6 +82,56 @@ TEST_F(ResultScreen, RewardRule) {
 }
 
 // A failed level pays 0 coins: its reward row says 0 with no "(doubled)", even with "Double" bought.
+// A daily puzzle's result changes no level's progress and pays nothing; the scored attempt's Share button copies
+// its line, and a day whose scored attempt has not been played has none.
+TEST_F(ResultScreen, ADailyResultKeepsTheLevelsAsTheyWereAndSharesTheScoredOne) {
+    struct Case {
+        const char* what;
+        bool scored;  // this attempt used up the day's scored attempt
+        GameState state;
+        const char* shared;  // "" for no Share button
+    };
+    const Case cases[] = {
+        {"the scored attempt won", true, GS_WON, "Orbveil daily 2027-03-14\n\u2605\u2605\u2605 4200 points in 0 shots"},
+        {"the scored attempt lost", true, GS_FAILED, "Orbveil daily 2027-03-14\nnot cleared: 4200 points in 0 shots"},
+        {"no scored attempt yet: nothing to share", false, GS_WON, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ov::Director::instance().reset();
+        gameWide().daily.reset();
+        std::filesystem::remove(ov::FileUtils::instance().writablePath() + DailyRecord::kFileName);
+        const CalendarDate day = *CalendarDate::parse("2027-03-14");
+        levels::beginDailyPlay(levels::dailyPuzzle(day));
+        DataManager* data = DataManager::getInstance();
+        data->setCurrentLevel(4);
+        const int coins = data->getMyCoins(), best = data->getBestLevel(), stars = data->getStarByLevel(4),
+                  score = data->getScoreByLevel(4);
+        PlayLayer* pl = start(4);
+        if (c.scored) pl->isDailyScored = DailyRecord::startScored(day);
+        pl->setScore(4200);
+        pl->starBar->setPercent(80);
+        pl->showGameOver(c.state);
+        GameOver* over = GameOver::create(pl);
+        pl->getParent()->addChild(over);
+        harness.stepFrames(1);
+        EXPECT_EQ(data->getMyCoins(), coins);
+        EXPECT_EQ(data->getBestLevel(), best);
+        EXPECT_EQ(data->getCurrentLevel(), 4);
+        EXPECT_EQ(data->getStarByLevel(4), stars);
+        EXPECT_EQ(data->getScoreByLevel(4), score);
+        EXPECT_EQ(over->shareText(), c.shared);
+        ov::Node* share = over->getPanel()->getChildByName("result_share");
+        EXPECT_EQ(share != nullptr, std::string(c.shared) != "");
+        EXPECT_EQ(over->getPanel()->getChildByName("result_next"), nullptr) << "a daily puzzle has no next level";
+        if (share) {
+            tapNode(harness, share);
+            EXPECT_EQ(ov::Clipboard::instance().text(), std::optional<std::string>(c.shared));
+        }
+        levels::endDailyPlay();
+    }
+}
+
 TEST_F(ResultScreen, FailedLevelShowsNoDoubledNote) {
     for (bool doubled : {false, true}) {
         ov::Director::instance().reset();

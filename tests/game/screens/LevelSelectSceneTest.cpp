@@ -4,6 +4,10 @@
 #include "ScreenTestSupport.h"
 
 #include "economy/MyCoins.h"
+#include "levels/DailyPuzzle.h"
+#include "persistence/CalendarDate.h"
+#include "persistence/DailyRecord.h"
+#include "play/PlayLayer.h"
 #include "presentation/BoardArt.h"
 #include "presentation/FocusRing.h"
 #include "presentation/ReduceMotion.h"
@@ -15,6 +19,10 @@
 #include "render/BitmapLabel.h"
 #include "scene/Director.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace orbveil_test {
@@ -481,6 +489,51 @@ TEST_F(LevelMap, CoinWidgetShowsOnceAVideoIsReady) {
     host.setAnswer("cppCallHasRewardsVideo", 1);
     h.stepFrames(1);
     EXPECT_TRUE(m->coins->isVisible());
+}
+
+// The daily button: today's local date and the days won in a row under it; pressed, today's puzzle is played, and
+// the map plays the packaged levels again.
+TEST_F(LevelMap, TheDailyButtonShowsTheDateAndStreakAndStartsTodaysPuzzle) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+    struct Case {
+        const char* file;  // daily.b after its header
+        const char* label;
+    };
+    const Case cases[] = {
+        {"", "2100-01-01"},
+        {"2099-12-30 won 10 1 5\n2099-12-31 won 10 1 5\n", "2100-01-01\nstreak 2"},
+        {"2099-12-30 won 10 1 5\n2099-12-31 lost 10 0 5\n", "2100-01-01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ov::Director::instance().reset();
+        gameWide().daily.reset();
+        ov::FileUtils::instance().writeString(ov::FileUtils::instance().writablePath() + DailyRecord::kFileName,
+                                              std::string("orbveil-daily 1\n") + c.file);
+        LevelSelectScene* m = open(5, 3);
+        auto* label = dynamic_cast<ov::BitmapLabel*>(m->getChildByName("daily_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.label);
+    }
+    LevelSelectScene* m = open(5, 3);
+    ov::Node* daily = m->getChildByName("daily");
+    ASSERT_NE(daily, nullptr);
+    const ov::Vec2 at = daily->getParent()->convertToWorldSpace(daily->getPosition()) -
+                        ov::Vec2{daily->getContentSize().width / 2, daily->getContentSize().height / 2};
+    h.tap(at.x, at.y);
+    h.stepSeconds(1.0f);
+    EXPECT_NE(runningLayer<PlayLayer>(), nullptr);
+    EXPECT_EQ(levels::dailyInPlay(), CalendarDate::parse("2100-01-01"));
+    present(LevelSelectScene::createScene());
+    EXPECT_EQ(levels::dailyInPlay(), std::nullopt) << "the map plays the packaged levels again";
+    if (before)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 }  // namespace

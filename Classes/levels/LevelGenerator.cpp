@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "LevelGenerator.h"
+#include "levels/LevelGenerator.h"
 
-#include "SplitMix.h"
+#include "levels/FieldWalk.h"
+#include "levels/SplitMix.h"
 
 #include "board/BoardModel.h"
 #include "persistence/LevelData.h"
@@ -10,19 +11,28 @@
 #include "core/Log.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
-#include <sstream>
 
 namespace levels {
 
 namespace {
+
+// A wide integer for the scores with their jitter.
+__extension__ using Wide = __int128;
+
+// n / d to the nearest integer, halves up, for n >= 0 and d > 0.
+int64_t roundHalfUp(int64_t n, int64_t d) { return (2 * n + d) / (2 * d); }
+
+// How many columns in from each wall a wedge's side reaches on row r of R: 5 (R - r) / R to the nearest column,
+// halves up, except that the tip's half column (R - r = R / 10) is left out, as the pack's wedges always were.
+int wedgeSide(int R, int r) { return 10 * (R - r) == R ? 0 : static_cast<int>(roundHalfUp(5 * (R - r), R)); }
+
+// The depth of a tower after the first: R x (0.6 + 0.4 x draw / 2^53), rounded down.
+int towerDepth(int R, uint64_t draw53) {
+    const uint64_t one = Chance::kOne;
+    return static_cast<int>(static_cast<uint64_t>(R) * (3 * one + 2 * draw53) / (5 * one));
+}
 
 // What a cell code makes, as the game's level reader sees it (the colour shift changes colours, not kinds).
 bool isCandyCode(int v) { return LevelData::cellForCode(v, 0).candy; }
@@ -100,13 +110,11 @@ Tags outline(const LevelRecipe& rc, SplitMix& rng) {
     case Shape::Wedge: {
         const bool sides = rng.below(2) == 1;
         for (int r = 0; r < R; ++r) {
-            const double f = 1.0 - double(r) / R;
+            // The share of the outline's depth still to go, f = (R - r) / R: the sides reach 5f columns in, the
+            // point spreads 5.5f + 0.6 columns either side of the middle, each to the nearest column.
+            const int side = wedgeSide(R, r), half = static_cast<int>(roundHalfUp(55 * (R - r) + 6 * R, 10 * R));
             for (int c = 0; c < FIELD_COLS; ++c) {
-                bool in;
-                if (sides)
-                    in = r < 2 || c <= std::lround(5 * f) || c >= 10 - std::lround(5 * f);
-                else
-                    in = std::abs(c - 5) <= std::lround(5.5 * f + 0.6);
+                const bool in = sides ? (r < 2 || c <= side || c >= 10 - side) : std::abs(c - 5) <= half;
                 if (in) set(r, c, Body);
             }
         }
@@ -120,7 +128,8 @@ Tags outline(const LevelRecipe& rc, SplitMix& rng) {
         for (int k = 0; k < towers; ++k) {
             const int width = 2 + rng.below(2);
             const int left = std::clamp(k * span + rng.below(std::max(1, span - width + 1)), 0, FIELD_COLS - width);
-            const int depth = k == 0 ? R : std::max(3, static_cast<int>(R * (0.6 + 0.4 * rng.unit())));
+            // The first tower reaches the outline's depth, the others 60 to 100 per cent of it.
+            const int depth = k == 0 ? R : std::max(3, towerDepth(R, rng.draw53()));
             for (int r = 2; r < depth; ++r)
                 for (int c = left; c < left + width; ++c) set(r, c, Body);
         }
@@ -169,13 +178,25 @@ struct Picked {
     int r, c;
 };
 
-// Takes up to `count` cells from `cands`, best score first (ties broken by the seeded jitter); with `spread`
-// a cell must sit at least two columns from those already taken, as long as that is possible.
-std::vector<Picked> pick(const std::vector<Picked>& cands, int count, bool spread, SplitMix& rng,
-                         const std::function<double(int, int)>& score) {
-    std::vector<std::pair<double, Picked>> scored;
+// A cell's score in whole units of 1 / `scale`, so that every score is an integer.
+struct Score {
+    std::function<int(int, int)> of;
+    int scale = 1;
+};
+Score flat() {
+    return {[](int, int) { return 0; }, 1};
+}
+
+// Takes up to `count` cells from `cands`, best score first (ties broken by a seeded jitter under half a point);
+// with `spread` a cell must sit at least two columns from those already taken, as long as that is possible.
+std::vector<Picked> pick(const std::vector<Picked>& cands, int count, bool spread, SplitMix& rng, const Score& score) {
+    // score / scale + draw / 2^54, in units of 1 / (scale x 2^54).
+    std::vector<std::pair<Wide, Picked>> scored;
     scored.reserve(cands.size());
-    for (const Picked& p : cands) scored.push_back({score(p.r, p.c) + rng.unit() * 0.5, p});
+    for (const Picked& p : cands) {
+        const Wide points = static_cast<Wide>(score.of(p.r, p.c)) * (Wide{1} << 54);
+        scored.push_back({points + static_cast<Wide>(rng.draw53()) * score.scale, p});
+    }
     std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<Picked> out;
     std::vector<bool> used(scored.size(), false);
@@ -195,9 +216,9 @@ std::vector<Picked> pick(const std::vector<Picked>& cands, int count, bool sprea
     return out;
 }
 
-// Estimated bubbles one shot removes (burst and dropped) with a given number of colours.
-double clearedPerShot(int colours) {
-    static constexpr double kRate[] = {6.0, 6.0, 6.0, 5.5, 4.8, 4.2, 3.7, 3.3};
+// Estimated bubbles one shot removes (burst and dropped) with a given number of colours, in tenths.
+int clearedPerShotTenths(int colours) {
+    static constexpr int kRate[] = {60, 60, 60, 55, 48, 42, 37, 33};
     return kRate[std::clamp(colours, 0, 7)];
 }
 
@@ -205,44 +226,9 @@ double clearedPerShot(int colours) {
 
 std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reachableCells(const Grid& g) {
     std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> hit{};
-    const int low = lowestOccupied(g);
-    if (low < 0) return hit;
-    // On a 1280-high screen the bar rests with row 0's top at 1190 and the cannon at 213 (977 below);
-    // the opening scroll lifts a tall field until its lowest row is 305 above the cannon.
-    const double oy = std::min(-977.0, BoardModel::centreY(low) - 305.0), ox = 360.0;
-    constexpr int kAngles = 240;
-    for (int a = 1; a < kAngles; ++a) {
-        const double theta = 3.14159265358979 * (0.04 + 0.92 * a / kAngles);
-        double dx = std::cos(theta), dy = std::sin(theta);
-        double px = ox, py = oy;
-        int bounces = 0;
-        for (int step = 0; step < 400; ++step) {
-            const double fx = px, fy = py;
-            px += 24 * dx;
-            py += 24 * dy;
-            if (px < 30.5 || px > 671) {
-                if (++bounces > 1) break;
-                const double X = px < 30.5 ? 31.5 : 670;
-                py = fy + (X - fx) / dx * dy;
-                px = X;
-                dx = -dx;
-            }
-            if (py > -25) break;  // the ceiling
-            const int r = BoardModel::rowAt(py);
-            bool stop = false;
-            for (int rr = std::min(r + 1, low); rr >= std::max(r - 1, 0) && !stop; --rr)
-                for (int c = 0; c < FIELD_COLS && !stop; ++c) {
-                    const int v = g[rr][c];
-                    if (!v || v == 22) continue;
-                    const double ddx = BoardModel::centreX(rr, c) - px, ddy = BoardModel::centreY(rr) - py;
-                    if (ddx * ddx + ddy * ddy < 50.0 * 50.0) {
-                        hit[rr][c] = true;
-                        stop = true;
-                    }
-                }
-            if (stop) break;
-        }
-    }
+    const BoardModel model = modelOf(g);
+    for (int a = 1; a < AIM_STEPS; ++a)
+        if (const AimWalk w = walkAim(model, a); w.hitRow >= 0) hit[w.hitRow][w.hitCol] = true;
     return hit;
 }
 
@@ -264,7 +250,7 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
         for (int c = 0; c < FIELD_COLS; ++c) {
             if (tags[r][c] == Outside) continue;
             const bool forced = r == 0 || tags[r][c] == Stalk;
-            if (forced || rng.unit() < rc.density) g[r][c] = 1;
+            if (forced || rc.density.hits(rng.draw53())) g[r][c] = 1;
         }
     // 2. Nothing may float: a bubble cut off by the thinning gets a bubble above it (inside the outline), so the
     // outline keeps its depth; what still hangs from nothing after that is taken out.
@@ -305,8 +291,8 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
             for (auto [nr, nc] : neighbours(r, c))
                 if ((nr < r || (nr == r && nc < c)) && g[nr][nc] > 0 && tags[nr][nc] != Stalk)
                     seen.push_back(g[nr][nc]);
-            const double u = rng.unit();
-            if (!seen.empty() && u < rc.clump)
+            const uint64_t u = rng.draw53();
+            if (!seen.empty() && rc.clump.hits(u))
                 g[r][c] = seen[static_cast<std::size_t>(rng.below(static_cast<int>(seen.size())))];
             else
                 g[r][c] = 1 + rng.below(colours);
@@ -387,24 +373,24 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
     switch (rc.candyBand) {
     case CandyBand::Low: bandTop = std::max(0, low - std::max(1, (low + 1) / 4)); break;
     case CandyBand::Middle:
-        bandTop = static_cast<int>(low * 0.35);
-        bandBottom = std::max(bandTop, static_cast<int>(low * 0.7));
+        bandTop = low * 35 / 100;
+        bandBottom = std::max(bandTop, low * 7 / 10);
         break;
-    case CandyBand::High: bandBottom = std::max(1, static_cast<int>(low * 0.35)); break;
+    case CandyBand::High: bandBottom = std::max(1, low * 35 / 100); break;
     }
     // Never in a corner of the ceiling row: a candy there can only burst, never drop, and the pocket under it
     // against the wall may be sealed off for the whole game.
     std::function<bool(int, int)> candyWhere = [&](int r, int c) {
         return r >= bandTop && r <= bandBottom && !(r == 0 && (c == 0 || c == FIELD_COLS - 1));
     };
-    std::function<double(int, int)> candyScore = [](int, int) { return 0.0; };
+    Score candyScore = flat();
     bool candySpread = true;
     switch (rc.intro) {
     case Feature::Transparent: candyWhere = [&](int r, int) { return r == low - 1 || r == low - 2; }; break;
     case Feature::Stone:
     case Feature::Bomb:
         candyWhere = [&](int r, int) { return r >= low - 3; };
-        candyScore = [&](int r, int c) { return -BoardModel::hexDistance(r, c, focusRow, focusCol); };
+        candyScore.of = [&](int r, int c) { return -BoardModel::hexDistance(r, c, focusRow, focusCol); };
         candySpread = false;
         break;
     case Feature::Lightning: candyWhere = [&](int r, int) { return r == low; }; break;
@@ -415,7 +401,7 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
                 if (b.row == r && b.col == c) return true;
             return false;
         };
-        candyScore = [&](int r, int) { return r; };  // low in the tower, where the flame starts
+        candyScore.of = [&](int r, int) { return r; };  // low in the tower, where the flame starts
         break;
     default:
         if (hangingLesson) candyWhere = [&](int r, int c) { return tags[r][c] == Blob && r <= low; };
@@ -424,17 +410,17 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
     std::vector<Picked> candyCells = pick(freeColourCells(candyWhere), rc.candies, candySpread, rng, candyScore);
     if (candyCells.empty())  // the band was empty: anywhere will do, a level always holds a candy
         candyCells = pick(freeColourCells([](int, int) { return true; }), std::max(1, rc.candies), true, rng,
-                          [](int r, int) { return r; });
+                          Score{[](int r, int) { return r; }, 1});
     for (const Picked& p : candyCells) g[p.r][p.c] += 7;
     if (rc.intro == Feature::Lightning || rc.intro == Feature::Bomb || rc.intro == Feature::Fire ||
         rc.intro == Feature::Super) {
         // The helper's lesson wins most of the level in one shot; two more candies under the ceiling leave
         // some digging to do afterwards.
-        const int top = std::max(1, static_cast<int>(low * 0.35));
+        const int top = std::max(1, low * 35 / 100);
         for (const Picked& p : pick(freeColourCells([&](int r, int c) {
                                         return r <= top && !(r == 0 && (c == 0 || c == FIELD_COLS - 1));
                                     }),
-                                    2, true, rng, [](int, int) { return 0.0; }))
+                                    2, true, rng, flat()))
             g[p.r][p.c] += 7;
     }
 
@@ -451,7 +437,7 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
         if (rc.intro == Feature::Swap)
             for (const Picked& p : candyCells)
                 for (auto [nr, nc] : neighbours(p.r, p.c))
-                    if (isColourCode(g[nr][nc]) && rng.unit() < 0.6) g[nr][nc] = 1;
+                    if (isColourCode(g[nr][nc]) && Chance::perMille(600).hits(rng.draw53())) g[nr][nc] = 1;
     }
 
     // 6. Specials.
@@ -464,6 +450,8 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
     };
     for (const SpecialCount& sc : rc.specials) {
         const Special kind = sc.kind;
+        // A bubble that does nothing where it sits is only kept by the packaged levels built with it.
+        if (!actsOnTheField(kind) && !rc.keepsInertKinds) continue;
         const int code = specialCode(kind);
         int already = 0;
         for (int r = 0; r <= low; ++r)
@@ -479,11 +467,12 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
         if (wantsReach) reach = reachableCells(g);
         auto exposed = [&](int r, int c) { return wantsReach ? reach[r][c] : exposedBelow(r, c); };
         std::function<bool(int, int)> where = [](int r, int) { return r > 0; };
-        std::function<double(int, int)> score = [](int, int) { return 0.0; };
+        Score score = flat();
         bool spread = true;
         switch (kind) {
         case Special::Transparent:
-            score = [&](int r, int c) { return (exposed(r, c) ? 2.0 : 0.0) + double(r) / (low + 1); };
+            // Two points for an exposed cell, and a share of a point for the depth: r / (low + 1).
+            score = Score{[&](int r, int c) { return (exposed(r, c) ? 2 * (low + 1) : 0) + r; }, low + 1};
             break;
         case Special::Rubber:
         case Special::Colorful:
@@ -494,32 +483,32 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
             break;
         case Special::Stone1:
         case Special::Stone2:
-        case Special::Stone3: score = [&](int r, int c) { return exposed(r, c) ? 1.0 : 0.0; }; break;
+        case Special::Stone3: score.of = [&](int r, int c) { return exposed(r, c) ? 1 : 0; }; break;
         case Special::Lightning:
-            score = [&](int r, int c) {
+            score.of = [&](int r, int c) {
                 int n = 0;
                 for (int cc = 0; cc < FIELD_COLS; ++cc) n += isCandyCode(g[r][cc]);
-                return (exposed(r, c) ? 3.0 : 0.0) + 2.0 * n;
+                return (exposed(r, c) ? 3 : 0) + 2 * n;
             };
             break;
         case Special::Leaf:
-            score = [&](int r, int c) { return 1.5 * candiesWithin(r, c, 1); };
+            score = Score{[&](int r, int c) { return 3 * candiesWithin(r, c, 1); }, 2};  // one and a half a candy
             if (rc.intro == Feature::Leaf) spread = false;
             break;
-        case Special::Super: score = [&](int r, int c) { return exposed(r, c) ? 3.0 : 0.0; }; break;
+        case Special::Super: score.of = [&](int r, int c) { return exposed(r, c) ? 3 : 0; }; break;
         case Special::Bomb:
-            score = [&](int r, int c) { return (exposed(r, c) ? 3.0 : 0.0) + 2.0 * candiesWithin(r, c, 2); };
+            score.of = [&](int r, int c) { return (exposed(r, c) ? 3 : 0) + 2 * candiesWithin(r, c, 2); };
             break;
         case Special::Fire:
-            score = [&](int r, int c) {
+            score.of = [&](int r, int c) {
                 int n = 0;
                 for (const RowCol& b : fireBand(r, c)) n += isCandyCode(g[b.row][b.col]);
-                return (exposed(r, c) ? 3.0 : 0.0) + 2.0 * n;
+                return (exposed(r, c) ? 3 : 0) + 2 * n;
             };
             break;
         case Special::Skull:
             where = [&](int r, int) { return r > 0 && r >= low / 3; };
-            score = [&](int r, int c) { return exposed(r, c) ? (rc.intro == Feature::Skull ? 3.0 : 1.0) : 0.0; };
+            score.of = [&](int r, int c) { return exposed(r, c) ? (rc.intro == Feature::Skull ? 3 : 1) : 0; };
             break;
         }
         for (const Picked& p : pick(freeColourCells(where), want, spread, rng, score))
@@ -544,10 +533,14 @@ GeneratedLevel generateLevel(const LevelRecipe& rc) {
             if (v == 23 || isStoneCode(v) || isSkullCode(v) || v == 30) ++obstacles;
             if (v == 25 || v == 27 || v == 28 || v == 29) ++helpers;
         }
-    double need = work / clearedPerShot(st.colours) + 0.4 * obstacles - 1.5 * helpers;
-    need = std::max(need, 1.5 * st.candies + 3.0);
-    out.need = need;
-    out.shots = std::clamp(static_cast<int>(std::lround(need * rc.shotSlack)) + 2, 8, 75);
+    // need = work / rate + 0.4 x obstacles - 1.5 x helpers, at least 1.5 x candies + 3, counted in units of
+    // 1 / (10 x rate in tenths); the shots given are need x slack to the nearest shot, plus two.
+    const int64_t rate = clearedPerShotTenths(st.colours), unit = 10 * rate;
+    const int64_t need = std::max<int64_t>(100 * work + 4 * obstacles * rate - 15 * helpers * rate,
+                                           (15 * int64_t{st.candies} + 30) * rate);
+    out.need = static_cast<double>(need) / static_cast<double>(unit);
+    const int64_t given = roundHalfUp(need * rc.shotSlackMillionths, unit * 1000000);
+    out.shots = static_cast<int>(std::clamp<int64_t>(given + 2, 8, 75));
     return out;
 }
 
@@ -637,114 +630,6 @@ uint64_t fieldHash(const GeneratedLevel& level) {
     GeneratedLevel bare = level;
     bare.shots = 0;
     return fnv1a(levelText(bare));
-}
-
-void forEachTableLine(const std::string& path, const std::function<void(const std::string&, int)>& fn) {
-    std::ifstream in(path);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (line.empty() || line[0] == '#') continue;
-        fn(line, lineNo);
-    }
-}
-
-TunedShots TunedShots::read(const std::string& path) {
-    TunedShots t;
-    forEachTableLine(path, [&](const std::string& line, int lineNo) {
-        std::istringstream fields(line);
-        int level = 0, shots = 0, games = 0;
-        unsigned long long seed = 0;
-        std::string hash;
-        if (!(fields >> level >> shots >> games >> seed >> hash) || level < 1 || level > LEVEL_COUNT || shots < 1 ||
-            shots > 999 || hash.size() != 16) {
-            ov::logLine("orbveil-levelgen: %s line %d is not \"level shots games seed fieldhash\"; skipped",
-                        path.c_str(), lineNo);
-            return;
-        }
-        t.byLevel[level] = {std::strtoull(hash.c_str(), nullptr, 16), shots};
-        t.games = games;
-        t.seed = seed;
-    });
-    return t;
-}
-
-bool TunedShots::write(const std::string& path) const {
-    std::ofstream out(path, std::ios::trunc);
-    out << "# Shots per level measured by orbveil-levelbot --tune; regenerate with tools/levels/regenerate.sh --tune\n";
-    out << "# level shots games seed fieldhash\n";
-    for (const auto& [level, entry] : byLevel) {
-        char hash[17];
-        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.first));
-        out << level << ' ' << entry.second << ' ' << games << ' ' << seed << ' ' << hash << '\n';
-    }
-    out.close();
-    return static_cast<bool>(out);
-}
-
-std::optional<int> TunedShots::shotsFor(int level, const GeneratedLevel& g) const {
-    const auto it = byLevel.find(level);
-    if (it == byLevel.end() || it->second.first != fieldHash(g)) return std::nullopt;
-    return it->second.second;
-}
-
-std::vector<PackEntry> buildPack(const std::string& pinnedDir, const TunedShots& tuned) {
-    std::vector<PackEntry> pack;
-    pack.reserve(LEVEL_COUNT);
-    for (int level = 1; level <= LEVEL_COUNT; ++level) {
-        PackEntry e;
-        e.recipe = recipeForLevel(level);
-        const std::filesystem::path pinned = std::filesystem::path(pinnedDir) / (std::to_string(level) + ".b");
-        std::error_code ec;
-        if (!pinnedDir.empty() && std::filesystem::is_regular_file(pinned, ec)) {
-            std::ifstream in(pinned, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            std::string why;
-            if (in.good() || in.eof()) {
-                if (readLevelFile(bytes, e.parsed, why)) {
-                    e.pinned = true;
-                    e.bytes = std::move(bytes);
-                } else {
-                    ov::logLine("orbveil-levelgen: pinned level %s rejected (%s); level %d is generated instead",
-                                pinned.string().c_str(), why.c_str(), level);
-                }
-            } else {
-                ov::logLine("orbveil-levelgen: pinned level %s cannot be read; level %d is generated instead",
-                            pinned.string().c_str(), level);
-            }
-        }
-        if (!e.pinned) {
-            GeneratedLevel g = generateLevel(e.recipe);
-            if (const std::optional<int> shots = tuned.shotsFor(level, g)) {
-                g.shots = *shots;
-                e.tuned = true;
-            }
-            e.bytes = levelFileBytes(g);
-            e.parsed.shots = g.shots;
-            e.parsed.grid = g.grid;
-            e.need = g.need;
-        }
-        e.stats = measure(e.parsed.grid);
-        pack.push_back(std::move(e));
-    }
-    return pack;
-}
-
-bool writePack(const std::vector<PackEntry>& pack, const std::string& outDir) {
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    for (const PackEntry& e : pack) {
-        const std::filesystem::path path = std::filesystem::path(outDir) / (std::to_string(e.recipe.level) + ".b");
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << e.bytes;
-        out.close();
-        if (!out) {
-            ov::logLine("orbveil-levelgen: cannot write %s", path.string().c_str());
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace levels

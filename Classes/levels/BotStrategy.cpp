@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BotStrategy.h"
+#include "levels/BotStrategy.h"
 
 #include "board/BoardModel.h"
 #include "board/BubbleType.h"
@@ -29,8 +29,13 @@ void removeCells(BoardModel& board, const std::vector<RowCol>& cells, int& count
         }
 }
 
-ShotValue valueOn(const BoardModel& start, int shotKind, const ShotOption& o) {
-    BoardModel b = start;
+// The swap's margin: the waiting bubble must do this much better (half a point) to be worth it.
+constexpr int kSwapMargin = 25;
+
+}  // namespace
+
+ShotValue playShot(BoardModel& b, int shotKind, const ShotOption& o) {
+    const BoardModel start = b;
     ShotValue v;
     std::vector<RowCol> gone;
     const RowCol hit(o.hitRow, o.hitCol);
@@ -59,22 +64,22 @@ ShotValue valueOn(const BoardModel& start, int shotKind, const ShotOption& o) {
     removeCells(b, gone, v.burst, v.candies);
     // What no longer hangs from row 0 or a stone falls, and its candies count as collected.
     if (v.burst > 0) removeCells(b, b.fallingCells(), v.dropped, v.candies);
-    v.score = 10.0 * v.candies + v.burst + 1.5 * v.dropped;
+    // In fiftieths of a point: ten a candy, one a burst bubble, one and a half a dropped one.
+    v.score = 500 * v.candies + 50 * v.burst + 75 * v.dropped;
     if (lands && v.burst == 0) {
         // A shot that only sticks: better next to its own kind (it builds a group) and high up (the field grows
         // toward the cannon, and the loss line).
         int same = 0;
         for (const RowCol& n : BoardModel::neighbours(RowCol(o.landRow, o.landCol)))
             same += start.occupied(n.row, n.col) && start.at(n.row, n.col).kind == shotKind;
-        v.score = 0.8 * same - 0.02 * o.landRow;
+        v.score = 40 * same - o.landRow;  // 0.8 a neighbour of its kind, less 0.02 a row
     }
     return v;
 }
 
-}  // namespace
-
 ShotValue valueShot(const BoardView& board, int shotKind, const ShotOption& option) {
-    return valueOn(modelOf(board), shotKind, option);
+    BoardModel model = modelOf(board);
+    return playShot(model, shotKind, option);
 }
 
 BotChoice chooseShot(const BoardView& board, int readyKind, int waitingKind, const std::vector<ShotOption>& options) {
@@ -85,10 +90,11 @@ BotChoice chooseShot(const BoardView& board, int readyKind, int waitingKind, con
         if (kind == B_0) continue;
         for (std::size_t i = 0; i < options.size(); ++i) {
             if (options[i].bounces > 1) continue;
-            const ShotValue v = valueOn(model, kind, options[i]);
+            BoardModel after = model;
+            const ShotValue v = playShot(after, kind, options[i]);
             // The waiting bubble must do clearly better to be worth the swap.
-            const double s = v.score - (pass == 1 ? 0.5 : 0.0);
-            if (best.option < 0 || s > best.value.score - (best.swap ? 0.5 : 0.0)) {
+            const int s = v.score - (pass == 1 ? kSwapMargin : 0);
+            if (best.option < 0 || s > best.value.score - (best.swap ? kSwapMargin : 0)) {
                 best.swap = pass == 1;
                 best.option = static_cast<int>(i);
                 best.value = v;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "LevelRecipe.h"
+#include "levels/LevelRecipe.h"
 
-#include "SplitMix.h"
+#include "levels/SplitMix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +50,9 @@ bool isHelper(Special kind) {
 
 int roundi(double v) { return static_cast<int>(std::lround(v)); }
 
+// A draw in [0, 1) from the top 53 bits: the pack's curve is worked out in floating point, its levels are not.
+double unitOf(SplitMix& rng) { return static_cast<double>(rng.draw53()) * (1.0 / 9007199254740992.0); }
+
 // How many of one kind a generated (not teaching) level holds, growing with difficulty for obstacles and
 // shrinking for helpers.
 int countFor(Special kind, double d, SplitMix& rng) {
@@ -72,6 +75,15 @@ int countFor(Special kind, double d, SplitMix& rng) {
 }
 
 }  // namespace
+
+Chance Chance::of(double p) {
+    // p x 2^53 is exact (a power of two); a 53-bit draw d gives d / 2^53 < p exactly when d < ceil(p x 2^53).
+    if (!(p > 0)) return Chance{0};
+    if (p >= 1) return Chance{kOne};
+    return Chance{static_cast<uint64_t>(std::ceil(std::ldexp(p, 53)))};
+}
+
+double Chance::value() const { return std::ldexp(static_cast<double>(below), -53); }
 
 uint64_t seedForLevel(int level) {
     SplitMix mix(PACK_SEED ^ (static_cast<uint64_t>(level) * 0x9E3779B97F4A7C15ull));
@@ -127,22 +139,23 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
     if (r.intro != Feature::None) d -= 0.08;  // a teaching level lets the new thing stand out
     d = std::clamp(d, 0.0, 1.0);
     r.difficulty = d;
+    double density = 0.8, clump = 0.6, slack = 1.3;  // the curve's numbers, handed to the generator exactly below
 
     // Even the first levels are deep enough that the candies must be dug towards; the hardest stop short of a
     // wall so tall and dense that clearing it becomes a chore.
     r.rows = std::clamp(10 + roundi(8 * d) + rng.below(3) - 1, 5, 30);
     r.colours = 3 + (d >= 0.10) + (d >= 0.35) + (d >= 0.62) + (d >= 0.95);
-    r.density = std::clamp(0.88 - 0.04 * d + (rng.unit() - 0.5) * 0.04, 0.6, 0.97);
+    density = std::clamp(0.88 - 0.04 * d + (unitOf(rng) - 0.5) * 0.04, 0.6, 0.97);
     // With few colours a bubble already matches a neighbour by chance one time in three: a high clump chance
     // on top joins nearly the whole field into a few groups that one shot each brings down.
-    r.clump = std::clamp(0.18 + 0.08 * d, 0.15, 0.7);
+    clump = std::clamp(0.18 + 0.08 * d, 0.15, 0.7);
     r.candies = 5 + roundi(1 * d) + (r.role == Role::Gate ? 1 : 0);
     // Candies never sit in the rows facing the cannon (only teaching levels put them there): a level won by the
     // first shot or two teaches nothing.
     r.candyBand = d < 0.20 ? CandyBand::Middle : CandyBand::High;
     if (r.role == Role::Gate && r.candyBand != CandyBand::High)
         r.candyBand = r.candyBand == CandyBand::Low ? CandyBand::Middle : CandyBand::High;
-    r.shotSlack = 1.65 - 0.70 * d;
+    slack = 1.65 - 0.70 * d;
 
     // Outlines unlock as the player gets used to the field.
     std::vector<Shape> shapes{Shape::Rows};
@@ -180,7 +193,7 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
         while (static_cast<int>(chosen.size()) < wanted && guard++ < 64) {
             const Special kind = pool[static_cast<std::size_t>(rng.below(static_cast<int>(pool.size())))];
             // Helpers thin out as the levels get harder.
-            if (isHelper(kind) && rng.unit() < d * 0.6) continue;
+            if (isHelper(kind) && unitOf(rng) < d * 0.6) continue;
             if (std::find(chosen.begin(), chosen.end(), kind) == chosen.end()) chosen.push_back(kind);
         }
         std::sort(chosen.begin(), chosen.end());
@@ -193,26 +206,26 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
         r.shape = Shape::Rows;
         r.rows = 8;
         r.colours = 3;
-        r.density = 0.95;
-        r.clump = 0.25;  // bigger groups than the curve's, but not one colour spanning the field
-        r.candies = 3;   // the collection tip shows three candies
+        density = 0.95;
+        clump = 0.25;   // bigger groups than the curve's, but not one colour spanning the field
+        r.candies = 3;  // the collection tip shows three candies
         r.candyBand = CandyBand::Middle;
-        r.shotSlack = 1.9;
+        slack = 1.9;
         break;
     case Feature::Swap:
         r.shape = Shape::Rows;
         r.rows = 10;
         r.colours = 3;
-        r.density = 0.95;
+        density = 0.95;
         r.candies = 3;
         r.candyBand = CandyBand::Middle;
-        r.shotSlack = 1.6;
+        slack = 1.6;
         break;
     case Feature::Transparent:
         r.shape = Shape::Rows;
         r.rows = 8;
         r.candies = 3;
-        r.density = 1.0;
+        density = 1.0;
         r.candyBand = CandyBand::Low;
         r.specials = {{Special::Transparent, 11}};
         break;
@@ -250,7 +263,7 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
         r.candies = 4;
         r.candyBand = CandyBand::Low;
         r.specials.clear();
-        r.shotSlack = std::max(r.shotSlack, 1.5);
+        slack = std::max(slack, 1.5);
         break;
     case Feature::Bomb:
         r.shape = Shape::Rows;
@@ -292,6 +305,10 @@ LevelRecipe recipeForLevel(int level, uint64_t seed) {
         break;
     case Feature::None: break;
     }
+    r.density = Chance::of(density);
+    r.clump = Chance::of(clump);
+    r.shotSlackMillionths = static_cast<int>(std::lround(slack * 1000000));
+    r.keepsInertKinds = true;  // the pack's colourful bubbles stay where they were built
     return r;
 }
 

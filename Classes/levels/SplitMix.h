@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The level tools' own random source: a SplitMix64 sequence, the same numbers on every platform and run.
+// The level generator's own random source: a SplitMix64 sequence, the same numbers on every platform and run.
 
 #include <cstdint>
 
 namespace levels {
 
-/// A small deterministic generator; the game's own draws (lrand48) are never touched by the tools.
+/// A small deterministic generator, integers only; the game's own draws (lrand48) are never touched by it.
 class SplitMix {
 public:
     /// Starts the sequence at a seed.
@@ -20,8 +20,8 @@ public:
     }
     /// An integer in [0, n); 0 when n is not positive.
     int below(int n) { return n > 0 ? static_cast<int>(next() % static_cast<uint64_t>(n)) : 0; }
-    /// A double in [0, 1) from the top 53 bits.
-    double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+    /// The top 53 bits of the next value: a draw in [0, 2^53) that a Chance is tested against.
+    uint64_t draw53() { return next() >> 11; }
 
 private:
     uint64_t state_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The difficulty curve and the roles of the levels.
 
-#include "LevelRecipe.h"
+#include "levels/LevelRecipe.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@ TEST(LevelRecipe, RestIsEasierAndGateHarderThanTheirNeighbours) {
             SCOPED_TRACE(std::to_string(level) + " against " + std::to_string(other));
             if (here.role == Role::Rest) {
                 EXPECT_LT(here.difficulty, n.difficulty);
-                EXPECT_GT(here.shotSlack, n.shotSlack);
+                EXPECT_GT(here.shotSlackMillionths, n.shotSlackMillionths);
             } else {
                 EXPECT_GT(here.difficulty, n.difficulty);
-                EXPECT_LT(here.shotSlack, n.shotSlack);
+                EXPECT_LT(here.shotSlackMillionths, n.shotSlackMillionths);
             }
         }
     }
@@ -44,7 +44,7 @@ TEST(LevelRecipe, CurveRisesFromEasyToHard) {
     EXPECT_DOUBLE_EQ(baseDifficulty(LEVEL_COUNT), 1.0);
     for (int level = 2; level <= LEVEL_COUNT; ++level) EXPECT_GT(baseDifficulty(level), baseDifficulty(level - 1));
     EXPECT_LT(recipeForLevel(1).colours, recipeForLevel(LEVEL_COUNT).colours);
-    EXPECT_GT(recipeForLevel(1).shotSlack, recipeForLevel(LEVEL_COUNT).shotSlack);
+    EXPECT_GT(recipeForLevel(1).shotSlackMillionths, recipeForLevel(LEVEL_COUNT).shotSlackMillionths);
 }
 
 TEST(LevelRecipe, EveryLevelHasItsOwnSeedAndFeaturesComeOneAtATime) {

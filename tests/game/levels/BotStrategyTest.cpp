@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The bot's judgement of a shot: bursts, drops and candies, specials hit, and when to swap.
 
-#include "BotStrategy.h"
+#include "levels/BotStrategy.h"
 
 #include <gtest/gtest.h>
 

@@ -57,22 +57,43 @@ struct SpecialCount {
     int count;
 };
 
+/// How often a random choice of the generator comes out yes: a 53-bit draw (SplitMix::draw53) below `below`.
+/// Integers only, so every platform makes the same choice.
+struct Chance {
+    /// The draw limit that is always yes.
+    static constexpr uint64_t kOne = uint64_t{1} << 53;
+    uint64_t below = 0;
+    /// n in a thousand (clamped to 0 to 1000), rounded down to the draw's 53 bits.
+    static constexpr Chance perMille(int n) {
+        return Chance{static_cast<uint64_t>(n < 0 ? 0 : (n > 1000 ? 1000 : n)) * kOne / 1000};
+    }
+    /// The chance that a draw scaled to [0, 1) falls below p, exactly: the pack's curve is worked out in doubles.
+    static Chance of(double p);
+    /// The chance as a share from 0 to 1, for reports.
+    double value() const;
+    /// True when a draw comes out yes.
+    constexpr bool hits(uint64_t draw53) const { return draw53 < below; }
+};
+
 /// Everything a level is built from; two equal recipes give the same bytes.
 struct LevelRecipe {
     int level = 1;      // as the player counts, 1 to 210 (file number)
     uint64_t seed = 0;  // drives every random choice of the build
     Role role = Role::Normal;
     Feature intro = Feature::None;  // the thing this level is built to show first
-    double difficulty = 0;          // 0 easy to 1 hard, after the rest/gate/intro adjustments
+    double difficulty = 0;          // 0 easy to 1 hard, after the rest/gate/intro adjustments (reports only)
     Shape shape = Shape::Rows;
-    int rows = 6;          // height of the outline; the built field may end a row or two higher
-    int colours = 3;       // colour kinds in play, file codes 1 to colours
-    double density = 0.8;  // share of the outline's cells that get a bubble
-    double clump = 0.6;    // chance that a bubble repeats a neighbour's colour: big groups are easier
+    int rows = 6;                            // height of the outline; the built field may end a row or two higher
+    int colours = 3;                         // colour kinds in play, file codes 1 to colours
+    Chance density = Chance::perMille(800);  // that one of the outline's cells gets a bubble
+    Chance clump = Chance::perMille(600);    // that a bubble repeats a neighbour's colour: big groups are easier
     int candies = 1;
     CandyBand candyBand = CandyBand::Low;
     std::vector<SpecialCount> specials;
-    double shotSlack = 1.3;  // shots given per estimated shot needed
+    int shotSlackMillionths = 1300000;  // shots given per million estimated shots needed
+    // The packaged levels keep the kinds they were built with even where they do nothing (a colourful bubble
+    // on the field); every new level leaves those out.
+    bool keepsInertKinds = false;
 };
 
 /// The default seed of a level: the pack seed mixed with the level number.
@@ -106,6 +127,8 @@ const char* bandName(CandyBand band);
 const char* featureName(Feature feature);
 /// Name of a special kind.
 const char* specialName(Special kind);
+/// False for a kind that does nothing where it sits on the field: a colourful bubble only acts as a shot.
+constexpr bool actsOnTheField(Special kind) { return kind != Special::Colorful; }
 /// The cell code of a special kind (skulls have none of their own: 0).
 int specialCode(Special kind);
 

@@ -2,6 +2,7 @@
 #pragma once
 // The level bot's judgement: how good each reachable landing looks to a fair casual player, and whether to swap.
 
+#include "board/BoardModel.h"
 #include "board/RowCol.h"
 
 #include <array>
@@ -28,7 +29,7 @@ struct ShotValue {
     int burst = 0;    // bubbles the shot bursts
     int dropped = 0;  // bubbles that fall afterwards
     int candies = 0;  // candies among them
-    double score = 0;
+    int score = 0;    // in fiftieths of a point, so every platform ranks shots the same
 };
 
 /// The move the bot makes.
@@ -38,6 +39,8 @@ struct BotChoice {
     ShotValue value;
 };
 
+/// Plays a shot of `shotKind` along `option` on a field as the bot sees the rules, and values it as valueShot.
+ShotValue playShot(BoardModel& field, int shotKind, const ShotOption& option);
 /// Values a shot of `shotKind` along `option`: bursts (a group of three or more, or the special it hits), then
 /// the bubbles left hanging from nothing, with candies counted ten times.
 ShotValue valueShot(const BoardView& board, int shotKind, const ShotOption& option);
