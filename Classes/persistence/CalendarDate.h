@@ -9,7 +9,7 @@
 /// A day of the proleptic Gregorian calendar, years 1 to 9999.
 struct CalendarDate {
     int year = 1970;
-    int month = 1;  // 1 to 12
+    int month = 1;  // January is 1, December 12
     int day = 1;    // 1 to the month's length
 
     /// The date of "YYYY-MM-DD" exactly (four, two and two digits, a real day); nothing for any other text.

@@ -16,7 +16,7 @@ struct DailyResult {
     CalendarDate date;
     State state = State::Started;  // Started: its first shot was fired and it has not ended (yet)
     int score = 0;
-    int stars = 0;  // 0 to 3
+    int stars = 0;  // stars earned: none, or one to three
     int shots = 0;  // shots fired
 
     bool operator==(const DailyResult& other) const = default;
