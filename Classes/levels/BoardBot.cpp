@@ -21,17 +21,6 @@ constexpr int kLossRow = 90;
 // Aims walked per turn: every second one of the walk's steps.
 constexpr int kAimStride = 2;
 
-BoardModel modelOf(const Grid& g) {
-    BoardModel model;
-    for (int r = 0; r < FIELD_ROWS; ++r)
-        for (int c = 0; c < FIELD_COLS; ++c)
-            if (const int v = g[r][c]; v != 0) {
-                const LevelCell cell = LevelData::cellForCode(v, 0);
-                model.place(r, c, BoardModel::bubble(cell.kind, cell.candy));
-            }
-    return model;
-}
-
 int candiesOn(const BoardModel& field) {
     int n = 0;
     for (const RowCol& c : field.occupiedCells(MAX_ROWS - 1)) n += field.at(c.row, c.col).candy;

@@ -51,17 +51,6 @@ int colourOf(int v) {
 }
 
 // The field as the board model sees it: each code a bubble of the kind the game's level reader makes of it.
-BoardModel modelOf(const Grid& g) {
-    BoardModel model;
-    for (int r = 0; r < FIELD_ROWS; ++r)
-        for (int c = 0; c < FIELD_COLS; ++c)
-            if (const int v = g[r][c]; v != 0) {
-                const LevelCell cell = LevelData::cellForCode(v, 0);
-                model.place(r, c, BoardModel::bubble(cell.kind, cell.candy));
-            }
-    return model;
-}
-
 int lowestOccupied(const Grid& g) { return modelOf(g).lowestOccupiedRow(); }
 
 // Cells linked to row 0 or to a stone through occupied cells, as the game's linked-to-top marking sees them.
@@ -223,6 +212,17 @@ int clearedPerShotTenths(int colours) {
 }
 
 }  // namespace
+
+BoardModel modelOf(const Grid& g) {
+    BoardModel model;
+    for (int r = 0; r < FIELD_ROWS; ++r)
+        for (int c = 0; c < FIELD_COLS; ++c)
+            if (const int v = g[r][c]; v != 0) {
+                const LevelCell cell = LevelData::cellForCode(v, 0);
+                model.place(r, c, BoardModel::bubble(cell.kind, cell.candy));
+            }
+    return model;
+}
 
 std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> reachableCells(const Grid& g) {
     std::array<std::array<bool, FIELD_COLS>, FIELD_ROWS> hit{};

@@ -4,6 +4,7 @@
 
 #include "levels/LevelRecipe.h"
 
+#include "board/BoardModel.h"
 #include "board/RowCol.h"
 
 #include <array>
@@ -21,6 +22,9 @@ inline constexpr int FIELD_COLS = MAX_COLS;
 
 /// Cell codes of a whole field, row 0 at the top; 0 = empty.
 using Grid = std::array<std::array<int, FIELD_COLS>, FIELD_ROWS>;
+
+/// The board model of a field of cell codes.
+BoardModel modelOf(const Grid& g);
 
 /// A built level: shots and field.
 struct GeneratedLevel {
